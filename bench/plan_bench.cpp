@@ -33,7 +33,7 @@
 #include "plans/plan_step.h"
 #include "plans/plan_store.h"
 #include "plans/plan_type.h"
-#include "plans/sqlite_db.h"
+#include "sqlite/sqlite_db.h"
 
 namespace {
 

@@ -18,24 +18,55 @@ CREATE TABLE IF NOT EXISTS accounts (
 CREATE INDEX IF NOT EXISTS accounts_by_referrer ON accounts(referrer_id);
 )sql";
 
+// A second process on the same data folder waits briefly instead of failing.
+constexpr int busy_timeout_ms = 2000;
+
+// What one run of a statement gave: a row, the end, or a failure (an
+// unprepared statement fails too).
+enum class Step { row, done, failed };
+
+Step step(sqlite::Statement& statement) {
+  switch (statement.step()) {
+    case SQLITE_ROW:
+      return Step::row;
+    case SQLITE_DONE:
+      return Step::done;
+    default:
+      return Step::failed;
+  }
+}
+
+sqlite::Statement prepare(sqlite::Database& db, std::string_view sql) {
+  sqlite::Statement statement;
+  statement.prepare(db, sql);
+  return statement;
+}
+
+std::string text(const sqlite::Statement& statement, int column) {
+  return std::string(statement.column_text(column));
+}
+
 }  // namespace
 
-AccountStore::AccountStore(const std::filesystem::path& file) : db_(file) {
-  ok_ = db_.ok() && db_.exec(schema);
+AccountStore::AccountStore(const std::filesystem::path& file) {
+  if (db_.open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX) != SQLITE_OK) return;
+  db_.set_busy_timeout(busy_timeout_ms);
+  ok_ = db_.exec(schema) == SQLITE_OK;
 }
 
 std::string AccountStore::error() const {
   const std::lock_guard lock(mutex_);
-  return db_.error();
+  return db_.error_message();
 }
 
 bool AccountStore::ensure_account(const NewAccount& account, std::int64_t now) {
   const PasswordHash hash = hash_password(account.password);
   const std::lock_guard lock(mutex_);
-  auto find = db_.prepare("SELECT id FROM accounts WHERE name = ?");
-  find.bind(1, account.name);
-  if (find.step()) return true;
-  if (!find.done()) return false;
+  auto find = prepare(db_, "SELECT id FROM accounts WHERE name = ?");
+  find.bind_text(1, account.name);
+  const auto found = step(find);
+  if (found == Step::row) return true;
+  if (found == Step::failed) return false;
   return insert(account, hash, now) == RegisterOutcome::created;
 }
 
@@ -44,11 +75,11 @@ std::optional<std::int64_t> AccountStore::authenticate(const std::string& name, 
   PasswordHash stored;
   {
     const std::lock_guard lock(mutex_);
-    auto find = db_.prepare("SELECT id, password_salt, password_hash FROM accounts WHERE name = ?");
-    find.bind(1, name);
-    if (!find.step()) return std::nullopt;
-    id = find.integer(0);
-    stored = {find.text(1), find.text(2)};
+    auto find = prepare(db_, "SELECT id, password_salt, password_hash FROM accounts WHERE name = ?");
+    find.bind_text(1, name);
+    if (step(find) != Step::row) return std::nullopt;
+    id = find.column_int(0);
+    stored = {text(find, 1), text(find, 2)};
   }
   // The digest takes a while on purpose; other requests need not wait for it.
   if (!password_matches(password, stored)) return std::nullopt;
@@ -62,66 +93,76 @@ RegisterOutcome AccountStore::register_account(const NewAccount& account, std::i
 }
 
 RegisterOutcome AccountStore::insert(const NewAccount& account, const PasswordHash& hash, std::int64_t now) {
-  auto taken = db_.prepare("SELECT 1 FROM accounts WHERE name = ?");
-  taken.bind(1, account.name);
-  if (taken.step()) return RegisterOutcome::name_taken;
-  if (!taken.done()) return RegisterOutcome::failed;
+  auto taken = prepare(db_, "SELECT 1 FROM accounts WHERE name = ?");
+  taken.bind_text(1, account.name);
+  const auto name_found = step(taken);
+  if (name_found == Step::row) return RegisterOutcome::name_taken;
+  if (name_found == Step::failed) return RegisterOutcome::failed;
 
   std::optional<std::int64_t> referrer;
   if (account.promoter_code) {
-    auto find = db_.prepare("SELECT id FROM accounts WHERE id = ?");
-    find.bind(1, *account.promoter_code - promoter_code_offset);
-    if (!find.step()) return find.done() ? RegisterOutcome::promoter_unknown : RegisterOutcome::failed;
-    referrer = find.integer(0);
+    auto find = prepare(db_, "SELECT id FROM accounts WHERE id = ?");
+    find.bind_int(1, *account.promoter_code - promoter_code_offset);
+    const auto promoter_found = step(find);
+    if (promoter_found == Step::done) return RegisterOutcome::promoter_unknown;
+    if (promoter_found == Step::failed) return RegisterOutcome::failed;
+    referrer = find.column_int(0);
   }
 
-  auto add = db_.prepare(
-      "INSERT INTO accounts (name, password_salt, password_hash, qq, referrer_id, registered_at) "
-      "VALUES (?, ?, ?, ?, ?, ?)");
-  add.bind(1, account.name).bind(2, hash.salt).bind(3, hash.digest).bind(4, account.qq).bind(6, now);
+  auto add =
+      prepare(db_,
+              "INSERT INTO accounts (name, password_salt, password_hash, qq, referrer_id, registered_at) "
+              "VALUES (?, ?, ?, ?, ?, ?)");
+  add.bind_text(1, account.name);
+  add.bind_text(2, hash.salt);
+  add.bind_text(3, hash.digest);
+  add.bind_text(4, account.qq);
   if (referrer)
-    add.bind(5, *referrer);
+    add.bind_int(5, *referrer);
   else
     add.bind_null(5);
-  add.step();
-  return add.done() ? RegisterOutcome::created : RegisterOutcome::failed;
+  add.bind_int(6, now);
+  return step(add) == Step::done ? RegisterOutcome::created : RegisterOutcome::failed;
 }
 
 bool AccountStore::change_password(std::int64_t account_id, const std::string& new_password) {
   const PasswordHash hash = hash_password(new_password);
   const std::lock_guard lock(mutex_);
-  auto update = db_.prepare("UPDATE accounts SET password_salt = ?, password_hash = ? WHERE id = ?");
-  update.bind(1, hash.salt).bind(2, hash.digest).bind(3, account_id);
-  update.step();
-  return update.done() && db_.changes() == 1;
+  auto update = prepare(db_, "UPDATE accounts SET password_salt = ?, password_hash = ? WHERE id = ?");
+  update.bind_text(1, hash.salt);
+  update.bind_text(2, hash.digest);
+  update.bind_int(3, account_id);
+  return step(update) == Step::done && db_.changes() == 1;
 }
 
 std::vector<Referral> AccountStore::referrals(std::int64_t account_id) {
   const std::lock_guard lock(mutex_);
-  auto list = db_.prepare("SELECT name, registered_at FROM accounts WHERE referrer_id = ? ORDER BY id");
-  list.bind(1, account_id);
+  auto list = prepare(db_, "SELECT name, registered_at FROM accounts WHERE referrer_id = ? ORDER BY id");
+  list.bind_int(1, account_id);
   std::vector<Referral> result;
-  while (list.step()) result.push_back({list.text(0), list.integer(1)});
+  while (step(list) == Step::row) result.push_back({text(list, 0), list.column_int(1)});
   return result;
 }
 
 std::optional<PayoutAccount> AccountStore::payout_account(std::int64_t account_id) {
   const std::lock_guard lock(mutex_);
-  auto find = db_.prepare("SELECT payout_account, payout_holder FROM accounts WHERE id = ?");
-  find.bind(1, account_id);
-  if (!find.step() || find.is_null(0)) return std::nullopt;
-  return PayoutAccount{find.text(0), find.text(1)};
+  auto find = prepare(db_, "SELECT payout_account, payout_holder FROM accounts WHERE id = ?");
+  find.bind_int(1, account_id);
+  if (step(find) != Step::row || find.column_is_null(0)) return std::nullopt;
+  return PayoutAccount{text(find, 0), text(find, 1)};
 }
 
 BindOutcome AccountStore::bind_payout_account(std::int64_t account_id, const PayoutAccount& payout) {
   const std::lock_guard lock(mutex_);
   // The condition on the column makes bind-once hold even for two binds that
   // arrive at the same time.
-  auto update = db_.prepare(
+  auto update = prepare(
+      db_,
       "UPDATE accounts SET payout_account = ?, payout_holder = ? WHERE id = ? AND payout_account IS NULL");
-  update.bind(1, payout.account).bind(2, payout.holder).bind(3, account_id);
-  update.step();
-  if (!update.done()) return BindOutcome::failed;
+  update.bind_text(1, payout.account);
+  update.bind_text(2, payout.holder);
+  update.bind_int(3, account_id);
+  if (step(update) != Step::done) return BindOutcome::failed;
   return db_.changes() == 1 ? BindOutcome::bound : BindOutcome::already_bound;
 }
 

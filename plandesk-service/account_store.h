@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "plandesk-service/password_hash.h"
-#include "plandesk-service/sqlite_db.h"
+#include "sqlite/sqlite_db.h"
 
 namespace plandesk::stand_in {
 
@@ -69,7 +69,7 @@ class AccountStore {
   RegisterOutcome insert(const NewAccount& account, const PasswordHash& hash, std::int64_t now);
 
   mutable std::mutex mutex_;
-  SqliteDb db_;
+  sqlite::Database db_;
   bool ok_ = false;
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "plans/plan_store.h"
-#include "plans/sqlite_db.h"
+#include "sqlite/sqlite_db.h"
 
 namespace plandesk {
 

@@ -13,7 +13,7 @@
 
 #include "plans/plan_step.h"
 #include "plans/plan_type.h"
-#include "plans/sqlite_db.h"
+#include "sqlite/sqlite_db.h"
 #include "store_fixture.h"
 
 namespace plandesk::testing {

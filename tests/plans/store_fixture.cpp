@@ -2,7 +2,7 @@
 
 #include <stdlib.h>
 
-#include "plans/sqlite_db.h"
+#include "sqlite/sqlite_db.h"
 
 namespace plandesk::testing {
 

@@ -1,4 +1,4 @@
-#include "plans/sqlite_db.h"
+#include "sqlite/sqlite_db.h"
 
 #include <limits>
 #include <utility>
@@ -66,6 +66,8 @@ void Statement::bind_text(int index, std::string_view value) {
 }
 
 void Statement::reset() {
+  // sqlite3_clear_bindings does not check for a missing statement.
+  if (!stmt_) return;
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
 }

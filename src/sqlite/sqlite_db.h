@@ -1,7 +1,9 @@
 #pragma once
 // A thin RAII layer over the sqlite3 C API: a connection, a prepared
 // statement with bind/step/column, and a transaction guard. Every value goes
-// through a bind; no SQL text is ever built from data.
+// through a bind; no SQL text is ever built from data. The plan store and
+// plandesk-service both use it, so every handle is finalised and closed on
+// every path in both.
 
 #include <sqlite3.h>
 
@@ -27,8 +29,17 @@ class Database {
   void close();
   bool is_open() const { return db_ != nullptr; }
 
-  // Runs SQL without parameters and without results (pragmas, schema).
+  // Runs SQL without parameters and without results (pragmas, schema); the
+  // text may hold several statements.
   int exec(const char* sql);
+
+  // How long a statement waits for another connection's lock before it
+  // fails with SQLITE_BUSY.
+  void set_busy_timeout(int milliseconds) {
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+  }
+  // Rows changed by the last INSERT, UPDATE or DELETE of this connection.
+  int changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
   std::string error_message() const;
   sqlite3* handle() const { return db_; }
@@ -57,7 +68,8 @@ class Statement {
   void bind_text(int index, std::string_view value);
   void bind_null(int index) { sqlite3_bind_null(stmt_, index); }
 
-  // SQLITE_ROW, SQLITE_DONE or an error code.
+  // SQLITE_ROW, SQLITE_DONE or an error code (SQLITE_MISUSE when nothing is
+  // prepared).
   int step() { return sqlite3_step(stmt_); }
   // Ends the statement's current run (releasing any read it holds) and
   // forgets its bindings.
