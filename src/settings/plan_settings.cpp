@@ -13,41 +13,20 @@ namespace fs = std::filesystem;
 using K = SettingsKind;
 using F = SettingField;
 
-// UTF-8 source of the default file; the table above holds the same keys in
-// the same order, and the defaults are the values written here.
-constexpr std::string_view default_file_utf8 =
-    "[ssc]\r\n"
-    "后一定位开关=真\r\n"
-    "后一定位周期=3\r\n"
-    "后一定位注数=5\r\n"
-    "后一大小开关=真\r\n"
-    "后一大小周期=3\r\n"
-    "后二开关=真\r\n"
-    "后二周期=3\r\n"
-    "后二注数=50\r\n"
-    "后三定位开关=真\r\n"
-    "后三周期=3\r\n"
-    "后三注数=500\r\n"
-    "[pk10]\r\n"
-    "PK第一名开关=真\r\n"
-    "PK第一名周期=3\r\n"
-    "PK第一名注数=5\r\n"
-    "PK第二名开关=真\r\n"
-    "PK第二名周期=3\r\n"
-    "PK第二名注数=5\r\n"
-    "PK第三名开关=真\r\n"
-    "PK第三名周期=3\r\n"
-    "PK第三名注数=5\r\n"
-    "[11x5]\r\n"
-    "11x5万位开关=真\r\n"
-    "11x5万位周期=3\r\n"
-    "11x5万位注数=6\r\n"
-    "11x5千位开关=真\r\n"
-    "11x5千位周期=3\r\n"
-    "11x5千位注数=5\r\n"
-    "11x5百位开关=真\r\n"
-    "11x5百位周期=3\r\n"
-    "11x5百位注数=6\r\n";
+// Each section line followed by its keys, in table order, every line ended
+// by "\r\n".
+std::string default_file_utf8() {
+  std::string text;
+  std::string_view section;
+  for (const auto& key : setting_keys) {
+    if (key.section != section) {
+      section = key.section;
+      text.append("[").append(section).append("]\r\n");
+    }
+    text.append(key.key).append("=").append(key.default_value).append("\r\n");
+  }
+  return text;
+}
 
 PlanSettings read_all(const PrivateProfile& profile) {
   PlanSettings settings;
@@ -71,54 +50,58 @@ PlanSettings read_all(const PrivateProfile& profile) {
 
 }  // namespace
 
+// The second 11x5 position defaults to 5 bets, the two others to 6.
 const std::array<SettingKey, 29> setting_keys = {{
-    {"ssc", "后一定位开关", K::ssc_single, F::enabled},
-    {"ssc", "后一定位周期", K::ssc_single, F::cycle},
-    {"ssc", "后一定位注数", K::ssc_single, F::count},
-    {"ssc", "后一大小开关", K::ssc_size, F::enabled},
-    {"ssc", "后一大小周期", K::ssc_size, F::cycle},
-    {"ssc", "后二开关", K::ssc_two, F::enabled},
-    {"ssc", "后二周期", K::ssc_two, F::cycle},
-    {"ssc", "后二注数", K::ssc_two, F::count},
-    {"ssc", "后三定位开关", K::ssc_three, F::enabled},
-    {"ssc", "后三周期", K::ssc_three, F::cycle},
-    {"ssc", "后三注数", K::ssc_three, F::count},
-    {"pk10", "PK第一名开关", K::pk10_first, F::enabled},
-    {"pk10", "PK第一名周期", K::pk10_first, F::cycle},
-    {"pk10", "PK第一名注数", K::pk10_first, F::count},
-    {"pk10", "PK第二名开关", K::pk10_second, F::enabled},
-    {"pk10", "PK第二名周期", K::pk10_second, F::cycle},
-    {"pk10", "PK第二名注数", K::pk10_second, F::count},
-    {"pk10", "PK第三名开关", K::pk10_third, F::enabled},
-    {"pk10", "PK第三名周期", K::pk10_third, F::cycle},
-    {"pk10", "PK第三名注数", K::pk10_third, F::count},
-    {"11x5", "11x5万位开关", K::x11x5_first, F::enabled},
-    {"11x5", "11x5万位周期", K::x11x5_first, F::cycle},
-    {"11x5", "11x5万位注数", K::x11x5_first, F::count},
-    {"11x5", "11x5千位开关", K::x11x5_second, F::enabled},
-    {"11x5", "11x5千位周期", K::x11x5_second, F::cycle},
-    {"11x5", "11x5千位注数", K::x11x5_second, F::count},
-    {"11x5", "11x5百位开关", K::x11x5_third, F::enabled},
-    {"11x5", "11x5百位周期", K::x11x5_third, F::cycle},
-    {"11x5", "11x5百位注数", K::x11x5_third, F::count},
+    {"ssc", "后一定位开关", K::ssc_single, F::enabled, switch_on},
+    {"ssc", "后一定位周期", K::ssc_single, F::cycle, "3"},
+    {"ssc", "后一定位注数", K::ssc_single, F::count, "5"},
+    {"ssc", "后一大小开关", K::ssc_size, F::enabled, switch_on},
+    {"ssc", "后一大小周期", K::ssc_size, F::cycle, "3"},
+    {"ssc", "后二开关", K::ssc_two, F::enabled, switch_on},
+    {"ssc", "后二周期", K::ssc_two, F::cycle, "3"},
+    {"ssc", "后二注数", K::ssc_two, F::count, "50"},
+    {"ssc", "后三定位开关", K::ssc_three, F::enabled, switch_on},
+    {"ssc", "后三周期", K::ssc_three, F::cycle, "3"},
+    {"ssc", "后三注数", K::ssc_three, F::count, "500"},
+    {"pk10", "PK第一名开关", K::pk10_first, F::enabled, switch_on},
+    {"pk10", "PK第一名周期", K::pk10_first, F::cycle, "3"},
+    {"pk10", "PK第一名注数", K::pk10_first, F::count, "5"},
+    {"pk10", "PK第二名开关", K::pk10_second, F::enabled, switch_on},
+    {"pk10", "PK第二名周期", K::pk10_second, F::cycle, "3"},
+    {"pk10", "PK第二名注数", K::pk10_second, F::count, "5"},
+    {"pk10", "PK第三名开关", K::pk10_third, F::enabled, switch_on},
+    {"pk10", "PK第三名周期", K::pk10_third, F::cycle, "3"},
+    {"pk10", "PK第三名注数", K::pk10_third, F::count, "5"},
+    {"11x5", "11x5万位开关", K::x11x5_first, F::enabled, switch_on},
+    {"11x5", "11x5万位周期", K::x11x5_first, F::cycle, "3"},
+    {"11x5", "11x5万位注数", K::x11x5_first, F::count, "6"},
+    {"11x5", "11x5千位开关", K::x11x5_second, F::enabled, switch_on},
+    {"11x5", "11x5千位周期", K::x11x5_second, F::cycle, "3"},
+    {"11x5", "11x5千位注数", K::x11x5_second, F::count, "5"},
+    {"11x5", "11x5百位开关", K::x11x5_third, F::enabled, switch_on},
+    {"11x5", "11x5百位周期", K::x11x5_third, F::cycle, "3"},
+    {"11x5", "11x5百位注数", K::x11x5_third, F::count, "6"},
 }};
 
 const std::string& default_settings_file() {
-  static const std::string bytes = utf8_to_gbk(default_file_utf8);
+  static const std::string bytes = utf8_to_gbk(default_file_utf8());
   return bytes;
+}
+
+PlanSettings default_plan_settings() {
+  return read_all(PrivateProfile({}, default_settings_file()));
 }
 
 SettingsLoad load_settings(const fs::path& data_dir) {
   const auto file = data_dir / settings_file_name;
-  const auto defaults = [] { return read_all(PrivateProfile({}, default_settings_file())); };
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(file, ec))) {
     fs::create_directories(data_dir, ec);
     const auto written = write_file_atomically(file, default_settings_file());
-    return {defaults(), written.error};
+    return {default_plan_settings(), written.error};
   }
   auto loaded = PrivateProfile::load(file);
-  if (!loaded.profile) return {defaults(), loaded.error};
+  if (!loaded.profile) return {default_plan_settings(), loaded.error};
   return {read_all(*loaded.profile), {}};
 }
 

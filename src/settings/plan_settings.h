@@ -49,9 +49,12 @@ struct SettingKey {
   std::string_view key;
   SettingsKind kind;
   SettingField field;
+  std::string_view default_value;  // what the default file holds
 };
 
-// The keys of the file in the order in which they are read and written.
+// The keys of the file in the order in which they are read and written, with
+// their defaults: the one place the default file and the settings tab's
+// initial texts come from.
 extern const std::array<SettingKey, 29> setting_keys;
 
 inline constexpr std::string_view settings_file_name = "mcmpz.ini";
@@ -65,6 +68,8 @@ constexpr bool kind_has_count(SettingsKind kind) {
 
 // The file written on the first start, GBK bytes (480 of them).
 const std::string& default_settings_file();
+// The settings that file holds.
+PlanSettings default_plan_settings();
 
 struct SettingsLoad {
   PlanSettings settings;

@@ -19,23 +19,22 @@ struct KindRow {
   const char* caption;
   const char* cycle_name;
   const char* count_name;  // nullptr: no bet count
-  const char* design_count;
 };
 
 using S = SettingsKind;
 
 constexpr std::array<KindRow, plan_kind_count> kind_rows = {{
     {S::ssc_single, 0, "选择框_ssc后一定位", "开启后一定位计划", "编辑框_ssc后一定位",
-     "编辑框_ssc后一定位注数", "5"},
-    {S::ssc_size, 0, "选择框_ssc后一大小", "开启后一大小计划", "编辑框_ssc后一大小", nullptr, nullptr},
-    {S::ssc_two, 0, "选择框_ssc后二", "开启后二计划", "编辑框_ssc后二", "编辑框_ssc后二注数", "50"},
-    {S::ssc_three, 0, "选择框_ssc后三", "开启后三计划", "编辑框_ssc后三", "编辑框_ssc后三注数", "500"},
-    {S::pk10_first, 1, "选择框_PK第一名", "开启第一名定位", "编辑框_PK第一名", "编辑框_PK第一名注数", "5"},
-    {S::pk10_second, 1, "选择框_PK第二名", "开启第二名定位", "编辑框_PK第二名", "编辑框_PK第二名注数", "5"},
-    {S::pk10_third, 1, "选择框_PK第三名", "开启第三名定位", "编辑框_PK第三名", "编辑框_PK第三名注数", "5"},
-    {S::x11x5_first, 2, "选择框_11x5万位", "开启万位定位", "编辑框_11x5万位", "编辑框_11x5万位注数", "6"},
-    {S::x11x5_second, 2, "选择框_11x5千位", "开启千位定位", "编辑框_11x5千位", "编辑框_11x5千位注数", "6"},
-    {S::x11x5_third, 2, "选择框_11x5百位", "开启百位定位", "编辑框_11x5百位", "编辑框_11x5百位注数", "6"},
+     "编辑框_ssc后一定位注数"},
+    {S::ssc_size, 0, "选择框_ssc后一大小", "开启后一大小计划", "编辑框_ssc后一大小", nullptr},
+    {S::ssc_two, 0, "选择框_ssc后二", "开启后二计划", "编辑框_ssc后二", "编辑框_ssc后二注数"},
+    {S::ssc_three, 0, "选择框_ssc后三", "开启后三计划", "编辑框_ssc后三", "编辑框_ssc后三注数"},
+    {S::pk10_first, 1, "选择框_PK第一名", "开启第一名定位", "编辑框_PK第一名", "编辑框_PK第一名注数"},
+    {S::pk10_second, 1, "选择框_PK第二名", "开启第二名定位", "编辑框_PK第二名", "编辑框_PK第二名注数"},
+    {S::pk10_third, 1, "选择框_PK第三名", "开启第三名定位", "编辑框_PK第三名", "编辑框_PK第三名注数"},
+    {S::x11x5_first, 2, "选择框_11x5万位", "开启万位定位", "编辑框_11x5万位", "编辑框_11x5万位注数"},
+    {S::x11x5_second, 2, "选择框_11x5千位", "开启千位定位", "编辑框_11x5千位", "编辑框_11x5千位注数"},
+    {S::x11x5_third, 2, "选择框_11x5百位", "开启百位定位", "编辑框_11x5百位", "编辑框_11x5百位注数"},
 }};
 
 struct GroupBox {
@@ -77,12 +76,11 @@ SettingsTab::SettingsTab(std::filesystem::path data_dir, MessageBox& messages, Q
     controls.enabled = new QCheckBox(caption, group);
     controls.enabled->setObjectName(QString::fromUtf8(row.check_name));
     controls.enabled->setGeometry(14, y, 138, 24);
-    controls.enabled->setChecked(true);
 
     auto* cycle_label = new QLabel(QStringLiteral("计划周期："), group);
     cycle_label->setObjectName(QStringLiteral("标签_%1周期").arg(caption));
     cycle_label->setGeometry(156, y, 70, 24);
-    controls.cycle = new QLineEdit(QStringLiteral("3"), group);
+    controls.cycle = new QLineEdit(group);
     controls.cycle->setObjectName(QString::fromUtf8(row.cycle_name));
     controls.cycle->setGeometry(226, y, 44, 24);
 
@@ -90,11 +88,15 @@ SettingsTab::SettingsTab(std::filesystem::path data_dir, MessageBox& messages, Q
       auto* count_label = new QLabel(QStringLiteral("注数："), group);
       count_label->setObjectName(QStringLiteral("标签_%1注数").arg(caption));
       count_label->setGeometry(282, y, 44, 24);
-      controls.count = new QLineEdit(QString::fromUtf8(row.design_count), group);
+      controls.count = new QLineEdit(group);
       controls.count->setObjectName(QString::fromUtf8(row.count_name));
       controls.count->setGeometry(322, y, 40, 24);
     }
   }
+
+  // The initial texts are the default file's, so the tab and the file agree
+  // before anything is loaded.
+  set_settings(default_plan_settings());
 
   auto* hint =
       new QLabel(QStringLiteral("修改后从下一期开奖起生效；点击“保存设置”后，下次启动仍然保留。"), this);

@@ -21,33 +21,44 @@ TEST(PlanSettings, FirstStartWritesTheDefaultFileByteForByte) {
   const auto loaded = load_settings(dir.path());
   ASSERT_TRUE(loaded.error.empty()) << loaded.error;
 
+  // 32 lines, each ended by CRLF, no blank line, no byte-order mark.
+  const std::string expected =
+      "[ssc]\r\n"
+      "后一定位开关=真\r\n"
+      "后一定位周期=3\r\n"
+      "后一定位注数=5\r\n"
+      "后一大小开关=真\r\n"
+      "后一大小周期=3\r\n"
+      "后二开关=真\r\n"
+      "后二周期=3\r\n"
+      "后二注数=50\r\n"
+      "后三定位开关=真\r\n"
+      "后三周期=3\r\n"
+      "后三注数=500\r\n"
+      "[pk10]\r\n"
+      "PK第一名开关=真\r\n"
+      "PK第一名周期=3\r\n"
+      "PK第一名注数=5\r\n"
+      "PK第二名开关=真\r\n"
+      "PK第二名周期=3\r\n"
+      "PK第二名注数=5\r\n"
+      "PK第三名开关=真\r\n"
+      "PK第三名周期=3\r\n"
+      "PK第三名注数=5\r\n"
+      "[11x5]\r\n"
+      "11x5万位开关=真\r\n"
+      "11x5万位周期=3\r\n"
+      "11x5万位注数=6\r\n"
+      "11x5千位开关=真\r\n"
+      "11x5千位周期=3\r\n"
+      "11x5千位注数=5\r\n"
+      "11x5百位开关=真\r\n"
+      "11x5百位周期=3\r\n"
+      "11x5百位注数=6\r\n";
   const auto bytes = read_bytes(ini(dir));
-  EXPECT_EQ(bytes, default_settings_file());
-  ASSERT_EQ(bytes.size(), 480u);
-  EXPECT_EQ(bytes.substr(0, 7), "[ssc]\r\n") << "no byte-order mark";
-  const auto text = gbk_to_utf8(bytes);
-  EXPECT_NE(text.find("\r\n[pk10]\r\nPK第一名开关=真\r\n"), std::string::npos);
-  EXPECT_NE(text.find("11x5千位注数=5\r\n11x5百位开关=真\r\n"), std::string::npos);
-  EXPECT_TRUE(text.ends_with("\r\n11x5百位注数=6\r\n"));
-
-  // 32 lines, each ended by CRLF, no blank line, keys in the table's order.
-  std::size_t lines = 0, key = 0, pos = 0;
-  while (pos < text.size()) {
-    const auto end = text.find("\r\n", pos);
-    ASSERT_NE(end, std::string::npos);
-    const auto line = text.substr(pos, end - pos);
-    ASSERT_FALSE(line.empty());
-    if (line.front() != '[') {
-      ASSERT_LT(key, setting_keys.size());
-      EXPECT_EQ(line.substr(0, line.find('=')), setting_keys[key].key);
-      ++key;
-    }
-    ++lines;
-    pos = end + 2;
-  }
-  EXPECT_EQ(lines, 32u);
-  EXPECT_EQ(key, 29u);
-  EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
+  EXPECT_EQ(gbk_to_utf8(bytes), expected);
+  EXPECT_EQ(bytes, utf8_to_gbk(expected));
+  EXPECT_EQ(bytes.size(), 480u);
 
   const char* cycles = "3";
   const char* counts[] = {"5", "", "50", "500", "5", "5", "5", "6", "5", "6"};
