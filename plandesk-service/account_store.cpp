@@ -21,21 +21,8 @@ CREATE INDEX IF NOT EXISTS accounts_by_referrer ON accounts(referrer_id);
 // A second process on the same data folder waits briefly instead of failing.
 constexpr int busy_timeout_ms = 2000;
 
-// What one run of a statement gave: a row, the end, or a failure (an
-// unprepared statement fails too).
-enum class Step { row, done, failed };
-
-Step step(sqlite::Statement& statement) {
-  switch (statement.step()) {
-    case SQLITE_ROW:
-      return Step::row;
-    case SQLITE_DONE:
-      return Step::done;
-    default:
-      return Step::failed;
-  }
-}
-
+// A statement that fails to prepare is kept empty; its step then fails as
+// any other failed step does.
 sqlite::Statement prepare(sqlite::Database& db, std::string_view sql) {
   sqlite::Statement statement;
   statement.prepare(db, sql);
@@ -64,9 +51,9 @@ bool AccountStore::ensure_account(const NewAccount& account, std::int64_t now) {
   const std::lock_guard lock(mutex_);
   auto find = prepare(db_, "SELECT id FROM accounts WHERE name = ?");
   find.bind_text(1, account.name);
-  const auto found = step(find);
-  if (found == Step::row) return true;
-  if (found == Step::failed) return false;
+  const int found = find.step();
+  if (found == SQLITE_ROW) return true;
+  if (found != SQLITE_DONE) return false;
   return insert(account, hash, now) == RegisterOutcome::created;
 }
 
@@ -77,7 +64,7 @@ std::optional<std::int64_t> AccountStore::authenticate(const std::string& name, 
     const std::lock_guard lock(mutex_);
     auto find = prepare(db_, "SELECT id, password_salt, password_hash FROM accounts WHERE name = ?");
     find.bind_text(1, name);
-    if (step(find) != Step::row) return std::nullopt;
+    if (find.step() != SQLITE_ROW) return std::nullopt;
     id = find.column_int(0);
     stored = {text(find, 1), text(find, 2)};
   }
@@ -95,17 +82,17 @@ RegisterOutcome AccountStore::register_account(const NewAccount& account, std::i
 RegisterOutcome AccountStore::insert(const NewAccount& account, const PasswordHash& hash, std::int64_t now) {
   auto taken = prepare(db_, "SELECT 1 FROM accounts WHERE name = ?");
   taken.bind_text(1, account.name);
-  const auto name_found = step(taken);
-  if (name_found == Step::row) return RegisterOutcome::name_taken;
-  if (name_found == Step::failed) return RegisterOutcome::failed;
+  const int name_found = taken.step();
+  if (name_found == SQLITE_ROW) return RegisterOutcome::name_taken;
+  if (name_found != SQLITE_DONE) return RegisterOutcome::failed;
 
   std::optional<std::int64_t> referrer;
   if (account.promoter_code) {
     auto find = prepare(db_, "SELECT id FROM accounts WHERE id = ?");
     find.bind_int(1, *account.promoter_code - promoter_code_offset);
-    const auto promoter_found = step(find);
-    if (promoter_found == Step::done) return RegisterOutcome::promoter_unknown;
-    if (promoter_found == Step::failed) return RegisterOutcome::failed;
+    const int promoter_found = find.step();
+    if (promoter_found == SQLITE_DONE) return RegisterOutcome::promoter_unknown;
+    if (promoter_found != SQLITE_ROW) return RegisterOutcome::failed;
     referrer = find.column_int(0);
   }
 
@@ -122,7 +109,7 @@ RegisterOutcome AccountStore::insert(const NewAccount& account, const PasswordHa
   else
     add.bind_null(5);
   add.bind_int(6, now);
-  return step(add) == Step::done ? RegisterOutcome::created : RegisterOutcome::failed;
+  return add.step() == SQLITE_DONE ? RegisterOutcome::created : RegisterOutcome::failed;
 }
 
 bool AccountStore::change_password(std::int64_t account_id, const std::string& new_password) {
@@ -132,7 +119,7 @@ bool AccountStore::change_password(std::int64_t account_id, const std::string& n
   update.bind_text(1, hash.salt);
   update.bind_text(2, hash.digest);
   update.bind_int(3, account_id);
-  return step(update) == Step::done && db_.changes() == 1;
+  return update.step() == SQLITE_DONE && db_.changes() == 1;
 }
 
 std::vector<Referral> AccountStore::referrals(std::int64_t account_id) {
@@ -140,7 +127,7 @@ std::vector<Referral> AccountStore::referrals(std::int64_t account_id) {
   auto list = prepare(db_, "SELECT name, registered_at FROM accounts WHERE referrer_id = ? ORDER BY id");
   list.bind_int(1, account_id);
   std::vector<Referral> result;
-  while (step(list) == Step::row) result.push_back({text(list, 0), list.column_int(1)});
+  while (list.step() == SQLITE_ROW) result.push_back({text(list, 0), list.column_int(1)});
   return result;
 }
 
@@ -148,7 +135,7 @@ std::optional<PayoutAccount> AccountStore::payout_account(std::int64_t account_i
   const std::lock_guard lock(mutex_);
   auto find = prepare(db_, "SELECT payout_account, payout_holder FROM accounts WHERE id = ?");
   find.bind_int(1, account_id);
-  if (step(find) != Step::row || find.column_is_null(0)) return std::nullopt;
+  if (find.step() != SQLITE_ROW || find.column_is_null(0)) return std::nullopt;
   return PayoutAccount{text(find, 0), text(find, 1)};
 }
 
@@ -162,7 +149,7 @@ BindOutcome AccountStore::bind_payout_account(std::int64_t account_id, const Pay
   update.bind_text(1, payout.account);
   update.bind_text(2, payout.holder);
   update.bind_int(3, account_id);
-  if (step(update) != Step::done) return BindOutcome::failed;
+  if (update.step() != SQLITE_DONE) return BindOutcome::failed;
   return db_.changes() == 1 ? BindOutcome::bound : BindOutcome::already_bound;
 }
 
