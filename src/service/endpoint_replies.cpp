@@ -48,7 +48,11 @@ RegistrationResult read_registration_reply(std::string_view gbk_reply) {
 }
 
 bool read_password_change_reply(std::string_view gbk_reply) {
-  return contains(gbk_to_utf8(gbk_reply), "成功");
+  // "修改不成功" holds "成功" too: a refusal decides, whatever else is said.
+  const std::string reply = gbk_to_utf8(gbk_reply);
+  for (const std::string_view refusal : {"不成功", "失败", "错误"})
+    if (contains(reply, refusal)) return false;
+  return contains(reply, "成功");
 }
 
 std::string read_promotion_text(std::string_view gbk_reply) {

@@ -55,7 +55,9 @@ RegistrationResult register_account(const ServiceContext& ctx, const NewAccount&
 // Quotes ctx.password as the old password. On success the caller replaces
 // ctx.password with the new one.
 std::string password_change_url(const ServiceContext& ctx, std::string_view new_password);
-bool read_password_change_reply(std::string_view gbk_reply);  // contains "成功"
+// Changed when the reply contains "成功" and no refusal: a reply holding
+// "不成功", "失败" or "错误" is a failure whatever else it says.
+bool read_password_change_reply(std::string_view gbk_reply);
 bool change_password(const ServiceContext& ctx, std::string_view new_password);
 
 // ---- draw history: "/getsj.asp" -----------------------------------------

@@ -209,9 +209,17 @@ TEST(EndpointReplies, PasswordChangeAndBindMarkers) {
   const std::string false_success("\xB0\xB3\xC9\xB9\xA6\xA1");
   const std::string false_ok("\x81\x6Fk");
   const std::pair<std::string, bool> change_cases[] = {
-      {utf8_to_gbk("成功"), true},      {utf8_to_gbk("密码修改成功！"), true},
-      {utf8_to_gbk("修改失败"), false}, {"", false},
+      {utf8_to_gbk("成功"), true},
+      {utf8_to_gbk("密码修改成功！"), true},
+      {utf8_to_gbk("修改成功"), true},
+      {utf8_to_gbk("修改失败"), false},
+      {"", false},
       {false_success, false},
+      // A refusal decides, whatever else the reply holds.
+      {utf8_to_gbk("原密码错误，修改不成功"), false},
+      {utf8_to_gbk("不成功"), false},
+      {utf8_to_gbk("修改成功，保存失败"), false},
+      {utf8_to_gbk("成功？错误"), false},
   };
   for (const auto& [reply, changed] : change_cases)
     EXPECT_EQ(read_password_change_reply(reply), changed) << gbk_to_utf8(reply);
