@@ -3,10 +3,12 @@
 // a URL builder, a pure reader of the GBK reply, and the call that joins them
 // through http_get_text. Values passed in and returned are UTF-8.
 //
-// Replies are read only by case-sensitive marker searches (made on the reply
-// converted to UTF-8, so a marker never matches across a Chinese character)
-// and by splitting at "◆", "■" and "<br>". An empty reply, which is what
-// every transport failure gives, fails every marker test.
+// Replies are read only by case-sensitive marker searches and by splitting at
+// "◆", "■" and "<br>". A marker never matches across a Chinese character:
+// Chinese markers are searched in the reply converted to UTF-8, ASCII markers
+// in the reply's bytes at character boundaries (text/ascii.h), which finds
+// them in UTF-8 replies too. An empty reply, which is what every transport
+// failure gives, fails every marker test.
 
 #include <optional>
 #include <string>
@@ -110,7 +112,9 @@ BoundAccount fetch_bound_account(const ServiceContext& ctx);
 
 std::string bind_account_url(const ServiceContext& ctx, std::string_view account,
                              std::string_view holder_name);
-bool read_bind_reply(std::string_view gbk_reply);  // contains "ok", lower case
+// Bound when "ok" (lower case) stands as a word of its own: no Latin letter
+// right before or after it ("bind ok!" yes, "broken" no).
+bool read_bind_reply(std::string_view gbk_reply);
 bool bind_payout_account(const ServiceContext& ctx, std::string_view account, std::string_view holder_name);
 
 }  // namespace plandesk
