@@ -107,15 +107,24 @@ bool is_host_byte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
 }
 
+// "[...]" holding only what an IPv6 address is written with (hex digits,
+// ":" and the "." of an embedded IPv4 address); libcurl checks the rest.
+bool is_ipv6_literal(std::string_view host) {
+  if (host.size() < 4 || !host.starts_with('[') || !host.ends_with(']')) return false;
+  return std::all_of(host.begin() + 1, host.end() - 1, [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == ':' || c == '.';
+  });
+}
+
+bool is_usable_host(std::string_view host) {
+  return is_ipv6_literal(host) || (!host.empty() && std::all_of(host.begin(), host.end(), is_host_byte));
+}
+
 bool has_control_byte(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F;
   });
-}
-
-bool is_secure(std::string_view url) {
-  return find_ignoring_case(url.substr(0, 5), "https") == 0;
 }
 
 // The request target goes out byte for byte, but for the two bytes that
@@ -138,16 +147,13 @@ std::string request_target(std::string_view path) {
 
 // The address handed to libcurl: lower-cased host, explicit port, and the
 // path and query as the caller wrote them. Empty when the URL is unusable.
-std::string curl_address(std::string_view url) {
-  if (has_control_byte(url)) return {};
-  const std::string host = url_host(url);
-  if (host.empty() || !std::all_of(host.begin(), host.end(), is_host_byte)) return {};
-  const bool secure = is_secure(url);
-  std::int64_t port = url_port(url);
+std::string curl_address(std::string_view url, const UrlParts& parts) {
+  if (has_control_byte(url) || !is_usable_host(parts.host)) return {};
+  std::int64_t port = parts.port;
   if (port < 0 || port > 65535) return {};
-  if (port == 0) port = secure ? 443 : 80;  // an empty port means the default one
-  return (secure ? "https://" : "http://") + host + ":" + std::to_string(port) +
-         request_target(url_path(url));
+  if (port == 0) port = parts.secure ? 443 : 80;  // an empty port means the default one
+  return (parts.secure ? "https://" : "http://") + parts.host + ":" + std::to_string(port) +
+         request_target(parts.path);
 }
 
 struct CurlDeleter {
@@ -206,11 +212,12 @@ HttpResult exchange(const std::string& url, HttpRequestOptions& options, std::st
   options.reply_headers.clear();
   location_given = false;
 
-  const std::string address = curl_address(url);
+  const UrlParts parts = parse_url(url);
+  const std::string address = curl_address(url, parts);
   if (address.empty()) return failed(HttpFailure::bad_url, "unusable address");
 
   const int method = options.method.value_or(0);
-  const bool secure = is_secure(url);
+  const bool secure = parts.secure;
   const bool via_proxy = options.proxy.has_value() && !secure;
   const bool own_cookies = options.cookies.has_value();
   const std::string agent = http_agent_text(headers);
@@ -315,7 +322,7 @@ HttpResult http_request(const std::string& url, HttpRequestOptions& options) {
     }
     // Same path and query at the new place; the Referer stays the first
     // address, and the merged cookie text replaces the one just sent.
-    address = options.location + url_path(address);
+    address = options.location + parse_url(address).path;
     options.location.clear();
     headers.resize(cookie_line_at);
   }
