@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "feed/ascii_scan.h"
+#include "text/ascii.h"
 
 namespace plandesk {
 namespace {
@@ -78,7 +78,7 @@ std::string_view trim_blanks(std::string_view s) {
 void collect_between(std::string_view text, std::string_view start, std::string_view end, bool case_sensitive,
                      std::size_t longest, std::size_t from, std::vector<std::string_view>& segments) {
   if (start.empty() || end.empty()) return;
-  const bool single_byte = all_ascii(text);  // every byte starts a character
+  const bool single_byte = is_ascii(text);  // every byte starts a character
   std::size_t pos = from == 0 ? 0 : from - 1;
   for (;;) {
     if (pos > text.size() || text.size() - pos < start.size()) return;

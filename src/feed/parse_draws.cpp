@@ -4,10 +4,10 @@
 #include <limits>
 #include <vector>
 
-#include "feed/ascii_scan.h"
 #include "feed/extract_between.h"
 #include "feed/feed_profile.h"
 #include "feed/numbers_scan.h"
+#include "text/ascii.h"
 #include "text/gbk.h"
 
 namespace plandesk {
@@ -38,7 +38,7 @@ PollResult parse_draws(std::string_view gbk_reply, LotteryCode lottery) {
   constexpr auto int_max = static_cast<std::size_t>(std::numeric_limits<int>::max());
   result.match_count = static_cast<int>(matches < int_max ? matches : int_max);
   result.draws.reserve(issues.size());
-  const bool ascii = all_ascii(gbk_reply);
+  const bool ascii = is_ascii(gbk_reply);
   for (std::size_t i = 0; i < issues.size(); ++i) {
     // Numbers texts are digits and commas: the same in GBK and UTF-8.
     result.draws.push_back({ascii ? std::string(issues[i]) : to_utf8(issues[i]),

@@ -3,7 +3,6 @@
 #include "feed/feed_profile.h"
 #include "feed/parse_draws.h"
 #include "service/endpoints.h"
-#include "service/http_request.h"
 
 namespace plandesk {
 
@@ -12,7 +11,7 @@ std::string draw_feed_url(const ServiceContext& ctx, LotteryCode lottery) {
 }
 
 PollResult poll_draws(const ServiceContext& ctx, LotteryCode lottery) {
-  return parse_draws(http_get_text(draw_feed_url(ctx, lottery)), lottery);
+  return parse_draws(fetch_draw_history(ctx, feed_profile(lottery).request_code), lottery);
 }
 
 }  // namespace plandesk

@@ -1,10 +1,14 @@
-// Reading the replies of the service endpoints. Markers and separators are
-// searched in the reply converted to UTF-8, where a marker cannot match the
-// second byte of one Chinese character and the first of the next.
+// Reading the replies of the service endpoints. Chinese markers and the
+// separators are searched in the reply converted to UTF-8, where a marker
+// cannot match the second byte of one Chinese character and the first of the
+// next. ASCII markers are searched in the reply's own bytes, so that they are
+// found even in a reply that is not GBK at all (a UTF-8 reply whose header
+// the request routine did not take as UTF-8).
 
 #include <cstddef>
 
 #include "service/endpoints.h"
+#include "text/ascii.h"
 #include "text/gbk.h"
 
 namespace plandesk {
@@ -34,9 +38,8 @@ constexpr std::size_t unbound_reply_limit = 10;
 }  // namespace
 
 LoginOutcome read_login_reply(std::string_view gbk_reply) {
-  const std::string reply = gbk_to_utf8(gbk_reply);
-  if (contains(reply, "willcome")) return LoginOutcome::accepted;
-  if (contains(reply, "no user")) return LoginOutcome::rejected;
+  if (find_ascii_marker(gbk_reply, "willcome") != std::string_view::npos) return LoginOutcome::accepted;
+  if (find_ascii_marker(gbk_reply, "no user") != std::string_view::npos) return LoginOutcome::rejected;
   return LoginOutcome::unreachable;
 }
 
@@ -48,7 +51,11 @@ RegistrationResult read_registration_reply(std::string_view gbk_reply) {
 }
 
 bool read_password_change_reply(std::string_view gbk_reply) {
-  return contains(gbk_to_utf8(gbk_reply), "成功");
+  // "修改不成功" holds "成功" too: a refusal decides, whatever else is said.
+  const std::string reply = gbk_to_utf8(gbk_reply);
+  for (const std::string_view refusal : {"不成功", "失败", "错误"})
+    if (contains(reply, refusal)) return false;
+  return contains(reply, "成功");
 }
 
 std::string read_promotion_text(std::string_view gbk_reply) {
@@ -79,7 +86,8 @@ BoundAccount read_bound_account_reply(std::string_view gbk_reply) {
 }
 
 bool read_bind_reply(std::string_view gbk_reply) {
-  return contains(gbk_to_utf8(gbk_reply), "ok");
+  // Not the "ok" inside "broken" or "token".
+  return contains_ascii_word(gbk_reply, "ok");
 }
 
 }  // namespace plandesk

@@ -23,7 +23,7 @@ std::string login_url(const ServiceContext& ctx, std::string_view user_name, std
 }
 
 LoginOutcome login(const ServiceContext& ctx, std::string_view user_name, std::string_view password) {
-  return read_login_reply(http_get_text(login_url(ctx, user_name, password)));
+  return read_login_reply(http_get_text(login_url(ctx, user_name, password), ctx.cancel));
 }
 
 std::string registration_url(const ServiceContext& ctx, const NewAccount& account) {
@@ -36,7 +36,7 @@ std::string registration_url(const ServiceContext& ctx, const NewAccount& accoun
 }
 
 RegistrationResult register_account(const ServiceContext& ctx, const NewAccount& account) {
-  return read_registration_reply(http_get_text(registration_url(ctx, account)));
+  return read_registration_reply(http_get_text(registration_url(ctx, account), ctx.cancel));
 }
 
 std::string password_change_url(const ServiceContext& ctx, std::string_view new_password) {
@@ -49,11 +49,15 @@ std::string password_change_url(const ServiceContext& ctx, std::string_view new_
 }
 
 bool change_password(const ServiceContext& ctx, std::string_view new_password) {
-  return read_password_change_reply(http_get_text(password_change_url(ctx, new_password)));
+  return read_password_change_reply(http_get_text(password_change_url(ctx, new_password), ctx.cancel));
 }
 
 std::string draw_history_url(const ServiceContext& ctx, std::string_view request_code) {
   return account_request(ctx, "/getsj.asp").param("ssc", request_code).param("topnum", "50").text();
+}
+
+std::string fetch_draw_history(const ServiceContext& ctx, std::string_view request_code) {
+  return http_get_text(draw_history_url(ctx, request_code), ctx.cancel);
 }
 
 std::string promotion_text_url(const ServiceContext& ctx) {
@@ -61,7 +65,7 @@ std::string promotion_text_url(const ServiceContext& ctx) {
 }
 
 std::string fetch_promotion_text(const ServiceContext& ctx) {
-  return read_promotion_text(http_get_text(promotion_text_url(ctx)));
+  return read_promotion_text(http_get_text(promotion_text_url(ctx), ctx.cancel));
 }
 
 std::string referral_list_url(const ServiceContext& ctx) {
@@ -69,7 +73,7 @@ std::string referral_list_url(const ServiceContext& ctx) {
 }
 
 std::vector<ReferralRow> fetch_referral_list(const ServiceContext& ctx) {
-  return read_referral_list(http_get_text(referral_list_url(ctx)));
+  return read_referral_list(http_get_text(referral_list_url(ctx), ctx.cancel));
 }
 
 std::string bound_account_url(const ServiceContext& ctx) {
@@ -77,7 +81,7 @@ std::string bound_account_url(const ServiceContext& ctx) {
 }
 
 BoundAccount fetch_bound_account(const ServiceContext& ctx) {
-  return read_bound_account_reply(http_get_text(bound_account_url(ctx)));
+  return read_bound_account_reply(http_get_text(bound_account_url(ctx), ctx.cancel));
 }
 
 std::string bind_account_url(const ServiceContext& ctx, std::string_view account,
@@ -89,7 +93,7 @@ std::string bind_account_url(const ServiceContext& ctx, std::string_view account
 }
 
 bool bind_payout_account(const ServiceContext& ctx, std::string_view account, std::string_view holder_name) {
-  return read_bind_reply(http_get_text(bind_account_url(ctx, account, holder_name)));
+  return read_bind_reply(http_get_text(bind_account_url(ctx, account, holder_name), ctx.cancel));
 }
 
 }  // namespace plandesk

@@ -1,12 +1,15 @@
 #pragma once
 // The catalogue of requests to the plan service. For each endpoint there is
 // a URL builder, a pure reader of the GBK reply, and the call that joins them
-// through http_get_text. Values passed in and returned are UTF-8.
+// through http_get_text, cancelled with ctx.cancel. Values passed in and
+// returned are UTF-8.
 //
-// Replies are read only by case-sensitive marker searches (made on the reply
-// converted to UTF-8, so a marker never matches across a Chinese character)
-// and by splitting at "◆", "■" and "<br>". An empty reply, which is what
-// every transport failure gives, fails every marker test.
+// Replies are read only by case-sensitive marker searches and by splitting at
+// "◆", "■" and "<br>". A marker never matches across a Chinese character:
+// Chinese markers are searched in the reply converted to UTF-8, ASCII markers
+// in the reply's bytes at character boundaries (text/ascii.h), which finds
+// them in UTF-8 replies too. An empty reply, which is what every transport
+// failure gives, fails every marker test.
 
 #include <optional>
 #include <string>
@@ -55,7 +58,9 @@ RegistrationResult register_account(const ServiceContext& ctx, const NewAccount&
 // Quotes ctx.password as the old password. On success the caller replaces
 // ctx.password with the new one.
 std::string password_change_url(const ServiceContext& ctx, std::string_view new_password);
-bool read_password_change_reply(std::string_view gbk_reply);  // contains "成功"
+// Changed when the reply contains "成功" and no refusal: a reply holding
+// "不成功", "失败" or "错误" is a failure whatever else it says.
+bool read_password_change_reply(std::string_view gbk_reply);
 bool change_password(const ServiceContext& ctx, std::string_view new_password);
 
 // ---- draw history: "/getsj.asp" -----------------------------------------
@@ -63,6 +68,8 @@ bool change_password(const ServiceContext& ctx, std::string_view new_password);
 // request_code is the lottery's code as the service knows it ("sd11x5" for
 // the pick-five game); the draw feed reads the reply.
 std::string draw_history_url(const ServiceContext& ctx, std::string_view request_code);
+// The reply as GBK bytes, "" on any failure.
+std::string fetch_draw_history(const ServiceContext& ctx, std::string_view request_code);
 
 // ---- promotion text: "/gettgc.asp" --------------------------------------
 
@@ -108,7 +115,9 @@ BoundAccount fetch_bound_account(const ServiceContext& ctx);
 
 std::string bind_account_url(const ServiceContext& ctx, std::string_view account,
                              std::string_view holder_name);
-bool read_bind_reply(std::string_view gbk_reply);  // contains "ok", lower case
+// Bound when "ok" (lower case) stands as a word of its own: no Latin letter
+// right before or after it ("bind ok!" yes, "broken" no).
+bool read_bind_reply(std::string_view gbk_reply);
 bool bind_payout_account(const ServiceContext& ctx, std::string_view account, std::string_view holder_name);
 
 }  // namespace plandesk

@@ -19,9 +19,11 @@ using Clock = std::chrono::steady_clock;
 
 // What the callbacks of one transfer collect and watch.
 struct Transfer {
-  explicit Transfer(const HttpLimits& bounds) : limits(bounds) {}
+  Transfer(const HttpLimits& bounds, const CancelToken& token) : limits(bounds), cancel(token) {}
 
   const HttpLimits& limits;
+  const CancelToken& cancel;
+  bool cancelled = false;
   std::string body;
   std::string headers;  // raw header text of the latest reply
   bool too_large = false;
@@ -81,6 +83,10 @@ int on_request_ready(void* user, char*, char*, int, int) {
 
 int on_progress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up) {
   auto& transfer = *static_cast<Transfer*>(user);
+  if (transfer.cancel.cancelled()) {
+    transfer.cancelled = true;
+    return 1;  // aborts the transfer
+  }
   if (!transfer.awaiting_reply) return 0;
   const Clock::time_point now = Clock::now();
   if (down != transfer.seen_down || up != transfer.seen_up ||
@@ -107,15 +113,24 @@ bool is_host_byte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
 }
 
+// "[...]" holding only what an IPv6 address is written with (hex digits,
+// ":" and the "." of an embedded IPv4 address); libcurl checks the rest.
+bool is_ipv6_literal(std::string_view host) {
+  if (host.size() < 4 || !host.starts_with('[') || !host.ends_with(']')) return false;
+  return std::all_of(host.begin() + 1, host.end() - 1, [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == ':' || c == '.';
+  });
+}
+
+bool is_usable_host(std::string_view host) {
+  return is_ipv6_literal(host) || (!host.empty() && std::all_of(host.begin(), host.end(), is_host_byte));
+}
+
 bool has_control_byte(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F;
   });
-}
-
-bool is_secure(std::string_view url) {
-  return find_ignoring_case(url.substr(0, 5), "https") == 0;
 }
 
 // The request target goes out byte for byte, but for the two bytes that
@@ -138,16 +153,13 @@ std::string request_target(std::string_view path) {
 
 // The address handed to libcurl: lower-cased host, explicit port, and the
 // path and query as the caller wrote them. Empty when the URL is unusable.
-std::string curl_address(std::string_view url) {
-  if (has_control_byte(url)) return {};
-  const std::string host = url_host(url);
-  if (host.empty() || !std::all_of(host.begin(), host.end(), is_host_byte)) return {};
-  const bool secure = is_secure(url);
-  std::int64_t port = url_port(url);
+std::string curl_address(std::string_view url, const UrlParts& parts) {
+  if (has_control_byte(url) || !is_usable_host(parts.host)) return {};
+  std::int64_t port = parts.port;
   if (port < 0 || port > 65535) return {};
-  if (port == 0) port = secure ? 443 : 80;  // an empty port means the default one
-  return (secure ? "https://" : "http://") + host + ":" + std::to_string(port) +
-         request_target(url_path(url));
+  if (port == 0) port = parts.secure ? 443 : 80;  // an empty port means the default one
+  return (parts.secure ? "https://" : "http://") + parts.host + ":" + std::to_string(port) +
+         request_target(parts.path);
 }
 
 struct CurlDeleter {
@@ -180,7 +192,47 @@ HeaderList header_list(std::string_view headers, bool via_proxy) {
   return list;
 }
 
+// How long a waiting transfer goes without looking at its cancel token. The
+// progress callback runs after each wait, so a closing program waits no
+// longer than this for a stalled request.
+constexpr int kCancelCheckMs = 100;
+
+struct MultiDeleter {
+  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+
+// Runs the transfer on a multi handle, so that it wakes up at least every
+// kCancelCheckMs; curl_easy_perform may sleep for a second between progress
+// calls. A cancel seen between waits ends it too, in phases (name lookup,
+// connecting) where libcurl makes no progress call.
+CURLcode perform(CURL* h, Transfer& transfer) {
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  if (!multi || curl_multi_add_handle(multi.get(), h) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+  CURLcode code = CURLE_OK;
+  for (int running = 1;;) {
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      code = CURLE_RECV_ERROR;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      while (const CURLMsg* message = curl_multi_info_read(multi.get(), &left))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == h) code = message->data.result;
+      break;
+    }
+    if (transfer.cancel.cancelled()) {
+      transfer.cancelled = true;
+      code = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    curl_multi_poll(multi.get(), nullptr, 0, kCancelCheckMs, nullptr);
+  }
+  curl_multi_remove_handle(multi.get(), h);
+  return code;
+}
+
 HttpFailure failure_of(CURLcode code, const Transfer& transfer) {
+  if (transfer.cancelled) return HttpFailure::cancelled;
   if (transfer.too_large) return HttpFailure::body_too_large;
   if (transfer.stalled) return HttpFailure::stalled;
   switch (code) {
@@ -206,11 +258,13 @@ HttpResult exchange(const std::string& url, HttpRequestOptions& options, std::st
   options.reply_headers.clear();
   location_given = false;
 
-  const std::string address = curl_address(url);
+  if (options.cancel.cancelled()) return failed(HttpFailure::cancelled, "cancelled");
+  const UrlParts parts = parse_url(url);
+  const std::string address = curl_address(url, parts);
   if (address.empty()) return failed(HttpFailure::bad_url, "unusable address");
 
   const int method = options.method.value_or(0);
-  const bool secure = is_secure(url);
+  const bool secure = parts.secure;
   const bool via_proxy = options.proxy.has_value() && !secure;
   const bool own_cookies = options.cookies.has_value();
   const std::string agent = http_agent_text(headers);
@@ -228,7 +282,7 @@ HttpResult exchange(const std::string& url, HttpRequestOptions& options, std::st
   HeaderList header_lines = header_list(headers, via_proxy);
   if (!handle || !header_lines) return failed(HttpFailure::transfer, "out of memory");
 
-  Transfer transfer(options.limits);
+  Transfer transfer(options.limits, options.cancel);
   char error_text[CURL_ERROR_SIZE] = {};
   const std::string proxy_address = via_proxy ? "http://" + *options.proxy : std::string();
   CURL* const h = handle.get();
@@ -276,12 +330,13 @@ HttpResult exchange(const std::string& url, HttpRequestOptions& options, std::st
   option(CURLOPT_NOPROGRESS, 0L);
   if (set != CURLE_OK) return failed(HttpFailure::transfer, curl_easy_strerror(set));
 
-  const CURLcode code = curl_easy_perform(h);
+  const CURLcode code = perform(h, transfer);
   if (code != CURLE_OK) {
     const HttpFailure failure = failure_of(code, transfer);
     std::string error = error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code);
     if (failure == HttpFailure::stalled) error = "no data arrived in time";
     if (failure == HttpFailure::body_too_large) error = "reply larger than the limit";
+    if (failure == HttpFailure::cancelled) error = "cancelled";
     return failed(failure, std::move(error));
   }
 
@@ -315,7 +370,7 @@ HttpResult http_request(const std::string& url, HttpRequestOptions& options) {
     }
     // Same path and query at the new place; the Referer stays the first
     // address, and the merged cookie text replaces the one just sent.
-    address = options.location + url_path(address);
+    address = options.location + parse_url(address).path;
     options.location.clear();
     headers.resize(cookie_line_at);
   }
@@ -324,17 +379,26 @@ HttpResult http_request(const std::string& url, HttpRequestOptions& options) {
   return result;
 }
 
-std::string http_get_text(const std::string& url, const HttpLimits& limits) {
+std::string http_get_text(const std::string& url, const HttpLimits& limits, const CancelToken& cancel) {
   HttpRequestOptions options;
   options.limits = limits;
+  options.cancel = cancel;
   HttpResult result = http_request(url, options);
   if (!result.ok) return {};
   result.body.resize(std::min(result.body.size(), result.body.find('\0')));
   return result.body;
 }
 
+std::string http_get_text(const std::string& url, const HttpLimits& limits) {
+  return http_get_text(url, limits, CancelToken{});
+}
+
+std::string http_get_text(const std::string& url, const CancelToken& cancel) {
+  return http_get_text(url, HttpLimits{}, cancel);
+}
+
 std::string http_get_text(const std::string& url) {
-  return http_get_text(url, HttpLimits{});
+  return http_get_text(url, HttpLimits{}, CancelToken{});
 }
 
 }  // namespace plandesk

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "service/cancel_token.h"
+
 namespace plandesk {
 
 // Bounds that keep a hung or broken service from holding the caller for ever
@@ -45,6 +47,9 @@ struct HttpRequestOptions {
   // "host:port" of an HTTP proxy that carries http (not https) requests.
   std::optional<std::string> proxy;
   HttpLimits limits;
+  // Once cancelled, the request ends within a fraction of a second (or does
+  // not start) and fails as `cancelled`.
+  CancelToken cancel;
 
   // Outputs of the final reply.
   std::string received_cookies;  // each "name=value" followed by "; "
@@ -60,6 +65,7 @@ enum class HttpFailure {
   body_too_large,      // the reply was bigger than the limit
   too_many_redirects,  // automatic redirects or 301 follow-ups beyond their limit
   transfer,            // refused, reset, malformed or empty reply, TLS failure, ...
+  cancelled,           // the caller's cancel token was cancelled
 };
 
 struct HttpResult {
@@ -82,5 +88,9 @@ std::string http_get_text(const std::string& url);
 
 // The same with other bounds than the program's.
 std::string http_get_text(const std::string& url, const HttpLimits& limits);
+
+// The same, ended early (giving "") once `cancel` is cancelled.
+std::string http_get_text(const std::string& url, const CancelToken& cancel);
+std::string http_get_text(const std::string& url, const HttpLimits& limits, const CancelToken& cancel);
 
 }  // namespace plandesk

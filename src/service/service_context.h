@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "service/cancel_token.h"
+
 namespace plandesk {
 
 // Texts are UTF-8 here; the endpoint calls convert them to GBK on the wire.
@@ -12,6 +14,9 @@ struct ServiceContext {
   std::string password;
   std::string soft_id = "1";
   std::string base_url;  // scheme, host and port, no trailing slash
+  // Shared by every copy: cancelling it when the program closes ends every
+  // request built from any copy, on whichever thread it waits.
+  CancelToken cancel;
 };
 
 }  // namespace plandesk

@@ -2,20 +2,11 @@
 
 #include <algorithm>
 
+#include "text/ascii.h"
 #include "text/leading_int.h"
 
 namespace plandesk {
 namespace {
-
-char ascii_lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), ascii_lower);
-  return out;
-}
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && find_ignoring_case(text.substr(0, prefix.size()), prefix) == 0;
@@ -44,6 +35,23 @@ std::size_t scheme_length(std::string_view url) {
   return 0;
 }
 
+// The lower-cased text between the scheme prefix and the first "/" after it.
+std::string host_with_port(std::string_view url) {
+  const std::size_t scheme = scheme_length(url);
+  return lower_ascii(url.substr(scheme, url.find('/', scheme) - scheme));
+}
+
+// Position of the ":" before the port in "host:port": right after the "]"
+// of an IPv6 literal, else the last ":"; npos when no port is named.
+std::size_t port_colon(std::string_view host_and_port) {
+  if (host_and_port.starts_with('[')) {
+    const std::size_t close = host_and_port.find(']');
+    if (close == std::string_view::npos) return std::string_view::npos;
+    return host_and_port.substr(close + 1).starts_with(':') ? close + 1 : std::string_view::npos;
+  }
+  return host_and_port.rfind(':');
+}
+
 }  // namespace
 
 std::size_t find_ignoring_case(std::string_view text, std::string_view what, std::size_t from) {
@@ -65,35 +73,34 @@ std::string text_between(std::string_view text, std::string_view left, std::stri
   return std::string(text.substr(from, right_at - from));
 }
 
+UrlParts parse_url(std::string_view url) {
+  UrlParts parts;
+  parts.secure = starts_with_ignoring_case(url, "https");
+  const std::size_t scheme = scheme_length(url);
+  const std::size_t slash = url.find('/', scheme);
+  if (slash != std::string_view::npos) parts.path = std::string(url.substr(slash));
+  const std::string host_and_port = host_with_port(url);
+  const std::size_t colon = port_colon(host_and_port);
+  // Without brackets the host ends at its first ":", as it always has.
+  parts.host = host_and_port.starts_with('[') ? host_and_port.substr(0, colon)
+                                              : host_and_port.substr(0, host_and_port.find(':'));
+  if (colon != std::string::npos)
+    parts.port = leading_int(std::string_view(host_and_port).substr(colon + 1));
+  else
+    parts.port = parts.secure ? 443 : 80;
+  return parts;
+}
+
 std::string url_host(std::string_view url, bool keep_port) {
-  std::string lowered = lower_ascii(url);
-  if (lowered.empty() || lowered.back() != '/') lowered.push_back('/');
-  // Only a scheme at the very start counts, so that an address such as
-  // "host/go?to=http://elsewhere" still names "host".
-  std::string_view prefix = "http://";
-  if (lowered.starts_with("https://"))
-    prefix = "https://";
-  else if (!lowered.starts_with("http://"))
-    lowered.insert(0, prefix);
-  std::string host = text_between(lowered, prefix, "/");
-  if (!keep_port) host = host.substr(0, host.find(':'));
-  return host;
+  return keep_port ? host_with_port(url) : parse_url(url).host;
 }
 
 std::int64_t url_port(std::string_view url) {
-  const std::string host = url_host(url, true);
-  const std::size_t colon = host.rfind(':');
-  if (colon != std::string::npos) return leading_int(std::string_view(host).substr(colon + 1));
-  return starts_with_ignoring_case(url, "https") ? 443 : 80;
+  return parse_url(url).port;
 }
 
 std::string url_path(std::string_view url) {
-  // The host is looked for after the scheme, so that a host such as "h" or
-  // "tp" is not found inside "http://" itself.
-  const std::size_t host_at = find_ignoring_case(url, url_host(url), scheme_length(url));
-  if (host_at == std::string_view::npos) return "/";
-  const std::size_t slash = url.find('/', host_at);
-  return slash == std::string_view::npos ? std::string("/") : std::string(url.substr(slash));
+  return parse_url(url).path;
 }
 
 }  // namespace plandesk

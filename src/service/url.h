@@ -20,18 +20,33 @@ std::size_t find_ignoring_case(std::string_view text, std::string_view what, std
 // inside a marker.
 std::string text_between(std::string_view text, std::string_view left, std::string_view right);
 
+// A URL taken apart once, as the request routine needs it. A URL without
+// "http://" or "https://" in front (any case) is taken as http.
+struct UrlParts {
+  bool secure = false;  // https
+  // Lower-cased. An IPv6 literal keeps its brackets ("[::1]"), as it stands
+  // in a URL and in a Host header.
+  std::string host;
+  // The named port: the number after the host's last ":" (after the "]" of
+  // an IPv6 literal), 0 when that text is no number; not range-checked.
+  // Without one, 443 for https and 80 otherwise.
+  std::int64_t port = 80;
+  // Path and query exactly as the caller wrote them (case and bytes kept),
+  // from the first "/" after the host; "/" when there is none.
+  std::string path = "/";
+};
+
+UrlParts parse_url(std::string_view url);
+
 // The host named by the URL, lower-cased; a URL without "http://" or
 // "https://" in front is taken as http. The port stays attached
-// ("host:8080") when `keep_port` is on.
+// ("host:8080", "[::1]:8080") when `keep_port` is on.
 std::string url_host(std::string_view url, bool keep_port = false);
 
-// The port named by the URL: the number after the last ":" of the host part,
-// else 443 for an https URL and 80 for any other. A port text that is no
-// number reads as 0; the value is not range-checked here.
+// The port of parse_url.
 std::int64_t url_port(std::string_view url);
 
-// Path and query of the URL exactly as the caller wrote them (case and bytes
-// kept), starting at the first "/" after the host; "/" when there is none.
+// The path and query of parse_url.
 std::string url_path(std::string_view url);
 
 }  // namespace plandesk

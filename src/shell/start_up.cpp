@@ -107,6 +107,9 @@ void StartUp::close_program() {
 bool StartUp::eventFilter(QObject* watched, QEvent* event) {
   if (watched == main_window_.get() && event->type() == QEvent::Close && !quitting_) {
     quitting_ = true;
+    // Requests still waiting on the service end now, so that the workers the
+    // program waits for on its way out are done within a moment.
+    context_.cancel.cancel();
     emit quit_requested(0, {});
   }
   return QObject::eventFilter(watched, event);

@@ -24,7 +24,4 @@ std::size_t gbk_length(std::string_view utf8);
 // reaches the service and the ini files as typed rather than as "?".
 bool fits_gbk(std::string_view utf8);
 
-// True when every byte is ASCII; such a text is the same in GBK and UTF-8.
-bool is_ascii(std::string_view text);
-
 }  // namespace plandesk

@@ -97,7 +97,9 @@ TEST_F(PasswordWindowTest, TwoChangesInOneWindowEachQuoteTheCurrentPassword) {
 
 TEST_F(PasswordWindowTest, RefusedChangeLeavesEverythingAsItWas) {
   ASSERT_TRUE(save_credentials(dir / credentials_file_name, {"demo", "demo123"}).ok);
-  for (const std::string reply : {"", "失败", "fail"}) {
+  // A refusal wins over the "成功" that a refusal may itself contain.
+  for (const std::string reply :
+       {"", "失败", "fail", "原密码错误，修改不成功", "修改成功？失败", "成功 错误"}) {
     server.reply("/changechuli.asp", utf8_to_gbk(reply));
     change("demo123", "newpass1", "newpass1");
     QTRY_COMPARE(messages.texts(), QStringList{account_texts::password_not_changed});

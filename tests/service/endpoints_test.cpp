@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -153,6 +154,69 @@ TEST(EndpointRequests, RepliesAreReadOverHttp) {
   EXPECT_TRUE(bind_payout_account(ctx, "x", "y"));
 }
 
+// A refusal that quotes "成功" inside "不成功" is no change, as the service
+// words it.
+TEST(EndpointRequests, RefusedPasswordChangeOverHttp) {
+  RecordingServer server;
+  const ServiceContext ctx = context(server.base_url());
+  server.reply("/changechuli.asp", utf8_to_gbk("原密码错误，修改不成功"));
+  EXPECT_FALSE(change_password(ctx, "654321"));
+  server.reply("/changechuli.asp", utf8_to_gbk("密码修改成功"));
+  EXPECT_TRUE(change_password(ctx, "654321"));
+}
+
+// "ok" counts only as a word of its own: not inside a longer run of Latin
+// letters, and still case-sensitive.
+TEST(EndpointRequests, BindReplySaysOkAsAWordOverHttp) {
+  RecordingServer server;
+  const ServiceContext ctx = context(server.base_url());
+  struct Case {
+    std::string reply;  // UTF-8, sent as GBK
+    bool bound;
+  } cases[] = {
+      {"ok", true},       {"bind ok!", true}, {"绑定ok", true},    {"ok，绑定成功", true},
+      {"ok1", true},      {"(ok)", true},     {"broken", false},   {"okay", false},
+      {"token ok", true}, {"tokens", false},  {"Bok ok_", true},   {"OK", false},
+      {"bookok", false},  {"", false},        {"绑定失败", false}, {"look", false},
+  };
+  for (const auto& c : cases) {
+    server.reply("/bdzhifubao.asp", utf8_to_gbk(c.reply));
+    EXPECT_EQ(bind_payout_account(ctx, "x", "y"), c.bound) << c.reply;
+  }
+}
+
+// A UTF-8 reply whose header names its charset in capitals reaches the
+// readers unconverted; its ASCII markers are found all the same, even right
+// after a Chinese run whose bytes pair up wrongly when read as GBK.
+TEST(EndpointRequests, AsciiMarkersAreFoundInUtf8RepliesOverHttp) {
+  std::string utf8_body;
+  std::mutex mutex;
+  testing::HttplibServer server([&](httplib::Server& routes) {
+    routes.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
+      std::lock_guard lock(mutex);
+      res.set_content(utf8_body, "text/html; charset=UTF-8");
+    });
+  });
+  const ServiceContext ctx = context(server.url());
+  struct Case {
+    std::string body;  // UTF-8 on the wire
+    LoginOutcome login;
+    bool bound;
+  } cases[] = {
+      {"欢迎您willcome", LoginOutcome::accepted, false},  {"欢迎willcome", LoginOutcome::accepted, false},
+      {"对不起您no user", LoginOutcome::rejected, false}, {"您ok", LoginOutcome::unreachable, true},
+      {"您broken", LoginOutcome::unreachable, false},
+  };
+  for (const auto& c : cases) {
+    {
+      std::lock_guard lock(mutex);
+      utf8_body = c.body;
+    }
+    EXPECT_EQ(login(ctx, "abc", "def"), c.login) << c.body;
+    EXPECT_EQ(bind_payout_account(ctx, "x", "y"), c.bound) << c.body;
+  }
+}
+
 // No service behind the base URL: every call takes its failure branch.
 TEST(EndpointRequests, UnreachableServiceFailsEveryCall) {
   std::string base_url;
@@ -209,9 +273,17 @@ TEST(EndpointReplies, PasswordChangeAndBindMarkers) {
   const std::string false_success("\xB0\xB3\xC9\xB9\xA6\xA1");
   const std::string false_ok("\x81\x6Fk");
   const std::pair<std::string, bool> change_cases[] = {
-      {utf8_to_gbk("成功"), true},      {utf8_to_gbk("密码修改成功！"), true},
-      {utf8_to_gbk("修改失败"), false}, {"", false},
+      {utf8_to_gbk("成功"), true},
+      {utf8_to_gbk("密码修改成功！"), true},
+      {utf8_to_gbk("修改成功"), true},
+      {utf8_to_gbk("修改失败"), false},
+      {"", false},
       {false_success, false},
+      // A refusal decides, whatever else the reply holds.
+      {utf8_to_gbk("原密码错误，修改不成功"), false},
+      {utf8_to_gbk("不成功"), false},
+      {utf8_to_gbk("修改成功，保存失败"), false},
+      {utf8_to_gbk("成功？错误"), false},
   };
   for (const auto& [reply, changed] : change_cases)
     EXPECT_EQ(read_password_change_reply(reply), changed) << gbk_to_utf8(reply);

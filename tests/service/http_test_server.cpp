@@ -28,18 +28,40 @@ RawReply raw_reply(std::string_view body, std::string_view extra_headers, std::s
   return {bytes, false};
 }
 
-RawHttpServer::RawHttpServer(Responder responder) : responder_(std::move(responder)) {
-  listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      ::listen(listener_, 16) != 0 ||
-      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-      ::pipe(stop_pipe_) != 0)
+bool ipv6_loopback_available() {
+  const int probe = ::socket(AF_INET6, SOCK_STREAM, 0);
+  if (probe < 0) return false;
+  sockaddr_in6 address{};
+  address.sin6_family = AF_INET6;
+  address.sin6_addr = in6addr_loopback;
+  const bool bound = ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(probe);
+  return bound;
+}
+
+RawHttpServer::RawHttpServer(Responder responder, Loopback loopback) : responder_(std::move(responder)) {
+  sockaddr_storage storage{};
+  socklen_t length = 0;
+  if (loopback == Loopback::ipv6) {
+    auto& address = reinterpret_cast<sockaddr_in6&>(storage);
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    length = sizeof address;
+    host_ = "[::1]";
+  } else {
+    auto& address = reinterpret_cast<sockaddr_in&>(storage);
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    length = sizeof address;
+    host_ = "127.0.0.1";
+  }
+  auto* const address = reinterpret_cast<sockaddr*>(&storage);
+  listener_ = ::socket(storage.ss_family, SOCK_STREAM, 0);
+  if (listener_ < 0 || ::bind(listener_, address, length) != 0 || ::listen(listener_, 16) != 0 ||
+      ::getsockname(listener_, address, &length) != 0 || ::pipe(stop_pipe_) != 0)
     throw std::runtime_error("raw test server could not listen");
-  port_ = ntohs(address.sin_port);
+  port_ = ntohs(loopback == Loopback::ipv6 ? reinterpret_cast<sockaddr_in6&>(storage).sin6_port
+                                           : reinterpret_cast<sockaddr_in&>(storage).sin_port);
   thread_ = std::thread([this] { serve(); });
 }
 
@@ -53,7 +75,7 @@ RawHttpServer::~RawHttpServer() {
 }
 
 std::string RawHttpServer::url(std::string_view target) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + std::string(target);
+  return "http://" + host_ + ":" + std::to_string(port_) + std::string(target);
 }
 
 std::vector<std::string> RawHttpServer::requests() const {

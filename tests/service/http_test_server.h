@@ -23,7 +23,13 @@ struct RawReply {
 RawReply raw_reply(std::string_view body, std::string_view extra_headers = "",
                    std::string_view status_line = "HTTP/1.1 200 OK");
 
-// A server on 127.0.0.1 that records the exact bytes of every request (head
+// The loopback address a raw server listens on.
+enum class Loopback { ipv4, ipv6 };
+
+// True when this machine can listen on ::1 (some containers have no IPv6).
+bool ipv6_loopback_available();
+
+// A server on 127.0.0.1 (or ::1) that records the exact bytes of every request (head
 // and body) and answers with scripted bytes, one request per connection. A
 // request that does not start like HTTP (a TLS greeting, say) is recorded as
 // far as its first read and answered by closing.
@@ -31,13 +37,13 @@ class RawHttpServer {
  public:
   using Responder = std::function<RawReply(const std::string& request)>;
 
-  explicit RawHttpServer(Responder responder);
+  explicit RawHttpServer(Responder responder, Loopback loopback = Loopback::ipv4);
   ~RawHttpServer();
   RawHttpServer(const RawHttpServer&) = delete;
   RawHttpServer& operator=(const RawHttpServer&) = delete;
 
   int port() const { return port_; }
-  // "http://127.0.0.1:<port>" followed by `target`.
+  // "http://127.0.0.1:<port>" (or "http://[::1]:<port>") followed by `target`.
   std::string url(std::string_view target = "") const;
   std::vector<std::string> requests() const;
 
@@ -47,6 +53,7 @@ class RawHttpServer {
   bool wait_readable(int fd) const;
 
   Responder responder_;
+  std::string host_;  // as it stands in a URL
   int listener_ = -1;
   int stop_pipe_[2] = {-1, -1};
   int port_ = 0;

@@ -28,6 +28,11 @@ TEST(UrlHost, TakesTheLowerCasedHostWithOrWithoutPort) {
       // Only a scheme at the start counts.
       {"host/go?to=http://elsewhere/x", false, "host"},
       {"", false, ""},
+      // An IPv6 literal keeps its brackets and the colons inside them.
+      {"http://[::1]:8080/x", false, "[::1]"},
+      {"http://[::1]:8080/x", true, "[::1]:8080"},
+      {"HTTP://[FE80::A]/x", false, "[fe80::a]"},
+      {"[::1]:81", false, "[::1]"},
   };
   for (const Case& c : cases) EXPECT_EQ(url_host(c.url, c.keep_port), c.host) << c.url << " " << c.keep_port;
 }
@@ -38,9 +43,20 @@ TEST(UrlPort, TakesTheNamedPortOrTheSchemesDefault) {
     std::int64_t port;
   };
   const Case cases[] = {
-      {"http://host:8080/x", 8080}, {"http://host/x", 80}, {"https://host/x", 443}, {"HTTPS://host", 443},
-      {"https://host:8443/", 8443}, {"host", 80},          {"host:81/x", 81},       {"http://host:abc/", 0},
+      {"http://host:8080/x", 8080},
+      {"http://host/x", 80},
+      {"https://host/x", 443},
+      {"HTTPS://host", 443},
+      {"https://host:8443/", 8443},
+      {"host", 80},
+      {"host:81/x", 81},
+      {"http://host:abc/", 0},
       {"http://host/a?t=1:99", 80},
+      {"http://[::1]:8080/x", 8080},
+      {"http://[::1]/x", 80},
+      {"https://[::1]", 443},
+      {"[::1]:81/x", 81},
+      {"http://[::1]x:82/", 80},
   };
   for (const Case& c : cases) EXPECT_EQ(url_port(c.url), c.port) << c.url;
 }
@@ -59,6 +75,7 @@ TEST(UrlPath, KeepsPathAndQueryByteForByte) {
       // Hosts that also occur inside the scheme.
       {"http://h/a.asp?x=1", "/a.asp?x=1"},
       {"https://tps:81/x", "/x"},
+      {"http://[::1]:8080/A.asp?X=[1]", "/A.asp?X=[1]"},
   };
   for (const Case& c : cases) EXPECT_EQ(url_path(c.url), c.path) << c.url;
 }
