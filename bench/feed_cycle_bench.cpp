@@ -64,7 +64,9 @@ struct FilledStore {
       for (int i = 0; i < count; ++i) {
         const int kind = i % 4;
         const std::int64_t first = (i / 4) % 118 + 1;
-        if (auto s = store->open_plan({1001 + kind, first, first + 2, predictions[kind]}); !s.ok) return s;
+        if (auto s = store->open_plan({1001 + kind, first, first + 2, predictions[kind], std::nullopt});
+            !s.ok)
+          return s;
         const auto found = store->find_pending_covering(1001 + kind, first);
         if (!found.status.ok || !found.plan) return StoreStatus{false, "fill"};
         const auto settled = i % 3 == 0 ? store->settle_miss(found.plan->id)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "plans/plan_type.h"
@@ -45,5 +46,17 @@ struct IssueFrame {
 // after the day's last issue it covers 1 to min(cycle, 120) of the next day.
 // Other games: n + 1 to n + cycle. Sums saturate instead of overflowing.
 std::optional<IssueFrame> issue_frame(PlanLottery lottery, std::string_view issue, std::int64_t cycle);
+
+// The draw days of one step of a day game, each "YYYYMMDD": `newest` is the
+// day of the newest issue (the issue text's first eight characters), `next`
+// the day of the issue after it and of a plan opened now (the following day
+// after the day's last issue). Both are nullopt for a running-issue game and
+// for an issue text that does not start with a calendar date; plans of such
+// steps carry no day, as the rows of stores from before days were recorded.
+struct IssueDays {
+  std::optional<std::string> newest;
+  std::optional<std::string> next;
+};
+IssueDays issue_days(PlanLottery lottery, std::string_view issue);
 
 }  // namespace plandesk

@@ -20,15 +20,15 @@ void append_number(std::string& out, std::int64_t value) {
   out += std::to_string(value);
 }
 
-void append_summary(std::string& out, std::string_view kind_name, std::int64_t rows, std::int64_t misses) {
+// `run`: the settled plans; `misses`: those of them that are not hits.
+void append_summary(std::string& out, std::string_view kind_name, std::int64_t run, std::int64_t misses) {
   out += kind_name;
-  if (rows < 2) {
+  if (run < 1) {
     out += "共执行计划0个，中0个，挂0个，成功率：100%\r\n\r\n\r\n";
     return;
   }
-  // Every row but the open plan has run; the hits are those run less the
-  // misses. Integer division of non-negative figures rounds the rate down.
-  const std::int64_t run = rows - 1;
+  // The hits are the plans run less the misses. Integer division of
+  // non-negative figures rounds the rate down.
   const std::int64_t hits = run - misses;
   out += "共执行计划";
   append_number(out, run);
@@ -52,24 +52,22 @@ std::string pad_issue(std::int64_t k) {
 PlanReportResult plan_report(PlanStore& store, int type, std::string_view kind_name) {
   PlanReportResult result;
   std::string& text = result.text;
-  std::int64_t rows = 0;
+  std::int64_t settled = 0;
   std::int64_t misses = 0;
-  // The summary needs the number of all rows, known only at the end; it is
-  // put in after the open plan's entry once the rows are read.
-  struct Summary {
-    std::size_t at;
-    std::int64_t misses;
-  };
-  std::vector<Summary> summaries;
+  // The summary counts every settled row, also those listed after the open
+  // plan (its opening time decides where it stands, and a clock set back
+  // puts it first); so the summary is put in after the open plan's entry
+  // once all rows are read.
+  std::vector<std::size_t> summaries;
 
   const StoreStatus status = store.visit_plans(type, [&](const PlanLine& line) {
-    ++rows;
     text += pad_issue(line.qihao1);
     text += "→";
     text += pad_issue(line.qihao2);
     text += "期  ";
     text += kind_name;
     if (line.jieguo == plan_status::hit) {
+      ++settled;
       if (gbk_at_most(line.kjh, 14)) {
         text += "  第";
         text += line.zjqihao;
@@ -97,26 +95,27 @@ PlanReportResult plan_report(PlanStore& store, int type, std::string_view kind_n
         text += rule;
         text += "\r\n\r\n";
       }
-      summaries.push_back({text.size(), misses});
+      summaries.push_back(text.size());
     } else {
       text += "  ";
       text += line.jieguo;
       text += "\r\n";
+      ++settled;
       ++misses;
     }
   });
   if (!status.ok) return {false, {}, status.error};
 
-  if (summaries.size() == 1 && summaries.front().at == text.size()) {
-    append_summary(text, kind_name, rows, summaries.front().misses);
+  if (summaries.size() == 1 && summaries.front() == text.size()) {
+    append_summary(text, kind_name, settled, misses);
   } else if (!summaries.empty()) {
     std::string spliced;
     spliced.reserve(text.size() + summaries.size() * 128);
     std::size_t from = 0;
-    for (const Summary& summary : summaries) {
-      spliced.append(text, from, summary.at - from);
-      append_summary(spliced, kind_name, rows, summary.misses);
-      from = summary.at;
+    for (const std::size_t at : summaries) {
+      spliced.append(text, from, at - from);
+      append_summary(spliced, kind_name, settled, misses);
+      from = at;
     }
     spliced.append(text, from);
     text = std::move(spliced);

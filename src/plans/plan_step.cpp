@@ -26,14 +26,16 @@ std::string predict(PlanKind kind, PlanLottery lottery, std::int64_t count) {
 }
 
 StoreStatus settle_and_open(PlanStore& store, const PlanTypeInfo& info, const IssueFrame& frame,
-                            const PlanStepInput& input) {
+                            const IssueDays& days, const PlanStepInput& input) {
   const int type = plan_code(info.type);
   const auto open_next = [&] {
     const std::string ych = predict(info.kind, info.lottery, input.count);
-    return store.open_plan(NewPlan{type, frame.plan_first, frame.plan_last, ych});
+    return store.open_plan(NewPlan{type, frame.plan_first, frame.plan_last, ych, days.next});
   };
 
-  const FindPendingResult covering = store.find_pending_covering(type, frame.newest);
+  // A day game's plan is settled only by a draw of its own day; a pending
+  // plan of another day covers nothing and is pruned once a new plan opens.
+  const FindPendingResult covering = store.find_pending_covering(type, frame.newest, days.newest);
   if (!covering.status.ok) return covering.status;
   if (covering.plan) {
     const PendingPlan& plan = *covering.plan;
@@ -50,7 +52,7 @@ StoreStatus settle_and_open(PlanStore& store, const PlanTypeInfo& info, const Is
   } else {
     // No plan covers the newest issue: open one unless the coming issue is
     // already covered (the step ran before for this issue).
-    const FindPendingResult next = store.find_pending_covering(type, frame.next);
+    const FindPendingResult next = store.find_pending_covering(type, frame.next, days.next);
     if (!next.status.ok) return next.status;
     if (!next.plan) {
       if (StoreStatus status = open_next(); !status.ok) return status;
@@ -63,8 +65,9 @@ PlanStepResult run_step(PlanStore& store, const PlanStepInput& input, bool with_
   const auto info = plan_type_info(input.type);
   if (!info) return {};
   if (const auto frame = issue_frame(info->lottery, input.issue, input.cycle)) {
+    const IssueDays days = issue_days(info->lottery, input.issue);
     const StoreStatus status =
-        store.transaction([&] { return settle_and_open(store, *info, *frame, input); });
+        store.transaction([&] { return settle_and_open(store, *info, *frame, days, input); });
     if (!status.ok) return {false, {}, status.error};
   }
   if (!with_report) return {};

@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, PlanReportTest, ::testing::ValuesIn(report_cases
 using PlanReportOrderTest = StoreTest;
 
 // Rows come in the order of their opening time, not of their ids; the
-// summary follows the open plan's entry wherever it stands and counts all
-// rows, and the misses met before it.
+// summary follows the open plan's entry wherever it stands and counts every
+// settled row, those listed after it too.
 TEST_F(PlanReportOrderTest, FollowsOpeningTimeAndCountsAllRows) {
   clock_.set(100);
   add_miss(3001, 10, 12, "1");
@@ -175,7 +175,7 @@ TEST_F(PlanReportOrderTest, FollowsOpeningTimeAndCountsAllRows) {
   EXPECT_EQ(report.text,
             "007→009期  后一定位  挂\r\n"
             "013→015期  后一定位  预测【2】\r\n\r\n"
-            "后一定位共执行计划3个，中2个，挂1个，成功率：66%\r\n\r\n\r\n"
+            "后一定位共执行计划3个，中1个，挂2个，成功率：33%\r\n\r\n\r\n"
             "010→012期  后一定位  挂\r\n"
             "016→018期  后一定位  第17期 开奖号码<12344> → 中\r\n"
             "\r\n\r\n");

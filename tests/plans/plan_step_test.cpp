@@ -317,6 +317,102 @@ TEST_F(PlanStepTest, RunOverSeveralDraws) {
             "后一定位共执行计划3个，中1个，挂2个，成功率：33%\r\n\r\n\r\n\r\n\r\n");
 }
 
+// cqssc and jxssc number their issues within a day: a plan is settled only
+// by draws of the day it was opened for, and the step stays idempotent at
+// the day's end.
+TEST_F(PlanStepTest, PlanBelongsToItsDay) {
+  struct Plan {
+    std::int64_t qihao1;
+    std::int64_t qihao2;
+    std::string_view jieguo;
+    std::optional<std::string> day;
+    bool operator==(const Plan&) const = default;
+  };
+  struct Case {
+    const char* name;
+    int type;
+    std::int64_t cycle;
+    std::int64_t count;
+    std::vector<const char*> issues;  // newest issue of each step, in order
+    std::vector<Plan> expected;       // the type's plans after the last step
+  };
+  using plan_status::hit;
+  using plan_status::miss;
+  using plan_status::pending;
+  const Case cases[] = {
+      {"YesterdaysPlanDoesNotHitToday",
+       1001,
+       3,
+       10,
+       {"20150301050", "20150302052"},
+       {{53, 55, pending, "20150302"}}},
+      {"DayEndPlanWaitsForTheNextDay",
+       1001,
+       120,
+       0,
+       {"20150301119", "20150301120", "20150301120"},
+       {{120, 120, miss, "20150301"}, {1, 120, pending, "20150302"}}},
+      {"DayEndPlanIsNoFalseHit",
+       2001,
+       120,
+       10,
+       {"20150301119", "20150301120", "20150301120"},
+       {{120, 120, hit, "20150301"}, {1, 120, pending, "20150302"}}},
+      {"NextDayPlanSettlesOnItsDay",
+       1001,
+       120,
+       10,
+       {"20150301120", "20150302001"},
+       {{1, 120, hit, "20150302"}, {2, 120, pending, "20150302"}}},
+      {"MonthEnd", 1001, 3, 0, {"20150228120"}, {{1, 3, pending, "20150301"}}},
+      {"IssueWithoutDateCarriesNoDay", 1001, 3, 0, {"12"}, {{13, 15, pending, std::nullopt}}},
+      {"RunningIssuesCarryNoDay",
+       3001,
+       3,
+       0,
+       {"20150301050"},
+       {{20150301051, 20150301053, pending, std::nullopt}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> before_last;
+    for (std::size_t i = 0; i < c.issues.size(); ++i) {
+      if (i + 1 == c.issues.size()) before_last = table_rows(file());
+      const auto result = plan_step(*store_, {c.issues[i], "12345", c.cycle, c.type, 0, c.count});
+      ASSERT_TRUE(result.ok) << result.error;
+    }
+    std::vector<Plan> after;
+    for (const auto& plan : plans(c.type))
+      after.push_back({plan.qihao1, plan.qihao2, plan.jieguo, plan.plan_day});
+    EXPECT_EQ(after, c.expected) << c.name;
+    if (c.issues.size() > 1 && std::string_view(c.issues.back()) == c.issues[c.issues.size() - 2]) {
+      EXPECT_EQ(table_rows(file()), before_last) << c.name << ": the repeated step changed the store";
+    }
+    ASSERT_TRUE(clear_plans(*store_).ok);
+  }
+}
+
+// The open plan is listed by its opening time, which a clock set back puts
+// first; the summary still counts every settled plan.
+TEST_F(PlanStepTest, SummaryCountsEverySettledPlanWhereverTheOpenPlanStands) {
+  clock_.set(20000);
+  const auto step = [&](const char* issue, std::int64_t count) {
+    const auto result = plan_step(*store_, {issue, "12345", 1, 3001, 0, count});
+    EXPECT_TRUE(result.ok) << result.error;
+    return result.report;
+  };
+  step("1000000", 10);
+  step("1000001", 0);  // hit, opens an empty prediction
+  step("1000002", 0);  // miss
+  clock_.set(10000);
+  EXPECT_EQ(step("1000003", 0),  // miss; the new plan is dated before the others
+            "1000004→1000004期  后一定位  预测【】\r\n\r\n"
+            "后一定位共执行计划3个，中1个，挂2个，成功率：33%\r\n\r\n\r\n"
+            "1000001→1000001期  后一定位  第1000001期 开奖号码<12345> → 中\r\n"
+            "1000002→1000002期  后一定位  挂\r\n"
+            "1000003→1000003期  后一定位  挂\r\n"
+            "\r\n\r\n");
+}
+
 TEST_F(PlanStepTest, OddInputsNeverCrash) {
   struct Case {
     int type;

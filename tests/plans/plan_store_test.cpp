@@ -38,7 +38,7 @@ TEST_F(PlanStoreTest, FirstOpenCreatesAnEmptyOwnerOnlyStore) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   EXPECT_TRUE(table_rows(file()).empty());
   EXPECT_EQ(query_text(file(), "SELECT group_concat(name, ',') FROM pragma_table_info('jihua')"),
-            "id,qihao1,qihao2,zjqihao,kjh,ych,jieguo,type,yctime");
+            "id,qihao1,qihao2,zjqihao,kjh,ych,jieguo,type,yctime,plan_day");
   EXPECT_EQ(query_text(file(), "PRAGMA journal_mode"), "wal");
   add_pending(1001, 1, 3, "1");  // the journal files exist while the store is open
   for (const auto& entry : fs::directory_iterator(dir_.path())) {
@@ -84,6 +84,52 @@ TEST_F(PlanStoreTest, SecondOpenKeepsTheRows) {
   const auto listed = reopened.store->list_plans(1001);
   ASSERT_EQ(listed.plans.size(), 1u);
   EXPECT_EQ(listed.plans[0].zjqihao, std::optional<std::string>("002"));
+}
+
+// A store written before plans carried their day: the table as it was
+// then, with a settled and a pending plan.
+TEST(PlanStoreOpen, StoreOfTheEarlierVersionOpensAndKeepsWorking) {
+  TempDir dir;
+  const fs::path file = dir.path() / "mcmcsjk.mdb";
+  ASSERT_EQ(
+      run_sql(file,
+              "CREATE TABLE jihua (id INTEGER PRIMARY KEY AUTOINCREMENT, qihao1 INTEGER, qihao2 INTEGER, "
+              "zjqihao TEXT, kjh TEXT, ych TEXT, jieguo TEXT, type INTEGER, yctime TEXT);"
+              "INSERT INTO jihua (qihao1, qihao2, zjqihao, kjh, ych, jieguo, type, yctime) VALUES "
+              "(48, 50, '049', '12345', '5', '中', 1001, '2015-03-01T01:00:00.000000Z'),"
+              "(51, 53, NULL, '', '0123456789', '等开', 1001, '2015-03-01T02:00:00.000000Z');"),
+      "");
+  const auto before = table_rows(file);
+
+  auto opened = open_store(dir.path());
+  ASSERT_TRUE(opened.store) << opened.error;
+  EXPECT_TRUE(opened.set_aside.empty());
+  EXPECT_EQ(table_rows(file), before);  // the first nine columns of every row, unchanged
+  EXPECT_EQ(query_text(file, "SELECT count(*) FROM jihua WHERE plan_day IS NULL"), "2");
+
+  // The pending plan without a day is settled as before; the next one
+  // carries its day.
+  const auto result = opened.store->list_plans(1001);
+  ASSERT_EQ(result.plans.size(), 2u);
+  EXPECT_EQ(result.plans[1].plan_day, std::nullopt);
+  const auto step = plan_step(*opened.store, {"20150301052", "12345", 3, 1001, 0, 0});
+  ASSERT_TRUE(step.ok) << step.error;
+  EXPECT_EQ(step.report,
+            "048→050期  后一定位  第049期 开奖号码<12345> → 中\r\n"
+            "051→053期  后一定位  第052期 开奖号码<12345> → 中\r\n"
+            "053→055期  后一定位  预测【】\r\n\r\n"
+            "后一定位共执行计划2个，中2个，挂0个，成功率：100%\r\n\r\n\r\n\r\n\r\n");
+  const auto after = opened.store->list_plans(1001);
+  ASSERT_EQ(after.plans.size(), 3u);
+  EXPECT_EQ(after.plans[2].plan_day, std::optional<std::string>("20150301"));
+
+  // Opened again, the store is the current shape and keeps its rows.
+  opened.store.reset();
+  const auto rows = table_rows(file);
+  auto again = open_store(dir.path());
+  ASSERT_TRUE(again.store) << again.error;
+  EXPECT_TRUE(again.set_aside.empty());
+  EXPECT_EQ(table_rows(file), rows);
 }
 
 TEST_F(PlanStoreTest, ClearDeletesEveryPlanOfEveryType) {

@@ -65,7 +65,7 @@ std::vector<PlanRecord> StoreTest::plans(int type) {
 }
 
 std::int64_t StoreTest::add_pending(int type, std::int64_t qihao1, std::int64_t qihao2, std::string ych) {
-  const auto status = store_->open_plan(NewPlan{type, qihao1, qihao2, ych});
+  const auto status = store_->open_plan(NewPlan{type, qihao1, qihao2, ych, std::nullopt});
   EXPECT_TRUE(status.ok) << status.error;
   const auto all = plans(type);
   std::int64_t id = 0;
