@@ -77,8 +77,23 @@ LotteryGroup lottery_group(LotteryCode lottery) {
   return LotteryGroup::cqssc_jxssc;
 }
 
+bool issue_is_older(std::string_view issue, std::string_view than) {
+  const auto digits = [](std::string_view text) {
+    std::string out;
+    for (const char c : text)
+      if (c >= '0' && c <= '9' && !(out.empty() && c == '0')) out += c;
+    return out;
+  };
+  const bool any_digit = issue.find_first_of("0123456789") != std::string_view::npos &&
+                         than.find_first_of("0123456789") != std::string_view::npos;
+  if (!any_digit) return false;
+  const std::string a = digits(issue), b = digits(than);
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
 void note_selection(FeedState& state, LotteryCode lottery) {
   state.forced_refresh = true;
+  state.reports_missing = true;
   state.selected_lottery = lottery;
   state.notice_shown = false;
 }
@@ -114,6 +129,7 @@ CycleDecision decide_feed_cycle(FeedState& state, LotteryCode lottery, const Pol
     if (lottery != LotteryCode::hsssc) {
       decision.show_notice = true;
       state.notice_shown = true;
+      state.reports_missing = true;
     }
     return decision;
   }
@@ -143,14 +159,27 @@ CycleDecision decide_feed_cycle(FeedState& state, LotteryCode lottery, const Pol
       break;
   }
 
+  // A service that serves an older draw after a newer one would settle and
+  // open plans for issues already past: such a poll is shown, not stepped.
+  auto& newest_dispatched = state.newest_dispatched_of(lottery);
+  if (issue_is_older(newest.issue, newest_dispatched)) run = false;
+
   if (show) decision.display = draw_display(lottery, poll);
   if (run) {
     last_seen = newest.issue;
+    newest_dispatched = newest.issue;
     decision.dispatch = true;
     decision.steps = dispatch_steps(lottery, settings);
     decision.issue = newest.issue;
     decision.numbers = newest.numbers;
     state.forced_refresh = false;
+    state.reports_missing = false;
+  } else if (state.reports_missing) {
+    // The area was emptied but no step runs on this issue (already run, or
+    // older): the kinds' reports come back at once, from the store as it is.
+    decision.report_only = true;
+    decision.steps = dispatch_steps(lottery, settings);
+    state.reports_missing = false;
   }
   return decision;
 }

@@ -31,11 +31,24 @@ struct FeedState {
   // The plan text area holds the no-data notice instead of the reports: the
   // next usable poll puts the reports back.
   bool notice_shown = false;
+  // The plan text area lacks the selected lottery's reports: a selection
+  // emptied it or the no-data notice took their place.
+  bool reports_missing = false;
+  // The newest issue each lottery has handed to its plan kinds; a poll
+  // older than it runs no plan step.
+  std::array<std::string, 5> newest_dispatched;  // by LotteryCode
 
   std::string& last_seen(LotteryCode lottery) {
     return last_seen_issue[static_cast<std::size_t>(lottery_group(lottery))];
   }
+  std::string& newest_dispatched_of(LotteryCode lottery) {
+    return newest_dispatched[static_cast<std::size_t>(lottery)];
+  }
 };
+
+// Whether `issue` comes before `than`, both read as whole numbers (every
+// digit of the text, the date included). False when either has no digit.
+bool issue_is_older(std::string_view issue, std::string_view than);
 
 // A selection: the lottery becomes the polled one and the next usable cycle
 // is forced. The window empties the plan text area at the same time.
@@ -67,8 +80,11 @@ struct CycleDecision {
   bool show_notice = false;            // set the plan text area to no_data_notice
   std::optional<DrawDisplay> display;  // show the poll
   bool dispatch = false;               // empty the plan text area and run `steps`
-  std::vector<DispatchStep> steps;     // switched-on kinds, in dispatch order
-  std::string issue;                   // newest draw handed to every step
+  // Put the reports of `steps` into the emptied plan text area without
+  // running a plan step: the store stays as it is.
+  bool report_only = false;
+  std::vector<DispatchStep> steps;  // switched-on kinds, in dispatch order
+  std::string issue;                // newest draw handed to every step
   std::string numbers;
 };
 

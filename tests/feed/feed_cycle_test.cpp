@@ -116,6 +116,8 @@ struct Step {
   bool shown;
   std::vector<int> dispatched;  // empty with `dispatch` false: no dispatch
   bool dispatch;
+  // `dispatched` are reported without a plan step (the area was emptied).
+  enum Reports { stepped_or_none, report_only } reports = stepped_or_none;
 };
 
 void run_scenario(const std::vector<Step>& steps, FeedState& state) {
@@ -127,6 +129,7 @@ void run_scenario(const std::vector<Step>& steps, FeedState& state) {
     EXPECT_EQ(decision.show_notice, step.notice) << step.what;
     EXPECT_EQ(decision.display.has_value(), step.shown) << step.what;
     EXPECT_EQ(decision.dispatch, step.dispatch) << step.what;
+    EXPECT_EQ(decision.report_only, step.reports == Step::report_only) << step.what;
     EXPECT_EQ(types_of(decision), step.dispatched) << step.what;
     if (decision.dispatch) {
       EXPECT_EQ(decision.issue, step.issue) << step.what;
@@ -179,7 +182,8 @@ TEST(FeedCycle, RaceAndPickFiveShowForcedPollsAndNeverFreeze) {
           {"forced stays set: new issue dispatched", false, L::pk10, "523456", false, true, pk, true},
           {"unforced, same issue: nothing", false, L::pk10, "523456", false, false, {}, false},
           {"unforced, new issue: processed", false, L::pk10, "523457", false, true, pk, true},
-          {"re-selected on the issue last dispatched", true, L::pk10, "523457", false, true, {}, false},
+          {"re-selected on the issue last dispatched: reports at once", true, L::pk10, "523457", false, true,
+           pk, false, Step::report_only},
           {"forced stays: shown on every cycle", false, L::pk10, "523457", false, true, {}, false},
           {"next draw: dispatched", false, L::pk10, "523458", false, true, pk, true},
           {"11x5 first selection", true, L::x11x5, "15030101", false, true, x5, true},
@@ -187,6 +191,50 @@ TEST(FeedCycle, RaceAndPickFiveShowForcedPollsAndNeverFreeze) {
       },
       state);
   EXPECT_FALSE(state.forced_refresh);
+}
+
+TEST(FeedCycle, AFeedNeverGoesBackwards) {
+  FeedState state;
+  run_scenario(
+      {
+          {"hsssc first", true, L::hsssc, "1000024", false, true, hs, true},
+          {"an older issue is shown, not stepped", false, L::hsssc, "1000023", false, true, {}, false},
+          {"the newer one again: already run", false, L::hsssc, "1000024", false, true, {}, false},
+          {"the next draw", false, L::hsssc, "1000025", false, true, hs, true},
+          {"cqssc at a day's end", true, L::cqssc, "20150301120", false, true, cq, true},
+          {"the next day's first issue is newer", false, L::cqssc, "20150302001", false, true, cq, true},
+          {"the day before is older", false, L::cqssc, "20150301120", false, true, {}, false},
+          {"selected on an older issue: reports only", true, L::cqssc, "20150301119", false, true, cq, false,
+           Step::report_only},
+          {"jxssc keeps its own newest issue", true, L::jxssc, "20150301050", false, true, jx, true},
+          {"pk10 first", true, L::pk10, "523457", false, true, pk, true},
+          {"pk10 older", false, L::pk10, "523456", false, true, {}, false},
+          {"11x5 first", true, L::x11x5, "15030102", false, true, x5, true},
+          {"11x5 older", false, L::x11x5, "15030101", false, true, {}, false},
+      },
+      state);
+}
+
+TEST(FeedCycle, IssuesCompareAsWholeNumbers) {
+  struct Case {
+    const char* issue;
+    const char* than;
+    bool older;
+  };
+  const Case cases[] = {
+      {"1000023", "1000024", true},
+      {"1000024", "1000024", false},
+      {"1000025", "1000024", false},
+      {"20150301120", "20150302001", true},
+      {"20150302001", "20150301120", false},
+      {"999", "1000", true},
+      {"0999", "1000", true},
+      {"20150301-120", "20150302-001", true},
+      {"523456", "", false},
+      {"", "523456", false},
+      {"abc", "523456", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(issue_is_older(c.issue, c.than), c.older) << c.issue << " " << c.than;
 }
 
 TEST(FeedCycle, TheNoticeGivesWayToTheReportsAtTheNextUsablePoll) {
