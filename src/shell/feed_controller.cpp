@@ -5,6 +5,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "feed/poll_draws.h"
+#include "plans/plan_report.h"
 #include "plans/plan_step.h"
 #include "plans/plan_store.h"
 #include "plans/plan_type.h"
@@ -79,11 +80,10 @@ void FeedController::apply_poll(LotteryCode lottery, const PollResult& poll) {
   if (decision.show_notice)
     plans_.set_plan_text(QString::fromUtf8(no_data_notice.data(), no_data_notice.size()));
   if (decision.display) plans_.show_draws(*decision.display);
-  if (decision.dispatch) run_dispatch(lottery, decision);
+  if (decision.dispatch || decision.report_only) run_dispatch(lottery, decision);
 }
 
 void FeedController::run_dispatch(LotteryCode lottery, const CycleDecision& decision) {
-  plans_.clear_plan_text();
   // The reports go into the text area in one piece: one layout pass instead
   // of one per kind.
   std::string reports;
@@ -91,7 +91,15 @@ void FeedController::run_dispatch(LotteryCode lottery, const CycleDecision& deci
   for (const auto& step : decision.steps) {
     const PlanStepInput input{decision.issue, decision.numbers, step.cycle,
                               step.plan_type, step.position,    step.count};
-    const auto result = plan_step(store_, input);
+    PlanStepResult result;
+    if (decision.report_only) {
+      const std::string kind_name = plan_kind_name(step.plan_type, step.position);
+      if (kind_name.empty()) continue;  // a step of such a kind shows no report either
+      const auto report = plan_report(store_, step.plan_type, kind_name);
+      result = {report.ok, report.text, report.error};
+    } else {
+      result = plan_step(store_, input);
+    }
     if (result.ok) {
       reports += result.report;
       continue;
@@ -100,7 +108,7 @@ void FeedController::run_dispatch(LotteryCode lottery, const CycleDecision& deci
     reports += "【" + plan_kind_name(step.plan_type, step.position) + "】计划数据库出错，下一轮将重试：" +
                result.error + "\r\n\r\n";
   }
-  plans_.append_report(reports);
+  plans_.show_reports(reports);
   if (failed) note_dispatch_failed(state_, lottery);
 }
 

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTextCursor>
 #include <QTreeWidget>
 
 #include "shell/look.h"
@@ -117,12 +116,14 @@ void PlansTab::clear_plan_text() {
   plan_text_->clear();
 }
 
-void PlansTab::append_report(std::string_view utf8) {
+void PlansTab::show_reports(std::string_view utf8) {
   auto text = to_qt(utf8);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QTextCursor cursor(plan_text_->document());
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertText(text);
+  auto* bar = plan_text_->verticalScrollBar();
+  const bool at_end = bar->value() >= bar->maximum();
+  const int kept = bar->value();
+  plan_text_->setPlainText(text);
+  bar->setValue(at_end ? bar->maximum() : kept);
 }
 
 }  // namespace plandesk
