@@ -11,7 +11,7 @@
 
 #include "feed/dispatch_table.h"
 #include "feed/draw_record.h"
-#include "feed/lottery.h"
+#include "lottery/lottery.h"
 #include "settings/plan_settings.h"
 
 namespace plandesk {

@@ -69,7 +69,7 @@ bool is_last_issue_of_day(std::string_view issue) {
   return issue.size() >= 3 && last_chars(issue, 3) == "120";
 }
 
-std::optional<IssueFrame> issue_frame(PlanLottery lottery, std::string_view issue, std::int64_t cycle) {
+std::optional<IssueFrame> issue_frame(LotteryCode lottery, std::string_view issue, std::int64_t cycle) {
   const bool by_day = uses_day_issue(lottery);
   const auto n = by_day ? day_issue(issue) : running_issue(issue);
   if (!n) return std::nullopt;
@@ -90,7 +90,7 @@ std::optional<IssueFrame> issue_frame(PlanLottery lottery, std::string_view issu
   return frame;
 }
 
-IssueDays issue_days(PlanLottery lottery, std::string_view issue) {
+IssueDays issue_days(LotteryCode lottery, std::string_view issue) {
   if (!uses_day_issue(lottery)) return {};
   const auto date = leading_date(issue);
   if (!date) return {};

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "plans/plan_type.h"
+#include "lottery/lottery.h"
 
 namespace plandesk {
 
@@ -45,7 +45,7 @@ struct IssueFrame {
 // holds no number. Day games: the plan covers n + 1 to n + cycle, cut at 120;
 // after the day's last issue it covers 1 to min(cycle, 120) of the next day.
 // Other games: n + 1 to n + cycle. Sums saturate instead of overflowing.
-std::optional<IssueFrame> issue_frame(PlanLottery lottery, std::string_view issue, std::int64_t cycle);
+std::optional<IssueFrame> issue_frame(LotteryCode lottery, std::string_view issue, std::int64_t cycle);
 
 // The draw days of one step of a day game, each "YYYYMMDD": `newest` is the
 // day of the newest issue (the issue text's first eight characters), `next`
@@ -57,6 +57,6 @@ struct IssueDays {
   std::optional<std::string> newest;
   std::optional<std::string> next;
 };
-IssueDays issue_days(PlanLottery lottery, std::string_view issue);
+IssueDays issue_days(LotteryCode lottery, std::string_view issue);
 
 }  // namespace plandesk

@@ -49,7 +49,7 @@ std::string pad_issue(std::int64_t k) {
   return std::to_string(k);
 }
 
-PlanReportResult plan_report(PlanStore& store, int type, std::string_view kind_name) {
+PlanReportResult plan_report(PlanStore& store, PlanType type, std::string_view kind_name) {
   PlanReportResult result;
   std::string& text = result.text;
   std::int64_t settled = 0;

@@ -111,11 +111,11 @@ StoreStatus PlanStore::transaction(const std::function<StoreStatus()>& body) {
   return status;
 }
 
-FindPendingResult PlanStore::find_pending_covering(int type, std::int64_t issue,
+FindPendingResult PlanStore::find_pending_covering(PlanType type, std::int64_t issue,
                                                    std::optional<std::string_view> day) {
   auto& statement = impl_->find_covering;
   sqlite::StatementUse use(statement);
-  statement.bind_int(1, type);
+  statement.bind_int(1, type.code());
   statement.bind_text(2, plan_status::pending);
   statement.bind_int(3, issue);
   if (day)
@@ -160,7 +160,7 @@ StoreStatus PlanStore::open_plan(const NewPlan& plan) {
   statement.bind_text(3, "");
   statement.bind_text(4, plan.ych);
   statement.bind_text(5, plan_status::pending);
-  statement.bind_int(6, plan.type);
+  statement.bind_int(6, plan.type.code());
   statement.bind_text(7, format_store_time(impl_->clock()));
   if (plan.day)
     statement.bind_text(8, *plan.day);
@@ -170,19 +170,19 @@ StoreStatus PlanStore::open_plan(const NewPlan& plan) {
   return rc == SQLITE_OK ? StoreStatus{} : impl_->failure(rc);
 }
 
-StoreStatus PlanStore::prune_pending(int type) {
+StoreStatus PlanStore::prune_pending(PlanType type) {
   auto& statement = impl_->prune;
   sqlite::StatementUse use(statement);
-  statement.bind_int(1, type);
+  statement.bind_int(1, type.code());
   statement.bind_text(2, plan_status::pending);
   const int rc = run(statement);
   return rc == SQLITE_OK ? StoreStatus{} : impl_->failure(rc);
 }
 
-StoreStatus PlanStore::visit_plans(int type, const std::function<void(const PlanLine&)>& visit) {
+StoreStatus PlanStore::visit_plans(PlanType type, const std::function<void(const PlanLine&)>& visit) {
   auto& statement = impl_->list_lines;
   sqlite::StatementUse use(statement);
-  statement.bind_int(1, type);
+  statement.bind_int(1, type.code());
   int rc;
   while ((rc = statement.step()) == SQLITE_ROW) {
     visit(PlanLine{statement.column_int(0), statement.column_int(1), statement.column_text(2),
@@ -191,10 +191,10 @@ StoreStatus PlanStore::visit_plans(int type, const std::function<void(const Plan
   return rc == SQLITE_DONE ? StoreStatus{} : impl_->failure(rc);
 }
 
-PlanListResult PlanStore::list_plans(int type) {
+PlanListResult PlanStore::list_plans(PlanType type) {
   auto& statement = impl_->list_records;
   sqlite::StatementUse use(statement);
-  statement.bind_int(1, type);
+  statement.bind_int(1, type.code());
   PlanListResult result;
   int rc;
   while ((rc = statement.step()) == SQLITE_ROW) {

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lottery/plan_type.h"
+
 namespace plandesk {
 
 using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -40,7 +42,7 @@ struct PlanRecord {
   std::string kjh;
   std::string ych;
   std::string jieguo;
-  int type = 0;
+  int type = 0;  // the code as stored
   std::string yctime;
   std::optional<std::string> plan_day;
 };
@@ -54,7 +56,7 @@ struct PendingPlan {
 
 // A plan to open: it is stored as pending, with `kjh` "" and the clock's time.
 struct NewPlan {
-  int type = 0;
+  PlanType type;
   std::int64_t qihao1 = 0;
   std::int64_t qihao2 = 0;
   std::string_view ych;
@@ -100,17 +102,17 @@ class PlanStore {
   // The first-added pending plan of `type` whose range holds `issue` on
   // `day`. A plan without a day is taken on any day, and so is every plan
   // when `day` is nullopt.
-  FindPendingResult find_pending_covering(int type, std::int64_t issue,
+  FindPendingResult find_pending_covering(PlanType type, std::int64_t issue,
                                           std::optional<std::string_view> day = std::nullopt);
   StoreStatus settle_hit(std::int64_t id, std::string_view zjqihao, std::string_view kjh);
   StoreStatus settle_miss(std::int64_t id);
   StoreStatus open_plan(const NewPlan& plan);
   // Deletes every pending plan of `type` but the one added last.
-  StoreStatus prune_pending(int type);
+  StoreStatus prune_pending(PlanType type);
 
   // The plans of `type`, oldest first (by `yctime`, ties by `id`).
-  StoreStatus visit_plans(int type, const std::function<void(const PlanLine&)>& visit);
-  PlanListResult list_plans(int type);
+  StoreStatus visit_plans(PlanType type, const std::function<void(const PlanLine&)>& visit);
+  PlanListResult list_plans(PlanType type);
 
   // Deletes every plan of every type.
   StoreStatus clear();

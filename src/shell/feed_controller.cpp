@@ -8,7 +8,7 @@
 #include "plans/plan_report.h"
 #include "plans/plan_step.h"
 #include "plans/plan_store.h"
-#include "plans/plan_type.h"
+#include "lottery/plan_type.h"
 #include "shell/plans_tab.h"
 #include "shell/settings_tab.h"
 #include "ui/message_box.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "feed/feed_cycle.h"
-#include "feed/lottery.h"
+#include "lottery/lottery.h"
 
 class QLabel;
 class QPlainTextEdit;

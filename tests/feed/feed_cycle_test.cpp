@@ -11,6 +11,13 @@ namespace {
 using L = LotteryCode;
 using S = SettingsKind;
 
+// The plan type of a code written out in a case.
+PlanType T(int code) {
+  const auto type = PlanType::from_code(code);
+  EXPECT_TRUE(type) << code;
+  return type.value_or(PlanType::cqssc_single);
+}
+
 PlanSettings default_like_settings() {
   PlanSettings settings;
   const char* counts[] = {"5", "", "50", "500", "5", "5", "5", "6", "5", "6"};
@@ -39,7 +46,7 @@ PollResult unusable_poll(L lottery) {
 
 std::vector<int> types_of(const CycleDecision& decision) {
   std::vector<int> types;
-  for (const auto& step : decision.steps) types.push_back(step.plan_type);
+  for (const auto& step : decision.steps) types.push_back(step.plan_type.code());
   return types;
 }
 
@@ -49,11 +56,11 @@ TEST(DispatchTable, ReadsTheSettingsInTableOrder) {
     L lottery;
     std::vector<DispatchStep> steps;
   } cases[] = {
-      {L::cqssc, {{1001, 3, 0, 5}, {1002, 3, 0, 0}, {1003, 3, 0, 50}, {1004, 3, 0, 500}}},
-      {L::jxssc, {{2001, 3, 0, 5}, {2002, 3, 0, 0}, {2003, 3, 0, 50}, {2004, 3, 0, 500}}},
-      {L::hsssc, {{3001, 3, 0, 5}, {3002, 3, 0, 0}, {3003, 3, 0, 50}, {3004, 3, 0, 500}}},
-      {L::pk10, {{4001, 3, 1, 5}, {4002, 3, 2, 5}, {4003, 3, 3, 5}}},
-      {L::x11x5, {{5001, 3, 1, 6}, {5002, 3, 2, 5}, {5003, 3, 3, 6}}},
+      {L::cqssc, {{T(1001), 3, 0, 5}, {T(1002), 3, 0, 0}, {T(1003), 3, 0, 50}, {T(1004), 3, 0, 500}}},
+      {L::jxssc, {{T(2001), 3, 0, 5}, {T(2002), 3, 0, 0}, {T(2003), 3, 0, 50}, {T(2004), 3, 0, 500}}},
+      {L::hsssc, {{T(3001), 3, 0, 5}, {T(3002), 3, 0, 0}, {T(3003), 3, 0, 50}, {T(3004), 3, 0, 500}}},
+      {L::pk10, {{T(4001), 3, 1, 5}, {T(4002), 3, 2, 5}, {T(4003), 3, 3, 5}}},
+      {L::x11x5, {{T(5001), 3, 1, 6}, {T(5002), 3, 2, 5}, {T(5003), 3, 3, 6}}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(dispatch_steps(c.lottery, settings), c.steps) << lottery_text(c.lottery);
@@ -69,9 +76,9 @@ TEST(DispatchTable, SkipsSwitchedOffKindsAndReadsLeadingNumbers) {
   settings[S::pk10_first].enabled = false;
   settings[S::pk10_third].count = "-2";
   EXPECT_EQ(dispatch_steps(L::cqssc, settings),
-            (std::vector<DispatchStep>{{1001, 0, 0, 7}, {1002, 3, 0, 0}, {1004, 0, 0, 500}}));
+            (std::vector<DispatchStep>{{T(1001), 0, 0, 7}, {T(1002), 3, 0, 0}, {T(1004), 0, 0, 500}}));
   EXPECT_EQ(dispatch_steps(L::pk10, settings),
-            (std::vector<DispatchStep>{{4002, 3, 2, 5}, {4003, 3, 3, -2}}));
+            (std::vector<DispatchStep>{{T(4002), 3, 2, 5}, {T(4003), 3, 3, -2}}));
 }
 
 TEST(DrawDisplay, FormatsTheNewestDrawPerLottery) {

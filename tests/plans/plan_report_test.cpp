@@ -148,7 +148,7 @@ TEST_P(PlanReportTest, BuildsTheReportByteForByte) {
     }
   }
   add_pending(1002, 1, 3, "小");  // another type's plans stay out of the report
-  const auto report = plan_report(*store_, 1001, c.kind_name);
+  const auto report = plan_report(*store_, type_of(1001), c.kind_name);
   ASSERT_TRUE(report.ok) << report.error;
   EXPECT_EQ(report.text, c.expected);
 }
@@ -170,7 +170,7 @@ TEST_F(PlanReportOrderTest, FollowsOpeningTimeAndCountsAllRows) {
   add_miss(3001, 7, 9, "3");
   clock_.set(200);
   add_hit(3001, 16, 18, "4", "17", "12344");
-  const auto report = plan_report(*store_, 3001, "后一定位");
+  const auto report = plan_report(*store_, type_of(3001), "后一定位");
   ASSERT_TRUE(report.ok) << report.error;
   EXPECT_EQ(report.text,
             "007→009期  后一定位  挂\r\n"
@@ -189,7 +189,7 @@ TEST_F(PlanReportOrderTest, EqualTimesKeepTheOrderOfAdding) {
   add_miss(1001, 3, 3, "0");
   add_miss(1001, 1, 1, "0");
   add_miss(1001, 2, 2, "0");
-  const auto report = plan_report(*store_, 1001, "后一定位");
+  const auto report = plan_report(*store_, type_of(1001), "后一定位");
   EXPECT_EQ(report.text,
             "003→003期  后一定位  挂\r\n001→001期  后一定位  挂\r\n002→002期  后一定位  挂\r\n\r\n\r\n");
 }
