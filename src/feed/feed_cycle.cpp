@@ -2,45 +2,10 @@
 
 #include <utility>
 
-#include "text/gbk.h"
+#include "text/gbk_cut.h"
 
 namespace plandesk {
 namespace {
-
-// Byte length of the UTF-8 character at the start of `s` (1 for a stray byte).
-std::size_t char_length(std::string_view s) {
-  std::size_t n = 1;
-  while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) ++n;
-  return n;
-}
-
-// The longest head of a text that takes at most `bytes` GBK bytes, never
-// cutting a character in two.
-std::string gbk_left(std::string_view text, std::size_t bytes) {
-  std::size_t used = 0, end = 0;
-  while (end < text.size()) {
-    const auto n = char_length(text.substr(end));
-    const auto width = gbk_length(text.substr(end, n));
-    if (used + width > bytes) break;
-    used += width;
-    end += n;
-  }
-  return std::string(text.substr(0, end));
-}
-
-// The longest tail of a text that takes at most `bytes` GBK bytes.
-std::string gbk_right(std::string_view text, std::size_t bytes) {
-  std::size_t used = 0, begin = text.size();
-  while (begin > 0) {
-    auto start = begin - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-    const auto width = gbk_length(text.substr(start, begin - start));
-    if (used + width > bytes) break;
-    used += width;
-    begin = start;
-  }
-  return std::string(text.substr(begin));
-}
 
 std::string issue_caption(LotteryCode lottery, const std::string& issue) {
   std::string caption = "当前期号：";
@@ -108,11 +73,11 @@ DrawDisplay draw_display(LotteryCode lottery, const PollResult& poll) {
   const auto& newest = poll.draws.front();
   display.issue_caption = issue_caption(lottery, newest.issue);
   if (is_five_digit(lottery)) {
-    display.numbers_point_size = 42;
+    display.numbers_size = NumbersSize::large;
     display.numbers_caption = newest.numbers;
   } else {
     // The first five numbers of a race, all five of a pick-five draw.
-    display.numbers_point_size = 22;
+    display.numbers_size = NumbersSize::small;
     display.numbers_caption = gbk_left(newest.numbers, 14);
   }
   display.history.reserve(poll.draws.size());

@@ -66,12 +66,16 @@ struct HistoryRow {
   bool operator==(const HistoryRow&) const = default;
 };
 
+// How the newest numbers are shown: a five-digit draw large, the longer
+// numbers of pk10 and 11x5 smaller. The window chooses the sizes.
+enum class NumbersSize { large, small };
+
 // What the plans tab shows of a poll.
 struct DrawDisplay {
-  std::string issue_caption;    // 标签3
-  std::string numbers_caption;  // 标签4
-  int numbers_point_size = 42;  // 标签4's font size
-  std::vector<HistoryRow> history;
+  std::string issue_caption;    // "当前期号：" and the newest issue
+  std::string numbers_caption;  // the newest numbers
+  NumbersSize numbers_size = NumbersSize::large;
+  std::vector<HistoryRow> history;  // every draw, newest first
 };
 
 DrawDisplay draw_display(LotteryCode lottery, const PollResult& poll);

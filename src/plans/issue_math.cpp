@@ -44,7 +44,7 @@ std::string date_text(const std::chrono::year_month_day& date) {
 
 }  // namespace
 
-std::string_view last_chars(std::string_view text, std::size_t n) {
+std::string_view last_bytes(std::string_view text, std::size_t n) {
   if (text.size() <= n) return text;
   std::size_t start = text.size() - n;
   while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;
@@ -58,7 +58,7 @@ std::optional<std::int64_t> issue_number(std::string_view text) {
 }
 
 std::optional<std::int64_t> day_issue(std::string_view issue) {
-  return issue_number(last_chars(issue, 3));
+  return issue_number(last_bytes(issue, 3));
 }
 
 std::optional<std::int64_t> running_issue(std::string_view issue) {
@@ -66,7 +66,7 @@ std::optional<std::int64_t> running_issue(std::string_view issue) {
 }
 
 bool is_last_issue_of_day(std::string_view issue) {
-  return issue.size() >= 3 && last_chars(issue, 3) == "120";
+  return issue.size() >= 3 && last_bytes(issue, 3) == "120";
 }
 
 std::optional<IssueFrame> issue_frame(LotteryCode lottery, std::string_view issue, std::int64_t cycle) {

@@ -15,9 +15,10 @@ namespace plandesk {
 
 inline constexpr std::int64_t last_issue_of_day = 120;
 
-// The text's last `n` bytes, or the whole text when it is shorter. Never
-// starts inside a UTF-8 sequence.
-std::string_view last_chars(std::string_view text, std::size_t n);
+// The text's last `n` bytes (fewer when that would start inside a UTF-8
+// sequence), or the whole text when it is shorter. Issue texts are ASCII in
+// practice, where bytes and characters are the same.
+std::string_view last_bytes(std::string_view text, std::size_t n);
 
 // The leading decimal number of an issue text (blanks before it allowed);
 // nullopt when the text does not start with a digit, so that an empty or

@@ -57,7 +57,7 @@ std::string_view hit_issue_text(PlanType type, std::string_view issue) {
   const LotteryCode lottery = type.lottery();
   const bool whole = lottery == LotteryCode::pk10 || lottery == LotteryCode::x11x5 ||
                      (lottery == LotteryCode::hsssc && type.kind() == PlanKind::single_digit);
-  return whole ? issue : last_chars(issue, 3);
+  return whole ? issue : last_bytes(issue, 3);
 }
 
 }  // namespace plandesk
