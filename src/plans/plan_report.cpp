@@ -10,6 +10,16 @@ namespace {
 
 constexpr std::string_view rule = "----------------------------";  // 28 dashes
 
+// A hit shows the drawn numbers when they are short: a five-digit draw
+// ("12345", 5 bytes) or a pick-five draw ("01,02,03,04,05", 14 bytes). A
+// race draw (ten places, 29 bytes) is too long for the line, so the hit
+// shows the prediction instead.
+constexpr std::size_t longest_shown_draw = 14;
+// An open plan's prediction stands in brackets on the plan's line up to 19
+// bytes (six pairs "01 23 45 67 89 90 " are 18); a longer one gets lines
+// of its own between two rules.
+constexpr std::size_t longest_bracketed_prediction = 19;
+
 // Whether the text takes at most `limit` GBK bytes. A GBK text is never
 // longer than its UTF-8 form, so short texts need no conversion.
 bool gbk_at_most(std::string_view text, std::size_t limit) {
@@ -68,7 +78,7 @@ PlanReportResult plan_report(PlanStore& store, PlanType type, std::string_view k
     text += kind_name;
     if (line.jieguo == plan_status::hit) {
       ++settled;
-      if (gbk_at_most(line.kjh, 14)) {
+      if (gbk_at_most(line.kjh, longest_shown_draw)) {
         text += "  第";
         text += line.zjqihao;
         text += "期 开奖号码<";
@@ -82,7 +92,7 @@ PlanReportResult plan_report(PlanStore& store, PlanType type, std::string_view k
         text += "期 → 中\r\n";
       }
     } else if (line.jieguo == plan_status::pending) {
-      if (gbk_at_most(line.ych, 19)) {
+      if (gbk_at_most(line.ych, longest_bracketed_prediction)) {
         text += "  预测【";
         text += line.ych;
         text += "】\r\n\r\n";

@@ -25,7 +25,7 @@ class PlansTab : public QWidget {
   // Checks the lottery's radio button without running a selection.
   void check_lottery(LotteryCode lottery);
 
-  // Captions, 标签4's font size and the history list, rebuilt whole.
+  // Captions, the size of the numbers and the history list, rebuilt whole.
   void show_draws(const DrawDisplay& display);
 
   void set_plan_text(const QString& text);

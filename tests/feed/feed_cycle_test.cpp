@@ -88,18 +88,18 @@ TEST(DrawDisplay, FormatsTheNewestDrawPerLottery) {
     std::string numbers;
     const char* caption;
     const char* big_numbers;
-    int point_size;
+    NumbersSize size;
   } cases[] = {
-      {L::cqssc, "20150301023", "12345", "当前期号：20150301-023", "12345", 42},
-      {L::jxssc, "20150301120", "67890", "当前期号：20150301-120", "67890", 42},
-      {L::hsssc, "1503010", "12345", "当前期号：1503010", "12345", 42},
+      {L::cqssc, "20150301023", "12345", "当前期号：20150301-023", "12345", NumbersSize::large},
+      {L::jxssc, "20150301120", "67890", "当前期号：20150301-120", "67890", NumbersSize::large},
+      {L::hsssc, "1503010", "12345", "当前期号：1503010", "12345", NumbersSize::large},
       {L::pk10, "523456", "03,07,01,10,05,02,09,04,08,06", "当前期号：523456  【前5车开奖号】",
-       "03,07,01,10,05", 22},
-      {L::x11x5, "15030101", "03,07,01,11,05", "当前期号：15030101", "03,07,01,11,05", 22},
+       "03,07,01,10,05", NumbersSize::small},
+      {L::x11x5, "15030101", "03,07,01,11,05", "当前期号：15030101", "03,07,01,11,05", NumbersSize::small},
       // Short or Chinese issues are cut by GBK bytes without splitting a character.
-      {L::cqssc, "12345", "12345", "当前期号：12345-345", "12345", 42},
-      {L::cqssc, "第1期", "12345", "当前期号：第1期-1期", "12345", 42},
-      {L::x11x5, "1", "01,02,03,04,05,06", "当前期号：1", "01,02,03,04,05", 22},
+      {L::cqssc, "12345", "12345", "当前期号：12345-345", "12345", NumbersSize::large},
+      {L::cqssc, "第1期", "12345", "当前期号：第1期-1期", "12345", NumbersSize::large},
+      {L::x11x5, "1", "01,02,03,04,05,06", "当前期号：1", "01,02,03,04,05", NumbersSize::small},
   };
   for (const auto& c : cases) {
     PollResult poll;
@@ -108,7 +108,7 @@ TEST(DrawDisplay, FormatsTheNewestDrawPerLottery) {
     const auto display = draw_display(c.lottery, poll);
     EXPECT_EQ(display.issue_caption, c.caption);
     EXPECT_EQ(display.numbers_caption, c.big_numbers) << c.caption;
-    EXPECT_EQ(display.numbers_point_size, c.point_size) << c.caption;
+    EXPECT_EQ(display.numbers_size, c.size) << c.caption;
     EXPECT_EQ(display.history, (std::vector<HistoryRow>{{"1", c.issue, c.numbers}, {"2", "older", "other"}}));
   }
 }
