@@ -24,6 +24,9 @@
 namespace plandesk {
 namespace {
 
+constexpr PlanType cqssc_types[] = {PlanType::cqssc_single, PlanType::cqssc_big_small,
+                                    PlanType::cqssc_two_digit, PlanType::cqssc_three_digit};
+
 class SilentMessageBox final : public MessageBox {
  public:
   void show(QWidget*, MessageIcon, const QString&) override {}
@@ -62,10 +65,12 @@ struct FilledStore {
     const char* predictions[] = {"02468", "大", "01 23 45 67 89 ", "012 345 678 901 234 "};
     const auto filled = store->transaction([&] {
       for (int i = 0; i < count; ++i) {
-        const int kind = i % 4;
+        const auto kind = static_cast<std::size_t>(i % 4);
         const std::int64_t first = (i / 4) % 118 + 1;
-        if (auto s = store->open_plan({1001 + kind, first, first + 2, predictions[kind]}); !s.ok) return s;
-        const auto found = store->find_pending_covering(1001 + kind, first);
+        if (auto s = store->open_plan({cqssc_types[kind], first, first + 2, predictions[kind], std::nullopt});
+            !s.ok)
+          return s;
+        const auto found = store->find_pending_covering(cqssc_types[kind], first);
         if (!found.status.ok || !found.plan) return StoreStatus{false, "fill"};
         const auto settled = i % 3 == 0 ? store->settle_miss(found.plan->id)
                                         : store->settle_hit(found.plan->id, std::to_string(first), "13579");
@@ -108,7 +113,7 @@ void BM_PlanStepsOnly(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     const auto poll = poll_of(++serial);
-    for (int type = 1001; type <= 1004; ++type) {
+    for (const PlanType type : cqssc_types) {
       const auto result =
           plan_step(*filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 0, 5});
       bytes += result.report.size();

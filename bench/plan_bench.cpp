@@ -28,11 +28,11 @@
 #include <string>
 #include <vector>
 
+#include "lottery/plan_type.h"
 #include "plans/plan_report.h"
 #include "plans/plan_status.h"
 #include "plans/plan_step.h"
 #include "plans/plan_store.h"
-#include "plans/plan_type.h"
 #include "sqlite/sqlite_db.h"
 
 namespace {
@@ -76,12 +76,12 @@ struct RowShape {
 };
 
 RowShape shape_of(PlanType type) {
-  const auto info = *plan_type_info(plan_code(type));
-  const std::int64_t base = info.lottery == PlanLottery::hsssc   ? hsssc_base
-                            : info.lottery == PlanLottery::pk10  ? pk10_base
-                            : info.lottery == PlanLottery::x11x5 ? pick_five_base
-                                                                 : 0;
-  switch (info.kind) {
+  const LotteryCode lottery = type.lottery();
+  const std::int64_t base = lottery == LotteryCode::hsssc   ? hsssc_base
+                            : lottery == LotteryCode::pk10  ? pk10_base
+                            : lottery == LotteryCode::x11x5 ? pick_five_base
+                                                            : 0;
+  switch (type.kind()) {
     case PlanKind::single_digit:
       return {"02468", "12345", base};
     case PlanKind::big_small:
@@ -93,7 +93,7 @@ RowShape shape_of(PlanType type) {
     case PlanKind::three_digit:
       return {repeat_entries(50, 3, ' ', true), "12345", base};
     case PlanKind::position:
-      if (info.lottery == PlanLottery::pk10) return {"01,03,05,07,09", "03,07,01,10,05,02,09,04,08,06", base};
+      if (lottery == LotteryCode::pk10) return {"01,03,05,07,09", "03,07,01,10,05,02,09,04,08,06", base};
       return {"01,03,05,07,09,11", "03,07,01,11,05", base};
   }
   return {};
@@ -185,7 +185,7 @@ void build_fixture(const fs::path& dir, std::int64_t rows) {
       insert.bind_text(6, plan_status::miss);
     }
     insert.bind_text(5, shape.ych);
-    insert.bind_int(7, plan_code(types[t]));
+    insert.bind_int(7, types[t].code());
     insert.bind_text(8, utc_text(start + i));
     check(insert.step(), db, "insert");
     insert.reset();
@@ -360,7 +360,7 @@ void step_without_report(benchmark::State& state, std::int64_t rows) {
   for (auto _ : state) {
     trim(state, rows, iteration++);
     const std::string issue = std::to_string(f.next_running_issue++);
-    const auto result = plan_step_without_report(*f.store, {issue, "12345", 1, 3001, 0, 5});
+    const auto result = plan_step_without_report(*f.store, {issue, "12345", 1, PlanType::hsssc_single, 0, 5});
     if (!result.ok) state.SkipWithError(result.error.c_str());
   }
 }
@@ -381,7 +381,7 @@ void report_alone(benchmark::State& state, std::int64_t rows) {
   Fixture& f = fixture(rows);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const auto report = plan_report(*f.store, 3001, "后一定位");
+    const auto report = plan_report(*f.store, PlanType::hsssc_single, "后一定位");
     if (!report.ok) state.SkipWithError(report.error.c_str());
     bytes = report.text.size();
     benchmark::DoNotOptimize(report.text.data());
@@ -408,8 +408,7 @@ void feed_cycle(benchmark::State& state, std::int64_t rows) {
     trim(state, rows, iteration++);
     const std::string issue = day_issue_text(f.next_day++);
     for (std::size_t k = 0; k < 4; ++k) {
-      const auto result =
-          plan_step(*f.store, {issue, "12345", 3, plan_code(cycle_types[k]), 0, cycle_counts[k]});
+      const auto result = plan_step(*f.store, {issue, "12345", 3, cycle_types[k], 0, cycle_counts[k]});
       if (!result.ok) state.SkipWithError(result.error.c_str());
       benchmark::DoNotOptimize(result.report.data());
     }
@@ -433,9 +432,9 @@ void floor_feed_cycle(benchmark::State& state, std::int64_t rows) {
     for (std::size_t k = 0; k < 4; ++k) {
       // Half the engine's predictions hold the drawn part (count N/2).
       const bool hits = (counter + static_cast<std::int64_t>(k)) % 2 == 0;
-      floor.step(plan_code(cycle_types[k]), n, next, next, last, hits, predictions[k],
+      floor.step(cycle_types[k].code(), n, next, next, last, hits, predictions[k],
                  issue.substr(issue.size() - 3), "12345");
-      const std::string text = floor.report(plan_code(cycle_types[k]));
+      const std::string text = floor.report(cycle_types[k].code());
       benchmark::DoNotOptimize(text.data());
     }
   }

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "feed/lottery.h"
 #include "feed/parse_draws.h"
+#include "lottery/lottery.h"
 
 namespace plandesk {
 namespace {

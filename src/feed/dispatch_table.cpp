@@ -8,35 +8,36 @@ namespace plandesk {
 namespace {
 
 using S = SettingsKind;
+using T = PlanType;
 
 // The three five-digit games share the four ssc settings.
 constexpr std::array<DispatchRow, 4> cqssc_rows = {{
-    {1001, S::ssc_single, 0},
-    {1002, S::ssc_size, 0},
-    {1003, S::ssc_two, 0},
-    {1004, S::ssc_three, 0},
+    {T::cqssc_single, S::ssc_single, 0},
+    {T::cqssc_big_small, S::ssc_size, 0},
+    {T::cqssc_two_digit, S::ssc_two, 0},
+    {T::cqssc_three_digit, S::ssc_three, 0},
 }};
 constexpr std::array<DispatchRow, 4> jxssc_rows = {{
-    {2001, S::ssc_single, 0},
-    {2002, S::ssc_size, 0},
-    {2003, S::ssc_two, 0},
-    {2004, S::ssc_three, 0},
+    {T::jxssc_single, S::ssc_single, 0},
+    {T::jxssc_big_small, S::ssc_size, 0},
+    {T::jxssc_two_digit, S::ssc_two, 0},
+    {T::jxssc_three_digit, S::ssc_three, 0},
 }};
 constexpr std::array<DispatchRow, 4> hsssc_rows = {{
-    {3001, S::ssc_single, 0},
-    {3002, S::ssc_size, 0},
-    {3003, S::ssc_two, 0},
-    {3004, S::ssc_three, 0},
+    {T::hsssc_single, S::ssc_single, 0},
+    {T::hsssc_big_small, S::ssc_size, 0},
+    {T::hsssc_two_digit, S::ssc_two, 0},
+    {T::hsssc_three_digit, S::ssc_three, 0},
 }};
 constexpr std::array<DispatchRow, 3> pk10_rows = {{
-    {4001, S::pk10_first, 1},
-    {4002, S::pk10_second, 2},
-    {4003, S::pk10_third, 3},
+    {T::pk10_first, S::pk10_first, 1},
+    {T::pk10_second, S::pk10_second, 2},
+    {T::pk10_third, S::pk10_third, 3},
 }};
 constexpr std::array<DispatchRow, 3> x11x5_rows = {{
-    {5001, S::x11x5_first, 1},
-    {5002, S::x11x5_second, 2},
-    {5003, S::x11x5_third, 3},
+    {T::x11x5_first, S::x11x5_first, 1},
+    {T::x11x5_second, S::x11x5_second, 2},
+    {T::x11x5_third, S::x11x5_third, 3},
 }};
 
 }  // namespace

@@ -6,13 +6,14 @@
 #include <span>
 #include <vector>
 
-#include "feed/lottery.h"
+#include "lottery/lottery.h"
+#include "lottery/plan_type.h"
 #include "settings/plan_settings.h"
 
 namespace plandesk {
 
 struct DispatchRow {
-  int plan_type;          // the code stored with the kind's plans
+  PlanType plan_type;     // the kind whose plan steps the row runs
   SettingsKind settings;  // switch, cycle and count that drive it
   int position;           // pk10 / 11x5 place, 0 for the five-digit games
 };
@@ -22,7 +23,7 @@ std::span<const DispatchRow> dispatch_rows(LotteryCode lottery);
 
 // One plan step to run: the settings read as their leading decimal numbers.
 struct DispatchStep {
-  int plan_type = 0;
+  PlanType plan_type;
   std::int64_t cycle = 0;
   std::int64_t position = 0;
   std::int64_t count = 0;  // 0 for the big/small kind, which has none

@@ -2,45 +2,10 @@
 
 #include <utility>
 
-#include "text/gbk.h"
+#include "text/gbk_cut.h"
 
 namespace plandesk {
 namespace {
-
-// Byte length of the UTF-8 character at the start of `s` (1 for a stray byte).
-std::size_t char_length(std::string_view s) {
-  std::size_t n = 1;
-  while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) ++n;
-  return n;
-}
-
-// The longest head of a text that takes at most `bytes` GBK bytes, never
-// cutting a character in two.
-std::string gbk_left(std::string_view text, std::size_t bytes) {
-  std::size_t used = 0, end = 0;
-  while (end < text.size()) {
-    const auto n = char_length(text.substr(end));
-    const auto width = gbk_length(text.substr(end, n));
-    if (used + width > bytes) break;
-    used += width;
-    end += n;
-  }
-  return std::string(text.substr(0, end));
-}
-
-// The longest tail of a text that takes at most `bytes` GBK bytes.
-std::string gbk_right(std::string_view text, std::size_t bytes) {
-  std::size_t used = 0, begin = text.size();
-  while (begin > 0) {
-    auto start = begin - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-    const auto width = gbk_length(text.substr(start, begin - start));
-    if (used + width > bytes) break;
-    used += width;
-    begin = start;
-  }
-  return std::string(text.substr(begin));
-}
 
 std::string issue_caption(LotteryCode lottery, const std::string& issue) {
   std::string caption = "当前期号：";
@@ -77,8 +42,23 @@ LotteryGroup lottery_group(LotteryCode lottery) {
   return LotteryGroup::cqssc_jxssc;
 }
 
+bool issue_is_older(std::string_view issue, std::string_view than) {
+  const auto digits = [](std::string_view text) {
+    std::string out;
+    for (const char c : text)
+      if (c >= '0' && c <= '9' && !(out.empty() && c == '0')) out += c;
+    return out;
+  };
+  const bool any_digit = issue.find_first_of("0123456789") != std::string_view::npos &&
+                         than.find_first_of("0123456789") != std::string_view::npos;
+  if (!any_digit) return false;
+  const std::string a = digits(issue), b = digits(than);
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
 void note_selection(FeedState& state, LotteryCode lottery) {
   state.forced_refresh = true;
+  state.reports_missing = true;
   state.selected_lottery = lottery;
   state.notice_shown = false;
 }
@@ -93,11 +73,11 @@ DrawDisplay draw_display(LotteryCode lottery, const PollResult& poll) {
   const auto& newest = poll.draws.front();
   display.issue_caption = issue_caption(lottery, newest.issue);
   if (is_five_digit(lottery)) {
-    display.numbers_point_size = 42;
+    display.numbers_size = NumbersSize::large;
     display.numbers_caption = newest.numbers;
   } else {
     // The first five numbers of a race, all five of a pick-five draw.
-    display.numbers_point_size = 22;
+    display.numbers_size = NumbersSize::small;
     display.numbers_caption = gbk_left(newest.numbers, 14);
   }
   display.history.reserve(poll.draws.size());
@@ -114,6 +94,7 @@ CycleDecision decide_feed_cycle(FeedState& state, LotteryCode lottery, const Pol
     if (lottery != LotteryCode::hsssc) {
       decision.show_notice = true;
       state.notice_shown = true;
+      state.reports_missing = true;
     }
     return decision;
   }
@@ -143,14 +124,27 @@ CycleDecision decide_feed_cycle(FeedState& state, LotteryCode lottery, const Pol
       break;
   }
 
+  // A service that serves an older draw after a newer one would settle and
+  // open plans for issues already past: such a poll is shown, not stepped.
+  auto& newest_dispatched = state.newest_dispatched_of(lottery);
+  if (issue_is_older(newest.issue, newest_dispatched)) run = false;
+
   if (show) decision.display = draw_display(lottery, poll);
   if (run) {
     last_seen = newest.issue;
+    newest_dispatched = newest.issue;
     decision.dispatch = true;
     decision.steps = dispatch_steps(lottery, settings);
     decision.issue = newest.issue;
     decision.numbers = newest.numbers;
     state.forced_refresh = false;
+    state.reports_missing = false;
+  } else if (state.reports_missing) {
+    // The area was emptied but no step runs on this issue (already run, or
+    // older): the kinds' reports come back at once, from the store as it is.
+    decision.report_only = true;
+    decision.steps = dispatch_steps(lottery, settings);
+    state.reports_missing = false;
   }
   return decision;
 }

@@ -11,7 +11,7 @@
 
 #include "feed/dispatch_table.h"
 #include "feed/draw_record.h"
-#include "feed/lottery.h"
+#include "lottery/lottery.h"
 #include "settings/plan_settings.h"
 
 namespace plandesk {
@@ -31,11 +31,24 @@ struct FeedState {
   // The plan text area holds the no-data notice instead of the reports: the
   // next usable poll puts the reports back.
   bool notice_shown = false;
+  // The plan text area lacks the selected lottery's reports: a selection
+  // emptied it or the no-data notice took their place.
+  bool reports_missing = false;
+  // The newest issue each lottery has handed to its plan kinds; a poll
+  // older than it runs no plan step.
+  std::array<std::string, 5> newest_dispatched;  // by LotteryCode
 
   std::string& last_seen(LotteryCode lottery) {
     return last_seen_issue[static_cast<std::size_t>(lottery_group(lottery))];
   }
+  std::string& newest_dispatched_of(LotteryCode lottery) {
+    return newest_dispatched[static_cast<std::size_t>(lottery)];
+  }
 };
+
+// Whether `issue` comes before `than`, both read as whole numbers (every
+// digit of the text, the date included). False when either has no digit.
+bool issue_is_older(std::string_view issue, std::string_view than);
 
 // A selection: the lottery becomes the polled one and the next usable cycle
 // is forced. The window empties the plan text area at the same time.
@@ -53,12 +66,16 @@ struct HistoryRow {
   bool operator==(const HistoryRow&) const = default;
 };
 
+// How the newest numbers are shown: a five-digit draw large, the longer
+// numbers of pk10 and 11x5 smaller. The window chooses the sizes.
+enum class NumbersSize { large, small };
+
 // What the plans tab shows of a poll.
 struct DrawDisplay {
-  std::string issue_caption;    // 标签3
-  std::string numbers_caption;  // 标签4
-  int numbers_point_size = 42;  // 标签4's font size
-  std::vector<HistoryRow> history;
+  std::string issue_caption;    // "当前期号：" and the newest issue
+  std::string numbers_caption;  // the newest numbers
+  NumbersSize numbers_size = NumbersSize::large;
+  std::vector<HistoryRow> history;  // every draw, newest first
 };
 
 DrawDisplay draw_display(LotteryCode lottery, const PollResult& poll);
@@ -67,8 +84,11 @@ struct CycleDecision {
   bool show_notice = false;            // set the plan text area to no_data_notice
   std::optional<DrawDisplay> display;  // show the poll
   bool dispatch = false;               // empty the plan text area and run `steps`
-  std::vector<DispatchStep> steps;     // switched-on kinds, in dispatch order
-  std::string issue;                   // newest draw handed to every step
+  // Put the reports of `steps` into the emptied plan text area without
+  // running a plan step: the store stays as it is.
+  bool report_only = false;
+  std::vector<DispatchStep> steps;  // switched-on kinds, in dispatch order
+  std::string issue;                // newest draw handed to every step
   std::string numbers;
 };
 

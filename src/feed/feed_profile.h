@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "feed/lottery.h"
+#include "lottery/lottery.h"
 
 namespace plandesk {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "feed/draw_record.h"
-#include "feed/lottery.h"
+#include "lottery/lottery.h"
 
 namespace plandesk {
 

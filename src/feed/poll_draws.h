@@ -4,7 +4,7 @@
 #include <string>
 
 #include "feed/draw_record.h"
-#include "feed/lottery.h"
+#include "lottery/lottery.h"
 #include "service/service_context.h"
 
 namespace plandesk {

@@ -1,6 +1,8 @@
 #include "plans/issue_math.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <limits>
 
 #include "text/leading_int.h"
@@ -16,9 +18,33 @@ std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
   return a + b;
 }
 
+// The calendar date written as "YYYYMMDD" at the start of a text.
+std::optional<std::chrono::year_month_day> leading_date(std::string_view text) {
+  if (text.size() < 8) return std::nullopt;
+  int digits[8];
+  for (std::size_t i = 0; i < 8; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    digits[i] = text[i] - '0';
+  }
+  const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+  const auto month = static_cast<unsigned>(digits[4] * 10 + digits[5]);
+  const auto day = static_cast<unsigned>(digits[6] * 10 + digits[7]);
+  const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month},
+                                         std::chrono::day{day}};
+  if (!date.ok()) return std::nullopt;
+  return date;
+}
+
+std::string date_text(const std::chrono::year_month_day& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02u%02u", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  return text;
+}
+
 }  // namespace
 
-std::string_view last_chars(std::string_view text, std::size_t n) {
+std::string_view last_bytes(std::string_view text, std::size_t n) {
   if (text.size() <= n) return text;
   std::size_t start = text.size() - n;
   while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;
@@ -32,7 +58,7 @@ std::optional<std::int64_t> issue_number(std::string_view text) {
 }
 
 std::optional<std::int64_t> day_issue(std::string_view issue) {
-  return issue_number(last_chars(issue, 3));
+  return issue_number(last_bytes(issue, 3));
 }
 
 std::optional<std::int64_t> running_issue(std::string_view issue) {
@@ -40,10 +66,10 @@ std::optional<std::int64_t> running_issue(std::string_view issue) {
 }
 
 bool is_last_issue_of_day(std::string_view issue) {
-  return issue.size() >= 3 && last_chars(issue, 3) == "120";
+  return issue.size() >= 3 && last_bytes(issue, 3) == "120";
 }
 
-std::optional<IssueFrame> issue_frame(PlanLottery lottery, std::string_view issue, std::int64_t cycle) {
+std::optional<IssueFrame> issue_frame(LotteryCode lottery, std::string_view issue, std::int64_t cycle) {
   const bool by_day = uses_day_issue(lottery);
   const auto n = by_day ? day_issue(issue) : running_issue(issue);
   if (!n) return std::nullopt;
@@ -62,6 +88,21 @@ std::optional<IssueFrame> issue_frame(PlanLottery lottery, std::string_view issu
     frame.plan_last = std::min(frame.plan_last, last_issue_of_day);
   }
   return frame;
+}
+
+IssueDays issue_days(LotteryCode lottery, std::string_view issue) {
+  if (!uses_day_issue(lottery)) return {};
+  const auto date = leading_date(issue);
+  if (!date) return {};
+  IssueDays days;
+  days.newest = date_text(*date);
+  const auto next = is_last_issue_of_day(issue)
+                        ? std::chrono::year_month_day{std::chrono::sys_days{*date} + std::chrono::days{1}}
+                        : *date;
+  // Years beyond four digits cannot be written as a day; the plan then
+  // carries none.
+  if (next.year() <= std::chrono::year{9999}) days.next = date_text(next);
+  return days;
 }
 
 }  // namespace plandesk

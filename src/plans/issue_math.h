@@ -6,17 +6,19 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "plans/plan_type.h"
+#include "lottery/lottery.h"
 
 namespace plandesk {
 
 inline constexpr std::int64_t last_issue_of_day = 120;
 
-// The text's last `n` bytes, or the whole text when it is shorter. Never
-// starts inside a UTF-8 sequence.
-std::string_view last_chars(std::string_view text, std::size_t n);
+// The text's last `n` bytes (fewer when that would start inside a UTF-8
+// sequence), or the whole text when it is shorter. Issue texts are ASCII in
+// practice, where bytes and characters are the same.
+std::string_view last_bytes(std::string_view text, std::size_t n);
 
 // The leading decimal number of an issue text (blanks before it allowed);
 // nullopt when the text does not start with a digit, so that an empty or
@@ -44,6 +46,18 @@ struct IssueFrame {
 // holds no number. Day games: the plan covers n + 1 to n + cycle, cut at 120;
 // after the day's last issue it covers 1 to min(cycle, 120) of the next day.
 // Other games: n + 1 to n + cycle. Sums saturate instead of overflowing.
-std::optional<IssueFrame> issue_frame(PlanLottery lottery, std::string_view issue, std::int64_t cycle);
+std::optional<IssueFrame> issue_frame(LotteryCode lottery, std::string_view issue, std::int64_t cycle);
+
+// The draw days of one step of a day game, each "YYYYMMDD": `newest` is the
+// day of the newest issue (the issue text's first eight characters), `next`
+// the day of the issue after it and of a plan opened now (the following day
+// after the day's last issue). Both are nullopt for a running-issue game and
+// for an issue text that does not start with a calendar date; plans of such
+// steps carry no day, as the rows of stores from before days were recorded.
+struct IssueDays {
+  std::optional<std::string> newest;
+  std::optional<std::string> next;
+};
+IssueDays issue_days(LotteryCode lottery, std::string_view issue);
 
 }  // namespace plandesk

@@ -10,6 +10,16 @@ namespace {
 
 constexpr std::string_view rule = "----------------------------";  // 28 dashes
 
+// A hit shows the drawn numbers when they are short: a five-digit draw
+// ("12345", 5 bytes) or a pick-five draw ("01,02,03,04,05", 14 bytes). A
+// race draw (ten places, 29 bytes) is too long for the line, so the hit
+// shows the prediction instead.
+constexpr std::size_t longest_shown_draw = 14;
+// An open plan's prediction stands in brackets on the plan's line up to 19
+// bytes (six pairs "01 23 45 67 89 90 " are 18); a longer one gets lines
+// of its own between two rules.
+constexpr std::size_t longest_bracketed_prediction = 19;
+
 // Whether the text takes at most `limit` GBK bytes. A GBK text is never
 // longer than its UTF-8 form, so short texts need no conversion.
 bool gbk_at_most(std::string_view text, std::size_t limit) {
@@ -20,15 +30,15 @@ void append_number(std::string& out, std::int64_t value) {
   out += std::to_string(value);
 }
 
-void append_summary(std::string& out, std::string_view kind_name, std::int64_t rows, std::int64_t misses) {
+// `run`: the settled plans; `misses`: those of them that are not hits.
+void append_summary(std::string& out, std::string_view kind_name, std::int64_t run, std::int64_t misses) {
   out += kind_name;
-  if (rows < 2) {
+  if (run < 1) {
     out += "共执行计划0个，中0个，挂0个，成功率：100%\r\n\r\n\r\n";
     return;
   }
-  // Every row but the open plan has run; the hits are those run less the
-  // misses. Integer division of non-negative figures rounds the rate down.
-  const std::int64_t run = rows - 1;
+  // The hits are the plans run less the misses. Integer division of
+  // non-negative figures rounds the rate down.
   const std::int64_t hits = run - misses;
   out += "共执行计划";
   append_number(out, run);
@@ -49,28 +59,26 @@ std::string pad_issue(std::int64_t k) {
   return std::to_string(k);
 }
 
-PlanReportResult plan_report(PlanStore& store, int type, std::string_view kind_name) {
+PlanReportResult plan_report(PlanStore& store, PlanType type, std::string_view kind_name) {
   PlanReportResult result;
   std::string& text = result.text;
-  std::int64_t rows = 0;
+  std::int64_t settled = 0;
   std::int64_t misses = 0;
-  // The summary needs the number of all rows, known only at the end; it is
-  // put in after the open plan's entry once the rows are read.
-  struct Summary {
-    std::size_t at;
-    std::int64_t misses;
-  };
-  std::vector<Summary> summaries;
+  // The summary counts every settled row, also those listed after the open
+  // plan (its opening time decides where it stands, and a clock set back
+  // puts it first); so the summary is put in after the open plan's entry
+  // once all rows are read.
+  std::vector<std::size_t> summaries;
 
   const StoreStatus status = store.visit_plans(type, [&](const PlanLine& line) {
-    ++rows;
     text += pad_issue(line.qihao1);
     text += "→";
     text += pad_issue(line.qihao2);
     text += "期  ";
     text += kind_name;
     if (line.jieguo == plan_status::hit) {
-      if (gbk_at_most(line.kjh, 14)) {
+      ++settled;
+      if (gbk_at_most(line.kjh, longest_shown_draw)) {
         text += "  第";
         text += line.zjqihao;
         text += "期 开奖号码<";
@@ -84,7 +92,7 @@ PlanReportResult plan_report(PlanStore& store, int type, std::string_view kind_n
         text += "期 → 中\r\n";
       }
     } else if (line.jieguo == plan_status::pending) {
-      if (gbk_at_most(line.ych, 19)) {
+      if (gbk_at_most(line.ych, longest_bracketed_prediction)) {
         text += "  预测【";
         text += line.ych;
         text += "】\r\n\r\n";
@@ -97,26 +105,27 @@ PlanReportResult plan_report(PlanStore& store, int type, std::string_view kind_n
         text += rule;
         text += "\r\n\r\n";
       }
-      summaries.push_back({text.size(), misses});
+      summaries.push_back(text.size());
     } else {
       text += "  ";
       text += line.jieguo;
       text += "\r\n";
+      ++settled;
       ++misses;
     }
   });
   if (!status.ok) return {false, {}, status.error};
 
-  if (summaries.size() == 1 && summaries.front().at == text.size()) {
-    append_summary(text, kind_name, rows, summaries.front().misses);
+  if (summaries.size() == 1 && summaries.front() == text.size()) {
+    append_summary(text, kind_name, settled, misses);
   } else if (!summaries.empty()) {
     std::string spliced;
     spliced.reserve(text.size() + summaries.size() * 128);
     std::size_t from = 0;
-    for (const Summary& summary : summaries) {
-      spliced.append(text, from, summary.at - from);
-      append_summary(spliced, kind_name, rows, summary.misses);
-      from = summary.at;
+    for (const std::size_t at : summaries) {
+      spliced.append(text, from, at - from);
+      append_summary(spliced, kind_name, settled, misses);
+      from = at;
     }
     spliced.append(text, from);
     text = std::move(spliced);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "lottery/plan_type.h"
 #include "plans/plan_store.h"
 
 namespace plandesk {
@@ -24,6 +25,6 @@ struct PlanReportResult {
 
 // The report of every plan of `type`, titled `kind_name` (such as "后一定位").
 // A type without plans gives "\r\n\r\n".
-PlanReportResult plan_report(PlanStore& store, int type, std::string_view kind_name);
+PlanReportResult plan_report(PlanStore& store, PlanType type, std::string_view kind_name);
 
 }  // namespace plandesk

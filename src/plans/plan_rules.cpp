@@ -53,10 +53,11 @@ bool plan_hits(PlanKind kind, std::string_view hit, std::string_view ych) {
   return ych.find(hit) != std::string_view::npos;
 }
 
-std::string_view hit_issue_text(const PlanTypeInfo& info, std::string_view issue) {
-  const bool whole = info.lottery == PlanLottery::pk10 || info.lottery == PlanLottery::x11x5 ||
-                     (info.lottery == PlanLottery::hsssc && info.kind == PlanKind::single_digit);
-  return whole ? issue : last_chars(issue, 3);
+std::string_view hit_issue_text(PlanType type, std::string_view issue) {
+  const LotteryCode lottery = type.lottery();
+  const bool whole = lottery == LotteryCode::pk10 || lottery == LotteryCode::x11x5 ||
+                     (lottery == LotteryCode::hsssc && type.kind() == PlanKind::single_digit);
+  return whole ? issue : last_bytes(issue, 3);
 }
 
 }  // namespace plandesk

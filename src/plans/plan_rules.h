@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "plans/plan_type.h"
+#include "lottery/plan_type.h"
 
 namespace plandesk {
 
@@ -28,6 +28,6 @@ bool plan_hits(PlanKind kind, std::string_view hit, std::string_view ych);
 // The issue written into `zjqihao` on a hit: the last three characters for
 // cqssc and jxssc and for the hsssc kinds other than single-position; the
 // whole issue text for hsssc single-position, pk10 and 11x5.
-std::string_view hit_issue_text(const PlanTypeInfo& info, std::string_view issue);
+std::string_view hit_issue_text(PlanType type, std::string_view issue);
 
 }  // namespace plandesk

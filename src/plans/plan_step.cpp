@@ -1,15 +1,15 @@
 #include "plans/plan_step.h"
 
+#include "lottery/plan_type.h"
 #include "plans/issue_math.h"
 #include "plans/pickers.h"
 #include "plans/plan_report.h"
 #include "plans/plan_rules.h"
-#include "plans/plan_type.h"
 
 namespace plandesk {
 namespace {
 
-std::string predict(PlanKind kind, PlanLottery lottery, std::int64_t count) {
+std::string predict(PlanKind kind, LotteryCode lottery, std::int64_t count) {
   switch (kind) {
     case PlanKind::single_digit:
       return pick_digits(count);
@@ -20,27 +20,28 @@ std::string predict(PlanKind kind, PlanLottery lottery, std::int64_t count) {
     case PlanKind::three_digit:
       return pick_triples(count);
     case PlanKind::position:
-      return pick_numbers(count, lottery == PlanLottery::pk10 ? 10 : 11);
+      return pick_numbers(count, lottery == LotteryCode::pk10 ? 10 : 11);
   }
   return {};
 }
 
-StoreStatus settle_and_open(PlanStore& store, const PlanTypeInfo& info, const IssueFrame& frame,
+StoreStatus settle_and_open(PlanStore& store, PlanType type, const IssueFrame& frame, const IssueDays& days,
                             const PlanStepInput& input) {
-  const int type = plan_code(info.type);
   const auto open_next = [&] {
-    const std::string ych = predict(info.kind, info.lottery, input.count);
-    return store.open_plan(NewPlan{type, frame.plan_first, frame.plan_last, ych});
+    const std::string ych = predict(type.kind(), type.lottery(), input.count);
+    return store.open_plan(NewPlan{type, frame.plan_first, frame.plan_last, ych, days.next});
   };
 
-  const FindPendingResult covering = store.find_pending_covering(type, frame.newest);
+  // A day game's plan is settled only by a draw of its own day; a pending
+  // plan of another day covers nothing and is pruned once a new plan opens.
+  const FindPendingResult covering = store.find_pending_covering(type, frame.newest, days.newest);
   if (!covering.status.ok) return covering.status;
   if (covering.plan) {
     const PendingPlan& plan = *covering.plan;
-    const std::string_view hit = hit_text(info.kind, input.numbers, input.position);
+    const std::string_view hit = hit_text(type.kind(), input.numbers, input.position);
     StoreStatus status;
-    if (plan_hits(info.kind, hit, plan.ych)) {
-      status = store.settle_hit(plan.id, hit_issue_text(info, input.issue), input.numbers);
+    if (plan_hits(type.kind(), hit, plan.ych)) {
+      status = store.settle_hit(plan.id, hit_issue_text(type, input.issue), input.numbers);
       if (status.ok) status = open_next();
     } else if (plan.qihao2 == frame.newest) {
       status = store.settle_miss(plan.id);
@@ -50,7 +51,7 @@ StoreStatus settle_and_open(PlanStore& store, const PlanTypeInfo& info, const Is
   } else {
     // No plan covers the newest issue: open one unless the coming issue is
     // already covered (the step ran before for this issue).
-    const FindPendingResult next = store.find_pending_covering(type, frame.next);
+    const FindPendingResult next = store.find_pending_covering(type, frame.next, days.next);
     if (!next.status.ok) return next.status;
     if (!next.plan) {
       if (StoreStatus status = open_next(); !status.ok) return status;
@@ -60,11 +61,11 @@ StoreStatus settle_and_open(PlanStore& store, const PlanTypeInfo& info, const Is
 }
 
 PlanStepResult run_step(PlanStore& store, const PlanStepInput& input, bool with_report) {
-  const auto info = plan_type_info(input.type);
-  if (!info) return {};
-  if (const auto frame = issue_frame(info->lottery, input.issue, input.cycle)) {
+  const PlanType type = input.type;
+  if (const auto frame = issue_frame(type.lottery(), input.issue, input.cycle)) {
+    const IssueDays days = issue_days(type.lottery(), input.issue);
     const StoreStatus status =
-        store.transaction([&] { return settle_and_open(store, *info, *frame, input); });
+        store.transaction([&] { return settle_and_open(store, type, *frame, days, input); });
     if (!status.ok) return {false, {}, status.error};
   }
   if (!with_report) return {};

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "lottery/plan_type.h"
 #include "plans/plan_store.h"
 
 namespace plandesk {
@@ -17,7 +18,7 @@ struct PlanStepInput {
   std::string_view issue;    // newest issue text as received
   std::string_view numbers;  // newest numbers text ("12345", "03,07,01,11,05", 29-byte pk10 form)
   std::int64_t cycle = 0;
-  int type = 0;               // PlanType code
+  PlanType type = PlanType::cqssc_single;
   std::int64_t position = 0;  // pk10 / 11x5 only
   std::int64_t count = 0;     // not used by the big/small kind
 };
@@ -28,7 +29,7 @@ struct PlanStepResult {
   std::string error;
 };
 
-// An unknown type code does nothing (ok, empty report). An issue text
+// An issue text
 // without a number changes nothing but still gives the report. The report
 // of an 11x5 position other than 1 to 3 is empty. A store failure
 // gives ok = false and the error; when only the report cannot be read, the

@@ -14,12 +14,12 @@ namespace {
 // the store is ever part of SQL.
 constexpr std::string_view find_covering_sql =
     "SELECT id, qihao2, ych FROM jihua WHERE type=?1 AND jieguo=?2 AND qihao1<=?3 AND qihao2>=?3 "
-    "ORDER BY +id LIMIT 1";
+    "AND (?4 IS NULL OR plan_day IS NULL OR plan_day=?4) ORDER BY +id LIMIT 1";
 constexpr std::string_view settle_hit_sql = "UPDATE jihua SET jieguo=?2, zjqihao=?3, kjh=?4 WHERE id=?1";
 constexpr std::string_view settle_miss_sql = "UPDATE jihua SET jieguo=?2 WHERE id=?1";
 constexpr std::string_view insert_sql =
-    "INSERT INTO jihua (qihao1, qihao2, zjqihao, kjh, ych, jieguo, type, yctime) "
-    "VALUES (?1, ?2, NULL, ?3, ?4, ?5, ?6, ?7)";
+    "INSERT INTO jihua (qihao1, qihao2, zjqihao, kjh, ych, jieguo, type, yctime, plan_day) "
+    "VALUES (?1, ?2, NULL, ?3, ?4, ?5, ?6, ?7, ?8)";
 // The pending plan kept is the one added last: ids only grow (AUTOINCREMENT).
 constexpr std::string_view prune_sql =
     "DELETE FROM jihua WHERE type=?1 AND jieguo=?2 "
@@ -27,7 +27,7 @@ constexpr std::string_view prune_sql =
 constexpr std::string_view list_lines_sql =
     "SELECT qihao1, qihao2, jieguo, zjqihao, ych, kjh FROM jihua WHERE type=?1 ORDER BY yctime, id";
 constexpr std::string_view list_records_sql =
-    "SELECT id, qihao1, qihao2, zjqihao, kjh, ych, jieguo, type, yctime FROM jihua WHERE type=?1 "
+    "SELECT id, qihao1, qihao2, zjqihao, kjh, ych, jieguo, type, yctime, plan_day FROM jihua WHERE type=?1 "
     "ORDER BY yctime, id";
 constexpr std::string_view clear_sql = "DELETE FROM jihua";
 
@@ -111,12 +111,17 @@ StoreStatus PlanStore::transaction(const std::function<StoreStatus()>& body) {
   return status;
 }
 
-FindPendingResult PlanStore::find_pending_covering(int type, std::int64_t issue) {
+FindPendingResult PlanStore::find_pending_covering(PlanType type, std::int64_t issue,
+                                                   std::optional<std::string_view> day) {
   auto& statement = impl_->find_covering;
   sqlite::StatementUse use(statement);
-  statement.bind_int(1, type);
+  statement.bind_int(1, type.code());
   statement.bind_text(2, plan_status::pending);
   statement.bind_int(3, issue);
+  if (day)
+    statement.bind_text(4, *day);
+  else
+    statement.bind_null(4);
   FindPendingResult result;
   const int rc = statement.step();
   if (rc == SQLITE_ROW)
@@ -155,25 +160,29 @@ StoreStatus PlanStore::open_plan(const NewPlan& plan) {
   statement.bind_text(3, "");
   statement.bind_text(4, plan.ych);
   statement.bind_text(5, plan_status::pending);
-  statement.bind_int(6, plan.type);
+  statement.bind_int(6, plan.type.code());
   statement.bind_text(7, format_store_time(impl_->clock()));
+  if (plan.day)
+    statement.bind_text(8, *plan.day);
+  else
+    statement.bind_null(8);
   const int rc = run(statement);
   return rc == SQLITE_OK ? StoreStatus{} : impl_->failure(rc);
 }
 
-StoreStatus PlanStore::prune_pending(int type) {
+StoreStatus PlanStore::prune_pending(PlanType type) {
   auto& statement = impl_->prune;
   sqlite::StatementUse use(statement);
-  statement.bind_int(1, type);
+  statement.bind_int(1, type.code());
   statement.bind_text(2, plan_status::pending);
   const int rc = run(statement);
   return rc == SQLITE_OK ? StoreStatus{} : impl_->failure(rc);
 }
 
-StoreStatus PlanStore::visit_plans(int type, const std::function<void(const PlanLine&)>& visit) {
+StoreStatus PlanStore::visit_plans(PlanType type, const std::function<void(const PlanLine&)>& visit) {
   auto& statement = impl_->list_lines;
   sqlite::StatementUse use(statement);
-  statement.bind_int(1, type);
+  statement.bind_int(1, type.code());
   int rc;
   while ((rc = statement.step()) == SQLITE_ROW) {
     visit(PlanLine{statement.column_int(0), statement.column_int(1), statement.column_text(2),
@@ -182,10 +191,10 @@ StoreStatus PlanStore::visit_plans(int type, const std::function<void(const Plan
   return rc == SQLITE_DONE ? StoreStatus{} : impl_->failure(rc);
 }
 
-PlanListResult PlanStore::list_plans(int type) {
+PlanListResult PlanStore::list_plans(PlanType type) {
   auto& statement = impl_->list_records;
   sqlite::StatementUse use(statement);
-  statement.bind_int(1, type);
+  statement.bind_int(1, type.code());
   PlanListResult result;
   int rc;
   while ((rc = statement.step()) == SQLITE_ROW) {
@@ -199,6 +208,7 @@ PlanListResult PlanStore::list_plans(int type) {
     record.jieguo = statement.column_text(6);
     record.type = static_cast<int>(statement.column_int(7));
     record.yctime = statement.column_text(8);
+    if (!statement.column_is_null(9)) record.plan_day = std::string(statement.column_text(9));
     result.plans.push_back(std::move(record));
   }
   if (rc != SQLITE_DONE) result.status = impl_->failure(rc);

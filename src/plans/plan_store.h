@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lottery/plan_type.h"
+
 namespace plandesk {
 
 using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -29,6 +31,9 @@ struct StoreStatus {
 // A stored plan row. `zjqihao` is empty (nullopt) until the plan hits.
 // `yctime` is the time the plan was opened, in UTC as
 // "YYYY-MM-DDTHH:MM:SS.ffffffZ", so that its text order is its time order.
+// `plan_day` is the draw day ("YYYYMMDD") whose issues `qihao1` and `qihao2`
+// number, for the games that number their issues within a day; nullopt for
+// the other games and for rows written before days were recorded.
 struct PlanRecord {
   std::int64_t id = 0;
   std::int64_t qihao1 = 0;
@@ -37,8 +42,9 @@ struct PlanRecord {
   std::string kjh;
   std::string ych;
   std::string jieguo;
-  int type = 0;
+  int type = 0;  // the code as stored
   std::string yctime;
+  std::optional<std::string> plan_day;
 };
 
 // The pending plan found for an issue: what settling it needs.
@@ -50,10 +56,11 @@ struct PendingPlan {
 
 // A plan to open: it is stored as pending, with `kjh` "" and the clock's time.
 struct NewPlan {
-  int type = 0;
+  PlanType type;
   std::int64_t qihao1 = 0;
   std::int64_t qihao2 = 0;
   std::string_view ych;
+  std::optional<std::string_view> day;  // the draw day of a day game's plan
 };
 
 // The columns the report reads, valid only during the visit of the row.
@@ -92,17 +99,20 @@ class PlanStore {
   // back entirely otherwise (or when the commit fails). Not nestable.
   StoreStatus transaction(const std::function<StoreStatus()>& body);
 
-  // The first-added pending plan of `type` whose range holds `issue`.
-  FindPendingResult find_pending_covering(int type, std::int64_t issue);
+  // The first-added pending plan of `type` whose range holds `issue` on
+  // `day`. A plan without a day is taken on any day, and so is every plan
+  // when `day` is nullopt.
+  FindPendingResult find_pending_covering(PlanType type, std::int64_t issue,
+                                          std::optional<std::string_view> day = std::nullopt);
   StoreStatus settle_hit(std::int64_t id, std::string_view zjqihao, std::string_view kjh);
   StoreStatus settle_miss(std::int64_t id);
   StoreStatus open_plan(const NewPlan& plan);
   // Deletes every pending plan of `type` but the one added last.
-  StoreStatus prune_pending(int type);
+  StoreStatus prune_pending(PlanType type);
 
   // The plans of `type`, oldest first (by `yctime`, ties by `id`).
-  StoreStatus visit_plans(int type, const std::function<void(const PlanLine&)>& visit);
-  PlanListResult list_plans(int type);
+  StoreStatus visit_plans(PlanType type, const std::function<void(const PlanLine&)>& visit);
+  PlanListResult list_plans(PlanType type);
 
   // Deletes every plan of every type.
   StoreStatus clear();

@@ -29,7 +29,11 @@ constexpr const char* schema_sql =
     "id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "qihao1 INTEGER, qihao2 INTEGER, "
     "zjqihao TEXT, kjh TEXT, ych TEXT, jieguo TEXT, "
-    "type INTEGER, yctime TEXT)";
+    "type INTEGER, yctime TEXT, plan_day TEXT)";
+
+// Stores written before plans carried their draw day lack the column; it is
+// added on opening, and their rows keep no day.
+constexpr const char* add_day_sql = "ALTER TABLE jihua ADD COLUMN plan_day TEXT";
 
 // The covering and pruning look-ups touch only the pending rows of a type;
 // the report reads a type's rows in time order without sorting.
@@ -90,8 +94,9 @@ Affinity affinity_of(std::string declared) {
 
 // Whether table `jihua` has exactly the store's columns, each with an
 // affinity under which the bound values compare and read back as written,
-// and `id` as the row id.
-Probe check_table(sqlite::Database& db) {
+// and `id` as the row id. `plan_day` may be missing (an older store);
+// `has_day` tells whether it is there.
+Probe check_table(sqlite::Database& db, bool& has_day) {
   sqlite::Statement statement;
   int rc = statement.prepare(
       db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE");
@@ -119,7 +124,8 @@ Probe check_table(sqlite::Database& db) {
       shape_ok = shape_ok && declared == "INTEGER" && statement.column_int(2) == 1;
     } else if (name == "qihao1" || name == "qihao2" || name == "type") {
       shape_ok = shape_ok && numeric;
-    } else if (name == "zjqihao" || name == "kjh" || name == "ych" || name == "jieguo") {
+    } else if (name == "zjqihao" || name == "kjh" || name == "ych" || name == "jieguo" ||
+               name == "plan_day") {
       // Numeric affinity would turn a prediction such as 0123 into 123.
       shape_ok = shape_ok && (affinity == Affinity::text || affinity == Affinity::blob);
     } else if (name == "yctime") {
@@ -132,7 +138,9 @@ Probe check_table(sqlite::Database& db) {
     seen.insert(name);
   }
   if (rc != SQLITE_DONE) return database_failure(db, rc);
-  if (!shape_ok || seen.size() != 9) return failed(Verdict::unusable, open_error("计划表 jihua 的结构不符"));
+  has_day = seen.contains("plan_day");
+  if (!shape_ok || seen.size() != (has_day ? 10u : 9u))
+    return failed(Verdict::unusable, open_error("计划表 jihua 的结构不符"));
 
   // A WITHOUT ROWID table has no row id to number new plans.
   rc = statement.prepare(db, "SELECT rowid FROM jihua LIMIT 0");
@@ -169,8 +177,15 @@ Probe probe(const fs::path& path, const Clock& clock) {
   sqlite3_busy_timeout(db.handle(), busy_timeout_ms);
   db.exec("PRAGMA trusted_schema=OFF");
 
-  Probe checked = check_table(db);
+  bool has_day = false;
+  Probe checked = check_table(db, has_day);
   if (checked.verdict != Verdict::usable) return checked;
+  // A store that cannot take the column (read-only, full disk) is reported,
+  // never set aside: its plans are intact.
+  if (!has_day) {
+    rc = db.exec(add_day_sql);
+    if (rc != SQLITE_OK) return failed(Verdict::failed, open_error(db.error_message()));
+  }
 
   // Durability first: every committed step is synced to the disk before the
   // step returns. On a read-only file these fail and every write reports it.

@@ -4,10 +4,9 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "feed/plan_dispatch.h"
 #include "feed/poll_draws.h"
-#include "plans/plan_step.h"
 #include "plans/plan_store.h"
-#include "plans/plan_type.h"
 #include "shell/plans_tab.h"
 #include "shell/settings_tab.h"
 #include "ui/message_box.h"
@@ -79,29 +78,8 @@ void FeedController::apply_poll(LotteryCode lottery, const PollResult& poll) {
   if (decision.show_notice)
     plans_.set_plan_text(QString::fromUtf8(no_data_notice.data(), no_data_notice.size()));
   if (decision.display) plans_.show_draws(*decision.display);
-  if (decision.dispatch) run_dispatch(lottery, decision);
-}
-
-void FeedController::run_dispatch(LotteryCode lottery, const CycleDecision& decision) {
-  plans_.clear_plan_text();
-  // The reports go into the text area in one piece: one layout pass instead
-  // of one per kind.
-  std::string reports;
-  bool failed = false;
-  for (const auto& step : decision.steps) {
-    const PlanStepInput input{decision.issue, decision.numbers, step.cycle,
-                              step.plan_type, step.position,    step.count};
-    const auto result = plan_step(store_, input);
-    if (result.ok) {
-      reports += result.report;
-      continue;
-    }
-    failed = true;
-    reports += "【" + plan_kind_name(step.plan_type, step.position) + "】计划数据库出错，下一轮将重试：" +
-               result.error + "\r\n\r\n";
-  }
-  plans_.append_report(reports);
-  if (failed) note_dispatch_failed(state_, lottery);
+  if (decision.dispatch || decision.report_only)
+    plans_.show_reports(run_dispatch(store_, state_, lottery, decision).reports);
 }
 
 void FeedController::clear_all_plans() {

@@ -59,7 +59,6 @@ class FeedController : public QObject {
 
  private:
   void start_poll(LotteryCode lottery);
-  void run_dispatch(LotteryCode lottery, const CycleDecision& decision);
 
   ServiceContext service_;
   PlanStore& store_;

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "feed/lottery.h"
+#include "lottery/lottery.h"
 #include "service/service_context.h"
 
 class QTabWidget;

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTextCursor>
 #include <QTreeWidget>
 
 #include "shell/look.h"
@@ -28,6 +27,11 @@ constexpr std::array<LotteryButton, 5> lottery_button_table = {{
     {"单选框4", "北京PK10", LotteryCode::pk10},
     {"单选框5", "山东11选5", LotteryCode::x11x5},
 }};
+
+// The newest numbers of a five-digit draw, and the longer ones of pk10 and
+// 11x5.
+constexpr int large_numbers_points = 42;
+constexpr int small_numbers_points = 22;
 
 QString to_qt(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -64,7 +68,7 @@ PlansTab::PlansTab(QWidget* parent) : QWidget(parent) {
   numbers_label_ = new QLabel(QStringLiteral("00000"), this);
   numbers_label_->setObjectName(QStringLiteral("标签4"));
   numbers_label_->setGeometry(16, 64, 440, 72);
-  numbers_label_->setFont(cjk_font(42, true));
+  numbers_label_->setFont(cjk_font(large_numbers_points, true));
   numbers_label_->setTextFormat(Qt::PlainText);
   numbers_label_->setStyleSheet(QStringLiteral("color: %1;").arg(colours::accent.name()));
 
@@ -97,7 +101,7 @@ void PlansTab::check_lottery(LotteryCode lottery) {
 void PlansTab::show_draws(const DrawDisplay& display) {
   issue_label_->setText(to_qt(display.issue_caption));
   auto font = numbers_label_->font();
-  font.setPointSize(display.numbers_point_size);
+  font.setPointSize(display.numbers_size == NumbersSize::large ? large_numbers_points : small_numbers_points);
   numbers_label_->setFont(font);
   numbers_label_->setText(to_qt(display.numbers_caption));
 
@@ -117,12 +121,14 @@ void PlansTab::clear_plan_text() {
   plan_text_->clear();
 }
 
-void PlansTab::append_report(std::string_view utf8) {
+void PlansTab::show_reports(std::string_view utf8) {
   auto text = to_qt(utf8);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QTextCursor cursor(plan_text_->document());
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertText(text);
+  auto* bar = plan_text_->verticalScrollBar();
+  const bool at_end = bar->value() >= bar->maximum();
+  const int kept = bar->value();
+  plan_text_->setPlainText(text);
+  bar->setValue(at_end ? bar->maximum() : kept);
 }
 
 }  // namespace plandesk

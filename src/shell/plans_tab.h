@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "feed/feed_cycle.h"
-#include "feed/lottery.h"
+#include "lottery/lottery.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -25,14 +25,15 @@ class PlansTab : public QWidget {
   // Checks the lottery's radio button without running a selection.
   void check_lottery(LotteryCode lottery);
 
-  // Captions, 标签4's font size and the history list, rebuilt whole.
+  // Captions, the size of the numbers and the history list, rebuilt whole.
   void show_draws(const DrawDisplay& display);
 
   void set_plan_text(const QString& text);
   void clear_plan_text();
-  // Appends a report (UTF-8, "\r\n" line ends) at the end of the plan text
-  // area without rewriting what is already there.
-  void append_report(std::string_view utf8);
+  // Puts a dispatch's reports (UTF-8, "\r\n" line ends) into the plan text
+  // area in place of what it held, as a log view does: a view at its end
+  // stays at the end; one the user has scrolled elsewhere keeps its place.
+  void show_reports(std::string_view utf8);
 
  signals:
   // A radio button was clicked, also when it was already checked.

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "feed/lottery.h"
+#include "lottery/lottery.h"
 #include "plans/plan_store.h"
 #include "shell/account_tab.h"
 #include "shell/feed_controller.h"

@@ -11,6 +11,13 @@ namespace {
 using L = LotteryCode;
 using S = SettingsKind;
 
+// The plan type of a code written out in a case.
+PlanType T(int code) {
+  const auto type = PlanType::from_code(code);
+  EXPECT_TRUE(type) << code;
+  return type.value_or(PlanType::cqssc_single);
+}
+
 PlanSettings default_like_settings() {
   PlanSettings settings;
   const char* counts[] = {"5", "", "50", "500", "5", "5", "5", "6", "5", "6"};
@@ -39,7 +46,7 @@ PollResult unusable_poll(L lottery) {
 
 std::vector<int> types_of(const CycleDecision& decision) {
   std::vector<int> types;
-  for (const auto& step : decision.steps) types.push_back(step.plan_type);
+  for (const auto& step : decision.steps) types.push_back(step.plan_type.code());
   return types;
 }
 
@@ -49,11 +56,11 @@ TEST(DispatchTable, ReadsTheSettingsInTableOrder) {
     L lottery;
     std::vector<DispatchStep> steps;
   } cases[] = {
-      {L::cqssc, {{1001, 3, 0, 5}, {1002, 3, 0, 0}, {1003, 3, 0, 50}, {1004, 3, 0, 500}}},
-      {L::jxssc, {{2001, 3, 0, 5}, {2002, 3, 0, 0}, {2003, 3, 0, 50}, {2004, 3, 0, 500}}},
-      {L::hsssc, {{3001, 3, 0, 5}, {3002, 3, 0, 0}, {3003, 3, 0, 50}, {3004, 3, 0, 500}}},
-      {L::pk10, {{4001, 3, 1, 5}, {4002, 3, 2, 5}, {4003, 3, 3, 5}}},
-      {L::x11x5, {{5001, 3, 1, 6}, {5002, 3, 2, 5}, {5003, 3, 3, 6}}},
+      {L::cqssc, {{T(1001), 3, 0, 5}, {T(1002), 3, 0, 0}, {T(1003), 3, 0, 50}, {T(1004), 3, 0, 500}}},
+      {L::jxssc, {{T(2001), 3, 0, 5}, {T(2002), 3, 0, 0}, {T(2003), 3, 0, 50}, {T(2004), 3, 0, 500}}},
+      {L::hsssc, {{T(3001), 3, 0, 5}, {T(3002), 3, 0, 0}, {T(3003), 3, 0, 50}, {T(3004), 3, 0, 500}}},
+      {L::pk10, {{T(4001), 3, 1, 5}, {T(4002), 3, 2, 5}, {T(4003), 3, 3, 5}}},
+      {L::x11x5, {{T(5001), 3, 1, 6}, {T(5002), 3, 2, 5}, {T(5003), 3, 3, 6}}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(dispatch_steps(c.lottery, settings), c.steps) << lottery_text(c.lottery);
@@ -69,9 +76,9 @@ TEST(DispatchTable, SkipsSwitchedOffKindsAndReadsLeadingNumbers) {
   settings[S::pk10_first].enabled = false;
   settings[S::pk10_third].count = "-2";
   EXPECT_EQ(dispatch_steps(L::cqssc, settings),
-            (std::vector<DispatchStep>{{1001, 0, 0, 7}, {1002, 3, 0, 0}, {1004, 0, 0, 500}}));
+            (std::vector<DispatchStep>{{T(1001), 0, 0, 7}, {T(1002), 3, 0, 0}, {T(1004), 0, 0, 500}}));
   EXPECT_EQ(dispatch_steps(L::pk10, settings),
-            (std::vector<DispatchStep>{{4002, 3, 2, 5}, {4003, 3, 3, -2}}));
+            (std::vector<DispatchStep>{{T(4002), 3, 2, 5}, {T(4003), 3, 3, -2}}));
 }
 
 TEST(DrawDisplay, FormatsTheNewestDrawPerLottery) {
@@ -81,18 +88,18 @@ TEST(DrawDisplay, FormatsTheNewestDrawPerLottery) {
     std::string numbers;
     const char* caption;
     const char* big_numbers;
-    int point_size;
+    NumbersSize size;
   } cases[] = {
-      {L::cqssc, "20150301023", "12345", "当前期号：20150301-023", "12345", 42},
-      {L::jxssc, "20150301120", "67890", "当前期号：20150301-120", "67890", 42},
-      {L::hsssc, "1503010", "12345", "当前期号：1503010", "12345", 42},
+      {L::cqssc, "20150301023", "12345", "当前期号：20150301-023", "12345", NumbersSize::large},
+      {L::jxssc, "20150301120", "67890", "当前期号：20150301-120", "67890", NumbersSize::large},
+      {L::hsssc, "1503010", "12345", "当前期号：1503010", "12345", NumbersSize::large},
       {L::pk10, "523456", "03,07,01,10,05,02,09,04,08,06", "当前期号：523456  【前5车开奖号】",
-       "03,07,01,10,05", 22},
-      {L::x11x5, "15030101", "03,07,01,11,05", "当前期号：15030101", "03,07,01,11,05", 22},
+       "03,07,01,10,05", NumbersSize::small},
+      {L::x11x5, "15030101", "03,07,01,11,05", "当前期号：15030101", "03,07,01,11,05", NumbersSize::small},
       // Short or Chinese issues are cut by GBK bytes without splitting a character.
-      {L::cqssc, "12345", "12345", "当前期号：12345-345", "12345", 42},
-      {L::cqssc, "第1期", "12345", "当前期号：第1期-1期", "12345", 42},
-      {L::x11x5, "1", "01,02,03,04,05,06", "当前期号：1", "01,02,03,04,05", 22},
+      {L::cqssc, "12345", "12345", "当前期号：12345-345", "12345", NumbersSize::large},
+      {L::cqssc, "第1期", "12345", "当前期号：第1期-1期", "12345", NumbersSize::large},
+      {L::x11x5, "1", "01,02,03,04,05,06", "当前期号：1", "01,02,03,04,05", NumbersSize::small},
   };
   for (const auto& c : cases) {
     PollResult poll;
@@ -101,7 +108,7 @@ TEST(DrawDisplay, FormatsTheNewestDrawPerLottery) {
     const auto display = draw_display(c.lottery, poll);
     EXPECT_EQ(display.issue_caption, c.caption);
     EXPECT_EQ(display.numbers_caption, c.big_numbers) << c.caption;
-    EXPECT_EQ(display.numbers_point_size, c.point_size) << c.caption;
+    EXPECT_EQ(display.numbers_size, c.size) << c.caption;
     EXPECT_EQ(display.history, (std::vector<HistoryRow>{{"1", c.issue, c.numbers}, {"2", "older", "other"}}));
   }
 }
@@ -116,6 +123,8 @@ struct Step {
   bool shown;
   std::vector<int> dispatched;  // empty with `dispatch` false: no dispatch
   bool dispatch;
+  // `dispatched` are reported without a plan step (the area was emptied).
+  enum Reports { stepped_or_none, report_only } reports = stepped_or_none;
 };
 
 void run_scenario(const std::vector<Step>& steps, FeedState& state) {
@@ -127,6 +136,7 @@ void run_scenario(const std::vector<Step>& steps, FeedState& state) {
     EXPECT_EQ(decision.show_notice, step.notice) << step.what;
     EXPECT_EQ(decision.display.has_value(), step.shown) << step.what;
     EXPECT_EQ(decision.dispatch, step.dispatch) << step.what;
+    EXPECT_EQ(decision.report_only, step.reports == Step::report_only) << step.what;
     EXPECT_EQ(types_of(decision), step.dispatched) << step.what;
     if (decision.dispatch) {
       EXPECT_EQ(decision.issue, step.issue) << step.what;
@@ -179,7 +189,8 @@ TEST(FeedCycle, RaceAndPickFiveShowForcedPollsAndNeverFreeze) {
           {"forced stays set: new issue dispatched", false, L::pk10, "523456", false, true, pk, true},
           {"unforced, same issue: nothing", false, L::pk10, "523456", false, false, {}, false},
           {"unforced, new issue: processed", false, L::pk10, "523457", false, true, pk, true},
-          {"re-selected on the issue last dispatched", true, L::pk10, "523457", false, true, {}, false},
+          {"re-selected on the issue last dispatched: reports at once", true, L::pk10, "523457", false, true,
+           pk, false, Step::report_only},
           {"forced stays: shown on every cycle", false, L::pk10, "523457", false, true, {}, false},
           {"next draw: dispatched", false, L::pk10, "523458", false, true, pk, true},
           {"11x5 first selection", true, L::x11x5, "15030101", false, true, x5, true},
@@ -187,6 +198,50 @@ TEST(FeedCycle, RaceAndPickFiveShowForcedPollsAndNeverFreeze) {
       },
       state);
   EXPECT_FALSE(state.forced_refresh);
+}
+
+TEST(FeedCycle, AFeedNeverGoesBackwards) {
+  FeedState state;
+  run_scenario(
+      {
+          {"hsssc first", true, L::hsssc, "1000024", false, true, hs, true},
+          {"an older issue is shown, not stepped", false, L::hsssc, "1000023", false, true, {}, false},
+          {"the newer one again: already run", false, L::hsssc, "1000024", false, true, {}, false},
+          {"the next draw", false, L::hsssc, "1000025", false, true, hs, true},
+          {"cqssc at a day's end", true, L::cqssc, "20150301120", false, true, cq, true},
+          {"the next day's first issue is newer", false, L::cqssc, "20150302001", false, true, cq, true},
+          {"the day before is older", false, L::cqssc, "20150301120", false, true, {}, false},
+          {"selected on an older issue: reports only", true, L::cqssc, "20150301119", false, true, cq, false,
+           Step::report_only},
+          {"jxssc keeps its own newest issue", true, L::jxssc, "20150301050", false, true, jx, true},
+          {"pk10 first", true, L::pk10, "523457", false, true, pk, true},
+          {"pk10 older", false, L::pk10, "523456", false, true, {}, false},
+          {"11x5 first", true, L::x11x5, "15030102", false, true, x5, true},
+          {"11x5 older", false, L::x11x5, "15030101", false, true, {}, false},
+      },
+      state);
+}
+
+TEST(FeedCycle, IssuesCompareAsWholeNumbers) {
+  struct Case {
+    const char* issue;
+    const char* than;
+    bool older;
+  };
+  const Case cases[] = {
+      {"1000023", "1000024", true},
+      {"1000024", "1000024", false},
+      {"1000025", "1000024", false},
+      {"20150301120", "20150302001", true},
+      {"20150302001", "20150301120", false},
+      {"999", "1000", true},
+      {"0999", "1000", true},
+      {"20150301-120", "20150302-001", true},
+      {"523456", "", false},
+      {"", "523456", false},
+      {"abc", "523456", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(issue_is_older(c.issue, c.than), c.older) << c.issue << " " << c.than;
 }
 
 TEST(FeedCycle, TheNoticeGivesWayToTheReportsAtTheNextUsablePoll) {

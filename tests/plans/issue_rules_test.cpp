@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "lottery/plan_type.h"
 #include "plans/issue_math.h"
 #include "plans/plan_rules.h"
-#include "plans/plan_type.h"
 
 namespace plandesk {
 namespace {
@@ -36,28 +36,28 @@ TEST(IssueNumbers, DayAndRunningIssues) {
 
 TEST(IssueNumbers, FrameOfANewPlan) {
   struct Case {
-    PlanLottery lottery;
+    LotteryCode lottery;
     const char* issue;
     std::int64_t cycle;
     IssueFrame expected;
   };
   const Case cases[] = {
-      {PlanLottery::cqssc, "20261211-023", 3, {23, 24, 24, 26}},
-      {PlanLottery::jxssc, "20261211-117", 3, {117, 118, 118, 120}},
-      {PlanLottery::cqssc, "20261211-118", 5, {118, 119, 119, 120}},
-      {PlanLottery::cqssc, "20261211-119", 1, {119, 120, 120, 120}},
+      {LotteryCode::cqssc, "20261211-023", 3, {23, 24, 24, 26}},
+      {LotteryCode::jxssc, "20261211-117", 3, {117, 118, 118, 120}},
+      {LotteryCode::cqssc, "20261211-118", 5, {118, 119, 119, 120}},
+      {LotteryCode::cqssc, "20261211-119", 1, {119, 120, 120, 120}},
       // After the day's last issue the plan covers the next day's first ones.
-      {PlanLottery::cqssc, "20261211-120", 3, {120, 1, 1, 3}},
-      {PlanLottery::jxssc, "20261211-120", 500, {120, 1, 1, 120}},
-      {PlanLottery::cqssc, "20261211-001", 3, {1, 2, 2, 4}},
-      {PlanLottery::cqssc, "20261211-007", 0, {7, 8, 8, 7}},
-      {PlanLottery::cqssc, "20261211-007", -5, {7, 8, 8, 2}},
-      {PlanLottery::hsssc, "1234567", 3, {1234567, 1234568, 1234568, 1234570}},
-      {PlanLottery::hsssc, "1234120", 3, {1234120, 1234121, 1234121, 1234123}},
-      {PlanLottery::pk10, "733001", 200, {733001, 733002, 733002, 733201}},
-      {PlanLottery::x11x5, "26121101", 3, {26121101, 26121102, 26121102, 26121104}},
-      {PlanLottery::x11x5, "9223372036854775807", 3, {INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX}},
-      {PlanLottery::pk10, "5", INT64_MIN, {5, 6, 6, INT64_MIN + 5}},
+      {LotteryCode::cqssc, "20261211-120", 3, {120, 1, 1, 3}},
+      {LotteryCode::jxssc, "20261211-120", 500, {120, 1, 1, 120}},
+      {LotteryCode::cqssc, "20261211-001", 3, {1, 2, 2, 4}},
+      {LotteryCode::cqssc, "20261211-007", 0, {7, 8, 8, 7}},
+      {LotteryCode::cqssc, "20261211-007", -5, {7, 8, 8, 2}},
+      {LotteryCode::hsssc, "1234567", 3, {1234567, 1234568, 1234568, 1234570}},
+      {LotteryCode::hsssc, "1234120", 3, {1234120, 1234121, 1234121, 1234123}},
+      {LotteryCode::pk10, "733001", 200, {733001, 733002, 733002, 733201}},
+      {LotteryCode::x11x5, "26121101", 3, {26121101, 26121102, 26121102, 26121104}},
+      {LotteryCode::x11x5, "9223372036854775807", 3, {INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX}},
+      {LotteryCode::pk10, "5", INT64_MIN, {5, 6, 6, INT64_MIN + 5}},
   };
   for (const Case& c : cases) {
     const auto frame = issue_frame(c.lottery, c.issue, c.cycle);
@@ -67,8 +67,8 @@ TEST(IssueNumbers, FrameOfANewPlan) {
     EXPECT_EQ(frame->plan_first, c.expected.plan_first) << c.issue << " cycle " << c.cycle;
     EXPECT_EQ(frame->plan_last, c.expected.plan_last) << c.issue << " cycle " << c.cycle;
   }
-  EXPECT_FALSE(issue_frame(PlanLottery::cqssc, "", 3));
-  EXPECT_FALSE(issue_frame(PlanLottery::pk10, "x1", 3));
+  EXPECT_FALSE(issue_frame(LotteryCode::cqssc, "", 3));
+  EXPECT_FALSE(issue_frame(LotteryCode::pk10, "x1", 3));
 }
 
 TEST(HitRules, ComparedPartOfTheDraw) {
@@ -149,46 +149,51 @@ TEST(HitRules, IssueTextWrittenOnAHit) {
       {5003, "26121102", "26121102"}, {1001, "23", "23"},
   };
   for (const Case& c : cases) {
-    const auto info = plan_type_info(c.type);
-    ASSERT_TRUE(info);
-    EXPECT_EQ(hit_issue_text(*info, c.issue), c.expected) << c.type;
+    const auto type = PlanType::from_code(c.type);
+    ASSERT_TRUE(type);
+    EXPECT_EQ(hit_issue_text(*type, c.issue), c.expected) << c.type;
   }
 }
 
 TEST(PlanTypes, CodesLotteriesKindsAndNames) {
   struct Case {
     int code;
-    PlanLottery lottery;
+    LotteryCode lottery;
     PlanKind kind;
     std::int64_t position;
     const char* name;
   };
   const Case cases[] = {
-      {1001, PlanLottery::cqssc, PlanKind::single_digit, 0, "后一定位"},
-      {1002, PlanLottery::cqssc, PlanKind::big_small, 0, "后一（个位）大小"},
-      {2003, PlanLottery::jxssc, PlanKind::two_digit, 0, "后二直选单式"},
-      {3004, PlanLottery::hsssc, PlanKind::three_digit, 0, "后三直选单式"},
-      {4001, PlanLottery::pk10, PlanKind::position, 1, "第1名定位"},
-      {4002, PlanLottery::pk10, PlanKind::position, 2, "第2名定位"},
-      {4003, PlanLottery::pk10, PlanKind::position, 3, "第3名定位"},
+      {1001, LotteryCode::cqssc, PlanKind::single_digit, 0, "后一定位"},
+      {1002, LotteryCode::cqssc, PlanKind::big_small, 0, "后一（个位）大小"},
+      {2003, LotteryCode::jxssc, PlanKind::two_digit, 0, "后二直选单式"},
+      {3004, LotteryCode::hsssc, PlanKind::three_digit, 0, "后三直选单式"},
+      {4001, LotteryCode::pk10, PlanKind::position, 1, "第1名定位"},
+      {4002, LotteryCode::pk10, PlanKind::position, 2, "第2名定位"},
+      {4003, LotteryCode::pk10, PlanKind::position, 3, "第3名定位"},
       // The race game titles every place by its number.
-      {4003, PlanLottery::pk10, PlanKind::position, 4, "第4名定位"},
-      {4001, PlanLottery::pk10, PlanKind::position, 10, "第10名定位"},
-      {5001, PlanLottery::x11x5, PlanKind::position, 1, "万位定位"},
-      {5002, PlanLottery::x11x5, PlanKind::position, 2, "千位定位"},
-      {5003, PlanLottery::x11x5, PlanKind::position, 3, "百位定位"},
-      {5003, PlanLottery::x11x5, PlanKind::position, 0, ""},
+      {4003, LotteryCode::pk10, PlanKind::position, 4, "第4名定位"},
+      {4001, LotteryCode::pk10, PlanKind::position, 10, "第10名定位"},
+      {5001, LotteryCode::x11x5, PlanKind::position, 1, "万位定位"},
+      {5002, LotteryCode::x11x5, PlanKind::position, 2, "千位定位"},
+      {5003, LotteryCode::x11x5, PlanKind::position, 3, "百位定位"},
+      {5003, LotteryCode::x11x5, PlanKind::position, 0, ""},
   };
   for (const Case& c : cases) {
-    const auto info = plan_type_info(c.code);
-    ASSERT_TRUE(info) << c.code;
-    EXPECT_EQ(info->lottery, c.lottery) << c.code;
-    EXPECT_EQ(info->kind, c.kind) << c.code;
-    EXPECT_EQ(plan_kind_name(c.code, c.position), c.name) << c.code;
+    const auto type = PlanType::from_code(c.code);
+    ASSERT_TRUE(type) << c.code;
+    EXPECT_EQ(type->code(), c.code);
+    EXPECT_EQ(type->lottery(), c.lottery) << c.code;
+    EXPECT_EQ(type->kind(), c.kind) << c.code;
+    EXPECT_EQ(plan_kind_name(*type, c.position), c.name) << c.code;
   }
-  for (const int unknown : {0, 1000, 1005, 4004, 5000, 6001, -1001, 11001})
-    EXPECT_FALSE(plan_type_info(unknown)) << unknown;
-  for (const PlanType type : all_plan_types) EXPECT_TRUE(plan_type_info(plan_code(type)));
+  for (const int unknown : {0, 1000, 1005, 4004, 5000, 6001, -1001, 11001, 999})
+    EXPECT_FALSE(PlanType::from_code(unknown)) << unknown;
+  // The eighteen plan types are exactly the codes below.
+  std::vector<int> codes;
+  for (const PlanType type : all_plan_types) codes.push_back(type.code());
+  EXPECT_EQ(codes, (std::vector<int>{1001, 1002, 1003, 1004, 2001, 2002, 2003, 2004, 3001, 3002, 3003, 3004,
+                                     4001, 4002, 4003, 5001, 5002, 5003}));
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST_P(PlanReportTest, BuildsTheReportByteForByte) {
     }
   }
   add_pending(1002, 1, 3, "小");  // another type's plans stay out of the report
-  const auto report = plan_report(*store_, 1001, c.kind_name);
+  const auto report = plan_report(*store_, type_of(1001), c.kind_name);
   ASSERT_TRUE(report.ok) << report.error;
   EXPECT_EQ(report.text, c.expected);
 }
@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, PlanReportTest, ::testing::ValuesIn(report_cases
 using PlanReportOrderTest = StoreTest;
 
 // Rows come in the order of their opening time, not of their ids; the
-// summary follows the open plan's entry wherever it stands and counts all
-// rows, and the misses met before it.
+// summary follows the open plan's entry wherever it stands and counts every
+// settled row, those listed after it too.
 TEST_F(PlanReportOrderTest, FollowsOpeningTimeAndCountsAllRows) {
   clock_.set(100);
   add_miss(3001, 10, 12, "1");
@@ -170,12 +170,12 @@ TEST_F(PlanReportOrderTest, FollowsOpeningTimeAndCountsAllRows) {
   add_miss(3001, 7, 9, "3");
   clock_.set(200);
   add_hit(3001, 16, 18, "4", "17", "12344");
-  const auto report = plan_report(*store_, 3001, "后一定位");
+  const auto report = plan_report(*store_, type_of(3001), "后一定位");
   ASSERT_TRUE(report.ok) << report.error;
   EXPECT_EQ(report.text,
             "007→009期  后一定位  挂\r\n"
             "013→015期  后一定位  预测【2】\r\n\r\n"
-            "后一定位共执行计划3个，中2个，挂1个，成功率：66%\r\n\r\n\r\n"
+            "后一定位共执行计划3个，中1个，挂2个，成功率：33%\r\n\r\n\r\n"
             "010→012期  后一定位  挂\r\n"
             "016→018期  后一定位  第17期 开奖号码<12344> → 中\r\n"
             "\r\n\r\n");
@@ -189,7 +189,7 @@ TEST_F(PlanReportOrderTest, EqualTimesKeepTheOrderOfAdding) {
   add_miss(1001, 3, 3, "0");
   add_miss(1001, 1, 1, "0");
   add_miss(1001, 2, 2, "0");
-  const auto report = plan_report(*store_, 1001, "后一定位");
+  const auto report = plan_report(*store_, type_of(1001), "后一定位");
   EXPECT_EQ(report.text,
             "003→003期  后一定位  挂\r\n001→001期  后一定位  挂\r\n002→002期  后一定位  挂\r\n\r\n\r\n");
 }

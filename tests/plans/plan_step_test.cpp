@@ -86,10 +86,11 @@ class PlanSettleTest : public StoreTest, public ::testing::WithParamInterface<Se
 TEST_P(PlanSettleTest, SettlesOpensAndKeepsOnePendingPlan) {
   const SettleCase& c = GetParam();
   const auto old_id = add_pending(c.type, c.qihao1, c.qihao2, c.ych);
-  add_pending(c.type + 1 > 5003 ? 5001 : c.type + 1, c.qihao1, c.qihao2, c.ych);  // another type, untouched
-  const auto other_before = plans(c.type + 1 > 5003 ? 5001 : c.type + 1);
+  const int other = c.type == 1001 ? 1002 : 1001;
+  add_pending(other, c.qihao1, c.qihao2, c.ych);  // another type, untouched
+  const auto other_before = plans(other);
 
-  const auto result = plan_step(*store_, {c.issue, c.numbers, c.cycle, c.type, c.position, 5});
+  const auto result = plan_step(*store_, {c.issue, c.numbers, c.cycle, type_of(c.type), c.position, 5});
   ASSERT_TRUE(result.ok) << result.error;
 
   const auto after = plans(c.type);
@@ -113,7 +114,7 @@ TEST_P(PlanSettleTest, SettlesOpensAndKeepsOnePendingPlan) {
   } else {
     EXPECT_EQ(after.size(), 1u);
   }
-  EXPECT_EQ(plans(c.type + 1 > 5003 ? 5001 : c.type + 1).size(), other_before.size());
+  EXPECT_EQ(plans(other).size(), other_before.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlanSettleTest, ::testing::ValuesIn(settle_cases()),
@@ -146,7 +147,7 @@ TEST_F(PlanStepTest, NewPlanPredictsWithTheKindsPicker) {
       {4002, 2, -3, "733001", "03,07,01,10,05,02,09,04,08,06", "", 0},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(plan_step(*store_, {c.issue, c.numbers, 3, c.type, c.position, c.count}).ok);
+    ASSERT_TRUE(plan_step(*store_, {c.issue, c.numbers, 3, type_of(c.type), c.position, c.count}).ok);
     const auto all = plans(c.type);
     ASSERT_EQ(all.size(), 1u) << c.type;
     EXPECT_EQ(all[0].ych.size(), c.size) << c.type << " count " << c.count;
@@ -156,7 +157,7 @@ TEST_F(PlanStepTest, NewPlanPredictsWithTheKindsPicker) {
     ASSERT_TRUE(clear_plans(*store_).ok);
   }
   for (int i = 0; i < 20; ++i) {
-    ASSERT_TRUE(plan_step(*store_, {"20261211-001", "12345", 3, 1002, 0, 0}).ok);
+    ASSERT_TRUE(plan_step(*store_, {"20261211-001", "12345", 3, type_of(1002), 0, 0}).ok);
     const auto all = plans(1002);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_TRUE(all[0].ych == "大" || all[0].ych == "小") << all[0].ych;
@@ -196,7 +197,8 @@ TEST_F(PlanStepTest, FirstRunOpensAPlanAndReportsIt) {
            none},
   };
   for (const Case& c : cases) {
-    const auto result = plan_step(*store_, {c.issue, c.numbers, c.cycle, c.type, c.position, c.count});
+    const auto result =
+        plan_step(*store_, {c.issue, c.numbers, c.cycle, type_of(c.type), c.position, c.count});
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.report, c.report) << c.type;
     ASSERT_TRUE(clear_plans(*store_).ok);
@@ -204,7 +206,7 @@ TEST_F(PlanStepTest, FirstRunOpensAPlanAndReportsIt) {
 }
 
 TEST_F(PlanStepTest, BigSmallReportShowsTheLabel) {
-  const auto result = plan_step(*store_, {"20261211-023", "12345", 3, 1002, 0, 0});
+  const auto result = plan_step(*store_, {"20261211-023", "12345", 3, type_of(1002), 0, 0});
   ASSERT_TRUE(result.ok);
   const auto label = plans(1002).at(0).ych;
   EXPECT_EQ(result.report,
@@ -227,7 +229,7 @@ TEST_F(PlanStepTest, IssueJumpingPastThePlanReplacesIt) {
   };
   for (const Case& c : cases) {
     add_pending(c.type, c.qihao1, c.qihao2, "");
-    ASSERT_TRUE(plan_step(*store_, {c.issue, "03,07,01,11,05", 3, c.type, 1, 0}).ok);
+    ASSERT_TRUE(plan_step(*store_, {c.issue, "03,07,01,11,05", 3, type_of(c.type), 1, 0}).ok);
     const auto all = plans(c.type);
     ASSERT_EQ(all.size(), 1u) << c.type;
     EXPECT_EQ(all[0].qihao1, c.first);
@@ -242,7 +244,7 @@ TEST_F(PlanStepTest, PruningKeepsThePlanAddedLast) {
   const auto last = add_pending(1001, 30, 32, "3");
   add_pending(1002, 30, 32, "小");
   // Issue 30 is covered but not settled; the older pending plans go.
-  ASSERT_TRUE(plan_step(*store_, {"20261211-030", "12345", 3, 1001, 0, 5}).ok);
+  ASSERT_TRUE(plan_step(*store_, {"20261211-030", "12345", 3, type_of(1001), 0, 5}).ok);
   const auto all = plans(1001);
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].id, last);
@@ -252,7 +254,7 @@ TEST_F(PlanStepTest, PruningKeepsThePlanAddedLast) {
 // A plan of cycle 0 covers no issue: every step replaces it, nothing settles.
 TEST_F(PlanStepTest, CycleZeroNeverSettles) {
   for (const char* issue : {"1000", "1001", "1002"}) {
-    ASSERT_TRUE(plan_step(*store_, {issue, "12345", 0, 3001, 0, 10}).ok);
+    ASSERT_TRUE(plan_step(*store_, {issue, "12345", 0, type_of(3001), 0, 10}).ok);
     const auto all = plans(3001);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].jieguo, plan_status::pending);
@@ -283,7 +285,7 @@ TEST_F(PlanStepTest, RunningTwiceForTheSameIssueChangesNothing) {
   };
   for (const Case& c : cases) {
     if (c.plan) add_pending(c.type, c.plan->first, c.plan->second, c.ych);
-    const PlanStepInput input{c.issue, c.numbers, 3, c.type, c.position, 4};
+    const PlanStepInput input{c.issue, c.numbers, 3, type_of(c.type), c.position, 4};
     const auto first = plan_step(*store_, input);
     ASSERT_TRUE(first.ok) << first.error;
     const auto once = table_rows(file());
@@ -299,7 +301,7 @@ TEST_F(PlanStepTest, RunningTwiceForTheSameIssueChangesNothing) {
 // first issue, empty ones miss at the last.
 TEST_F(PlanStepTest, RunOverSeveralDraws) {
   const auto step = [&](const char* issue, std::int64_t count) {
-    const auto result = plan_step(*store_, {issue, "12345", 2, 1001, 0, count});
+    const auto result = plan_step(*store_, {issue, "12345", 2, type_of(1001), 0, count});
     EXPECT_TRUE(result.ok) << result.error;
     return result.report;
   };
@@ -317,6 +319,102 @@ TEST_F(PlanStepTest, RunOverSeveralDraws) {
             "后一定位共执行计划3个，中1个，挂2个，成功率：33%\r\n\r\n\r\n\r\n\r\n");
 }
 
+// cqssc and jxssc number their issues within a day: a plan is settled only
+// by draws of the day it was opened for, and the step stays idempotent at
+// the day's end.
+TEST_F(PlanStepTest, PlanBelongsToItsDay) {
+  struct Plan {
+    std::int64_t qihao1;
+    std::int64_t qihao2;
+    std::string_view jieguo;
+    std::optional<std::string> day;
+    bool operator==(const Plan&) const = default;
+  };
+  struct Case {
+    const char* name;
+    int type;
+    std::int64_t cycle;
+    std::int64_t count;
+    std::vector<const char*> issues;  // newest issue of each step, in order
+    std::vector<Plan> expected;       // the type's plans after the last step
+  };
+  using plan_status::hit;
+  using plan_status::miss;
+  using plan_status::pending;
+  const Case cases[] = {
+      {"YesterdaysPlanDoesNotHitToday",
+       1001,
+       3,
+       10,
+       {"20150301050", "20150302052"},
+       {{53, 55, pending, "20150302"}}},
+      {"DayEndPlanWaitsForTheNextDay",
+       1001,
+       120,
+       0,
+       {"20150301119", "20150301120", "20150301120"},
+       {{120, 120, miss, "20150301"}, {1, 120, pending, "20150302"}}},
+      {"DayEndPlanIsNoFalseHit",
+       2001,
+       120,
+       10,
+       {"20150301119", "20150301120", "20150301120"},
+       {{120, 120, hit, "20150301"}, {1, 120, pending, "20150302"}}},
+      {"NextDayPlanSettlesOnItsDay",
+       1001,
+       120,
+       10,
+       {"20150301120", "20150302001"},
+       {{1, 120, hit, "20150302"}, {2, 120, pending, "20150302"}}},
+      {"MonthEnd", 1001, 3, 0, {"20150228120"}, {{1, 3, pending, "20150301"}}},
+      {"IssueWithoutDateCarriesNoDay", 1001, 3, 0, {"12"}, {{13, 15, pending, std::nullopt}}},
+      {"RunningIssuesCarryNoDay",
+       3001,
+       3,
+       0,
+       {"20150301050"},
+       {{20150301051, 20150301053, pending, std::nullopt}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> before_last;
+    for (std::size_t i = 0; i < c.issues.size(); ++i) {
+      if (i + 1 == c.issues.size()) before_last = table_rows(file());
+      const auto result = plan_step(*store_, {c.issues[i], "12345", c.cycle, type_of(c.type), 0, c.count});
+      ASSERT_TRUE(result.ok) << result.error;
+    }
+    std::vector<Plan> after;
+    for (const auto& plan : plans(c.type))
+      after.push_back({plan.qihao1, plan.qihao2, plan.jieguo, plan.plan_day});
+    EXPECT_EQ(after, c.expected) << c.name;
+    if (c.issues.size() > 1 && std::string_view(c.issues.back()) == c.issues[c.issues.size() - 2]) {
+      EXPECT_EQ(table_rows(file()), before_last) << c.name << ": the repeated step changed the store";
+    }
+    ASSERT_TRUE(clear_plans(*store_).ok);
+  }
+}
+
+// The open plan is listed by its opening time, which a clock set back puts
+// first; the summary still counts every settled plan.
+TEST_F(PlanStepTest, SummaryCountsEverySettledPlanWhereverTheOpenPlanStands) {
+  clock_.set(20000);
+  const auto step = [&](const char* issue, std::int64_t count) {
+    const auto result = plan_step(*store_, {issue, "12345", 1, type_of(3001), 0, count});
+    EXPECT_TRUE(result.ok) << result.error;
+    return result.report;
+  };
+  step("1000000", 10);
+  step("1000001", 0);  // hit, opens an empty prediction
+  step("1000002", 0);  // miss
+  clock_.set(10000);
+  EXPECT_EQ(step("1000003", 0),  // miss; the new plan is dated before the others
+            "1000004→1000004期  后一定位  预测【】\r\n\r\n"
+            "后一定位共执行计划3个，中1个，挂2个，成功率：33%\r\n\r\n\r\n"
+            "1000001→1000001期  后一定位  第1000001期 开奖号码<12345> → 中\r\n"
+            "1000002→1000002期  后一定位  挂\r\n"
+            "1000003→1000003期  后一定位  挂\r\n"
+            "\r\n\r\n");
+}
+
 TEST_F(PlanStepTest, OddInputsNeverCrash) {
   struct Case {
     int type;
@@ -331,11 +429,9 @@ TEST_F(PlanStepTest, OddInputsNeverCrash) {
       {1001, "abc", "12345", 0, false, "\r\n\r\n"},
       {4001, "--", "", 1, false, "\r\n\r\n"},
       {5001, "26121101", "03,07,01,11,05", -1, true, ""},  // pick-five reports only places 1 to 3
-      {9999, "20261211-001", "12345", 0, false, ""},       // unknown type: nothing at all
-      {0, "", "", 0, false, ""},
   };
   for (const Case& c : cases) {
-    const auto result = plan_step(*store_, {c.issue, c.numbers, 3, c.type, c.position, 3});
+    const auto result = plan_step(*store_, {c.issue, c.numbers, 3, type_of(c.type), c.position, 3});
     EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.report, c.report) << c.type << " " << c.issue;
     EXPECT_EQ(plans(c.type).size(), c.opens ? 1u : 0u) << c.type << " " << c.issue;
@@ -344,11 +440,11 @@ TEST_F(PlanStepTest, OddInputsNeverCrash) {
 }
 
 TEST_F(PlanStepTest, WithoutReportChangesTheStoreTheSameWay) {
-  const auto result = plan_step_without_report(*store_, {"1234567", "12345", 3, 3001, 0, 10});
+  const auto result = plan_step_without_report(*store_, {"1234567", "12345", 3, type_of(3001), 0, 10});
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(result.report, "");
   ASSERT_EQ(plans(3001).size(), 1u);
-  ASSERT_TRUE(plan_step_without_report(*store_, {"1234568", "12345", 3, 3001, 0, 10}).ok);
+  ASSERT_TRUE(plan_step_without_report(*store_, {"1234568", "12345", 3, type_of(3001), 0, 10}).ok);
   const auto all = plans(3001);
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].jieguo, plan_status::hit);

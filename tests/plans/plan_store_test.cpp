@@ -11,8 +11,8 @@
 #include <regex>
 #include <thread>
 
+#include "lottery/plan_type.h"
 #include "plans/plan_step.h"
-#include "plans/plan_type.h"
 #include "sqlite/sqlite_db.h"
 #include "store_fixture.h"
 
@@ -38,7 +38,7 @@ TEST_F(PlanStoreTest, FirstOpenCreatesAnEmptyOwnerOnlyStore) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   EXPECT_TRUE(table_rows(file()).empty());
   EXPECT_EQ(query_text(file(), "SELECT group_concat(name, ',') FROM pragma_table_info('jihua')"),
-            "id,qihao1,qihao2,zjqihao,kjh,ych,jieguo,type,yctime");
+            "id,qihao1,qihao2,zjqihao,kjh,ych,jieguo,type,yctime,plan_day");
   EXPECT_EQ(query_text(file(), "PRAGMA journal_mode"), "wal");
   add_pending(1001, 1, 3, "1");  // the journal files exist while the store is open
   for (const auto& entry : fs::directory_iterator(dir_.path())) {
@@ -81,19 +81,65 @@ TEST_F(PlanStoreTest, SecondOpenKeepsTheRows) {
   ASSERT_EQ(::stat(file().c_str(), &second), 0);
   EXPECT_EQ(first.st_ino, second.st_ino);
   EXPECT_EQ(table_rows(file()), before);
-  const auto listed = reopened.store->list_plans(1001);
+  const auto listed = reopened.store->list_plans(type_of(1001));
   ASSERT_EQ(listed.plans.size(), 1u);
   EXPECT_EQ(listed.plans[0].zjqihao, std::optional<std::string>("002"));
 }
 
+// A store written before plans carried their day: the table as it was
+// then, with a settled and a pending plan.
+TEST(PlanStoreOpen, StoreOfTheEarlierVersionOpensAndKeepsWorking) {
+  TempDir dir;
+  const fs::path file = dir.path() / "mcmcsjk.mdb";
+  ASSERT_EQ(
+      run_sql(file,
+              "CREATE TABLE jihua (id INTEGER PRIMARY KEY AUTOINCREMENT, qihao1 INTEGER, qihao2 INTEGER, "
+              "zjqihao TEXT, kjh TEXT, ych TEXT, jieguo TEXT, type INTEGER, yctime TEXT);"
+              "INSERT INTO jihua (qihao1, qihao2, zjqihao, kjh, ych, jieguo, type, yctime) VALUES "
+              "(48, 50, '049', '12345', '5', '中', 1001, '2015-03-01T01:00:00.000000Z'),"
+              "(51, 53, NULL, '', '0123456789', '等开', 1001, '2015-03-01T02:00:00.000000Z');"),
+      "");
+  const auto before = table_rows(file);
+
+  auto opened = open_store(dir.path());
+  ASSERT_TRUE(opened.store) << opened.error;
+  EXPECT_TRUE(opened.set_aside.empty());
+  EXPECT_EQ(table_rows(file), before);  // the first nine columns of every row, unchanged
+  EXPECT_EQ(query_text(file, "SELECT count(*) FROM jihua WHERE plan_day IS NULL"), "2");
+
+  // The pending plan without a day is settled as before; the next one
+  // carries its day.
+  const auto result = opened.store->list_plans(type_of(1001));
+  ASSERT_EQ(result.plans.size(), 2u);
+  EXPECT_EQ(result.plans[1].plan_day, std::nullopt);
+  const auto step = plan_step(*opened.store, {"20150301052", "12345", 3, type_of(1001), 0, 0});
+  ASSERT_TRUE(step.ok) << step.error;
+  EXPECT_EQ(step.report,
+            "048→050期  后一定位  第049期 开奖号码<12345> → 中\r\n"
+            "051→053期  后一定位  第052期 开奖号码<12345> → 中\r\n"
+            "053→055期  后一定位  预测【】\r\n\r\n"
+            "后一定位共执行计划2个，中2个，挂0个，成功率：100%\r\n\r\n\r\n\r\n\r\n");
+  const auto after = opened.store->list_plans(type_of(1001));
+  ASSERT_EQ(after.plans.size(), 3u);
+  EXPECT_EQ(after.plans[2].plan_day, std::optional<std::string>("20150301"));
+
+  // Opened again, the store is the current shape and keeps its rows.
+  opened.store.reset();
+  const auto rows = table_rows(file);
+  auto again = open_store(dir.path());
+  ASSERT_TRUE(again.store) << again.error;
+  EXPECT_TRUE(again.set_aside.empty());
+  EXPECT_EQ(table_rows(file), rows);
+}
+
 TEST_F(PlanStoreTest, ClearDeletesEveryPlanOfEveryType) {
   ASSERT_TRUE(clear_plans(*store_).ok);  // empty table
-  for (const PlanType type : all_plan_types) add_pending(plan_code(type), 1, 3, "1");
+  for (const PlanType type : all_plan_types) add_pending(type.code(), 1, 3, "1");
   add_miss(1001, 1, 3, "1");
   ASSERT_TRUE(clear_plans(*store_).ok);
   EXPECT_TRUE(table_rows(file()).empty());
   // Plans opened afterwards start a fresh report.
-  ASSERT_TRUE(plan_step(*store_, {"20261211-001", "12345", 3, 1001, 0, 0}).ok);
+  ASSERT_TRUE(plan_step(*store_, {"20261211-001", "12345", 3, type_of(1001), 0, 0}).ok);
   EXPECT_EQ(plans(1001).size(), 1u);
 }
 
@@ -165,7 +211,7 @@ TEST_P(UnusableFileTest, IsSetAsideAndReplacedByAFreshStore) {
   EXPECT_EQ(read_bytes(opened.set_aside), original);
 
   EXPECT_TRUE(table_rows(file).empty());
-  const auto step = plan_step(*opened.store, {"20261211-001", "12345", 3, 1001, 0, 5});
+  const auto step = plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 0, 5});
   ASSERT_TRUE(step.ok) << step.error;
   EXPECT_EQ(table_rows(file).size(), 1u);
 }
@@ -195,7 +241,7 @@ TEST(PlanStoreOpen, JournalsMoveAsideWithTheUnusableFile) {
   EXPECT_EQ(read_bytes(opened.set_aside.string() + "-journal"), "old journal");
   EXPECT_EQ(read_bytes(opened.set_aside.string() + "-wal"), "old wal");
   EXPECT_FALSE(fs::exists(dir.path() / "mcmcsjk.mdb-journal"));
-  EXPECT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, 1001, 0, 5}).ok);
+  EXPECT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 0, 5}).ok);
 }
 
 TEST(PlanStoreOpen, OrphanJournalIsMovedAsideBeforeCreating) {
@@ -204,7 +250,7 @@ TEST(PlanStoreOpen, OrphanJournalIsMovedAsideBeforeCreating) {
   auto opened = open_store(dir.path());
   ASSERT_TRUE(opened.store) << opened.error;
   EXPECT_TRUE(opened.set_aside.empty());
-  ASSERT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, 1001, 0, 5}).ok);
+  ASSERT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 0, 5}).ok);
   bool kept = false;
   for (const auto& entry : fs::directory_iterator(dir.path()))
     kept = kept || (entry.path().filename().string().find("unusable") != std::string::npos &&
@@ -243,8 +289,8 @@ TEST(PlanStoreOpen, HandMadeTableOfTheRightShapeIsUsed) {
   auto opened = open_store(dir.path());
   ASSERT_TRUE(opened.store) << opened.error;
   EXPECT_TRUE(opened.set_aside.empty());
-  ASSERT_TRUE(plan_step(*opened.store, {"20261211-002", "12345", 3, 1001, 0, 5}).ok);
-  const auto listed = opened.store->list_plans(1001);
+  ASSERT_TRUE(plan_step(*opened.store, {"20261211-002", "12345", 3, type_of(1001), 0, 5}).ok);
+  const auto listed = opened.store->list_plans(type_of(1001));
   ASSERT_EQ(listed.plans.size(), 2u);
   EXPECT_EQ(listed.plans[0].jieguo, plan_status::hit);
   EXPECT_EQ(listed.plans[0].ych, "0123456789");
@@ -268,14 +314,14 @@ TEST_F(PlanStoreTest, FailedWriteLeavesTheStoreAsBefore) {
     const auto before = table_rows(file());
     ASSERT_EQ(run_sql(file(), trigger), "");
 
-    const auto result = plan_step(*store_, {"20261211-002", "12345", 3, 1001, 0, 5});
+    const auto result = plan_step(*store_, {"20261211-002", "12345", 3, type_of(1001), 0, 5});
     EXPECT_FALSE(result.ok) << trigger;
     EXPECT_NE(result.error.find("计划数据库"), std::string::npos) << result.error;
     EXPECT_TRUE(result.report.empty());
     EXPECT_EQ(table_rows(file()), before) << trigger;
 
     ASSERT_EQ(run_sql(file(), "DROP TRIGGER fail"), "");
-    const auto retried = plan_step(*store_, {"20261211-002", "12345", 3, 1001, 0, 5});
+    const auto retried = plan_step(*store_, {"20261211-002", "12345", 3, type_of(1001), 0, 5});
     ASSERT_TRUE(retried.ok) << retried.error;
     const auto after = plans(1001);
     ASSERT_EQ(after.size(), 2u);
@@ -286,7 +332,7 @@ TEST_F(PlanStoreTest, FailedWriteLeavesTheStoreAsBefore) {
 
 TEST_F(PlanStoreTest, FailedReadIsReported) {
   ASSERT_EQ(run_sql(file(), "ALTER TABLE jihua RENAME TO gone"), "");
-  const auto result = plan_step(*store_, {"20261211-002", "12345", 3, 1001, 0, 5});
+  const auto result = plan_step(*store_, {"20261211-002", "12345", 3, type_of(1001), 0, 5});
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(result.error.empty());
   EXPECT_FALSE(clear_plans(*store_).ok);
@@ -306,7 +352,7 @@ TEST(PlanStoreOpen, ReadOnlyFileReportsFailedSteps) {
   {
     auto opened = open_store(dir.path());
     ASSERT_TRUE(opened.store) << opened.error;
-    ASSERT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, 1001, 0, 5}).ok);
+    ASSERT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 0, 5}).ok);
   }
   const fs::path file = dir.path() / "mcmcsjk.mdb";
   const auto before = table_rows(file);
@@ -314,7 +360,7 @@ TEST(PlanStoreOpen, ReadOnlyFileReportsFailedSteps) {
   auto opened = open_store(dir.path());
   ASSERT_TRUE(opened.store) << opened.error;
   EXPECT_TRUE(opened.set_aside.empty());
-  const auto result = plan_step(*opened.store, {"20261211-004", "12345", 3, 1001, 0, 5});
+  const auto result = plan_step(*opened.store, {"20261211-004", "12345", 3, type_of(1001), 0, 5});
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(result.error.empty());
   EXPECT_EQ(table_rows(file), before);
@@ -329,7 +375,7 @@ TEST(PlanStoreOpen, FullDiskReportsFailedSteps) {
   {
     auto opened = open_store(dir.path());
     ASSERT_TRUE(opened.store) << opened.error;
-    ASSERT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, 1001, 0, 5}).ok);
+    ASSERT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 0, 5}).ok);
   }
   const fs::path file = dir.path() / "mcmcsjk.mdb";
   const auto before = table_rows(file);
@@ -341,7 +387,7 @@ TEST(PlanStoreOpen, FullDiskReportsFailedSteps) {
     ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
     const rlimit none{0, 0};
     if (::setrlimit(RLIMIT_FSIZE, &none) != 0) ::_exit(3);
-    const auto result = plan_step(*opened.store, {"20261211-004", "12345", 3, 1001, 0, 5});
+    const auto result = plan_step(*opened.store, {"20261211-004", "12345", 3, type_of(1001), 0, 5});
     ::_exit(!result.ok && !result.error.empty() ? 0 : 1);
   }
   int status = 0;
@@ -351,7 +397,7 @@ TEST(PlanStoreOpen, FullDiskReportsFailedSteps) {
   EXPECT_EQ(table_rows(file), before);
   auto reopened = open_store(dir.path());
   ASSERT_TRUE(reopened.store) << reopened.error;
-  EXPECT_TRUE(plan_step(*reopened.store, {"20261211-004", "12345", 3, 1001, 0, 5}).ok);
+  EXPECT_TRUE(plan_step(*reopened.store, {"20261211-004", "12345", 3, type_of(1001), 0, 5}).ok);
 }
 
 // A process killed at any moment of its steps leaves whole steps only: one
@@ -367,7 +413,7 @@ TEST(PlanStoreCrash, KilledStepsLeaveWholeStepsOnly) {
       if (!opened.store) ::_exit(2);
       const std::int64_t first = 1'000'000 * (round + 1);
       for (std::int64_t issue = first; issue < first + 500'000; ++issue)
-        plan_step_without_report(*opened.store, {std::to_string(issue), "12345", 2, 3001, 0, 5});
+        plan_step_without_report(*opened.store, {std::to_string(issue), "12345", 2, type_of(3001), 0, 5});
       ::_exit(0);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(30 + 15 * round));
@@ -378,7 +424,7 @@ TEST(PlanStoreCrash, KilledStepsLeaveWholeStepsOnly) {
     auto opened = open_store(dir.path());
     ASSERT_TRUE(opened.store) << opened.error;
     EXPECT_TRUE(opened.set_aside.empty());
-    const auto listed = opened.store->list_plans(3001);
+    const auto listed = opened.store->list_plans(type_of(3001));
     ASSERT_TRUE(listed.status.ok) << listed.status.error;
     if (listed.plans.empty()) continue;
     std::int64_t last_id = 0;

@@ -52,6 +52,12 @@ std::string run_sql(const std::filesystem::path& file, const std::string& sql) {
   return db.exec(sql.c_str()) == SQLITE_OK ? std::string() : db.error_message();
 }
 
+PlanType type_of(int code) {
+  const auto type = PlanType::from_code(code);
+  EXPECT_TRUE(type) << code << " is no plan type";
+  return type.value_or(PlanType::cqssc_single);
+}
+
 void StoreTest::SetUp() {
   auto opened = open_store(dir_.path(), clock_.clock());
   ASSERT_TRUE(opened.store) << opened.error;
@@ -59,13 +65,13 @@ void StoreTest::SetUp() {
 }
 
 std::vector<PlanRecord> StoreTest::plans(int type) {
-  auto listed = store_->list_plans(type);
+  auto listed = store_->list_plans(type_of(type));
   EXPECT_TRUE(listed.status.ok) << listed.status.error;
   return listed.plans;
 }
 
 std::int64_t StoreTest::add_pending(int type, std::int64_t qihao1, std::int64_t qihao2, std::string ych) {
-  const auto status = store_->open_plan(NewPlan{type, qihao1, qihao2, ych});
+  const auto status = store_->open_plan(NewPlan{type_of(type), qihao1, qihao2, ych, std::nullopt});
   EXPECT_TRUE(status.ok) << status.error;
   const auto all = plans(type);
   std::int64_t id = 0;

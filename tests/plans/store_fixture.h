@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "lottery/plan_type.h"
 #include "plans/plan_status.h"
 #include "plans/plan_store.h"
 #include "support/temp_dir.h"
@@ -38,6 +39,10 @@ std::vector<std::string> table_rows(const std::filesystem::path& file);
 // Runs SQL on the file through a connection of its own; returns the error
 // message, empty on success.
 std::string run_sql(const std::filesystem::path& file, const std::string& sql);
+
+// The plan type of a code the test writes out; a test error for a code
+// that is no plan type.
+PlanType type_of(int code);
 
 class StoreTest : public ::testing::Test {
  protected:

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -160,11 +161,45 @@ TEST_F(FeedCycleWindow, PickFiveShowsItsDrawAtTwentyTwoPoints) {
   EXPECT_EQ(plans(5002).at(0).ych.size(), 14u) << "count 5 from the default file";
 }
 
+TEST_F(FeedCycleWindow, Pk10AndPickFiveReselectedOnTheirLastIssueShowTheReportsAtOnce) {
+  struct Case {
+    L lottery;
+    long long issue;
+    const char* button;
+    const char* first_report;
+    std::vector<int> types;
+  };
+  const Case cases[] = {
+      {L::pk10, 523456, "单选框4", "第1名定位共执行计划0个", {4001, 4002, 4003}},
+      {L::x11x5, 15030101, "单选框5", "万位定位共执行计划0个", {5001, 5002, 5003}},
+  };
+  const auto stored = [&](const std::vector<int>& types) {
+    std::string rows;
+    for (const int type : types)
+      for (const auto& plan : plans(type))
+        rows += std::to_string(plan.id) + "|" + std::to_string(plan.qihao1) + "|" +
+                std::to_string(plan.qihao2) + "|" + plan.jieguo + "|" + plan.ych + "|" + plan.yctime + "\n";
+    return rows;
+  };
+  for (const Case& c : cases) {
+    server.set_reply(c.lottery, feed_reply(c.lottery, c.issue));
+    select_and_wait(c.lottery);
+    const auto report = plan_text();
+    ASSERT_TRUE(report.contains(QString::fromUtf8(c.first_report))) << report.toStdString();
+    const auto rows = stored(c.types);
+
+    QTest::mouseClick(find<QRadioButton>(c.button), Qt::LeftButton);
+    and_wait([] {});
+    EXPECT_EQ(plan_text(), report) << c.button;
+    EXPECT_EQ(stored(c.types), rows) << c.button << ": a report only, no plan step";
+  }
+}
+
 TEST_F(FeedCycleWindow, Pk10ReselectedOnItsLastIssueWaitsForTheNextDraw) {
   server.set_reply(L::pk10, feed_reply(L::pk10, 523456));
   select_and_wait(L::pk10);
   select_and_wait(L::pk10);
-  EXPECT_EQ(plan_text(), "");
+  EXPECT_EQ(plan_text().count("第1名定位共执行计划"), 1);
   EXPECT_EQ(label_text("标签3"), "当前期号：523456  【前5车开奖号】");
 
   server.set_reply(L::pk10, feed_reply(L::pk10, 523457));
@@ -177,6 +212,26 @@ TEST_F(FeedCycleWindow, Pk10ReselectedOnItsLastIssueWaitsForTheNextDraw) {
   tick_and_wait();
   EXPECT_EQ(label_text("标签3"), "当前期号：523458  【前5车开奖号】");
   EXPECT_EQ(plan_text().count("第1名定位共执行计划"), 1);
+}
+
+// The plan text area behaves as a log view: at its end it follows the end,
+// elsewhere it keeps the user's place.
+TEST_F(FeedCycleWindow, PlanTextKeepsTheUsersPlaceOrFollowsTheEnd) {
+  set_box("编辑框_ssc后三注数", "500");  // long reports, so the area scrolls
+  auto* bar = find<QPlainTextEdit>("编辑框1")->verticalScrollBar();
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 80));
+  select_and_wait(L::cqssc);
+  ASSERT_GT(bar->maximum(), 10);
+  EXPECT_EQ(bar->value(), bar->maximum()) << "the emptied area was at its end";
+
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 81));
+  tick_and_wait();
+  EXPECT_EQ(bar->value(), bar->maximum()) << "at the end, it stays at the end";
+
+  bar->setValue(4);
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 82));
+  tick_and_wait();
+  EXPECT_EQ(bar->value(), 4) << "scrolled elsewhere, the place is kept";
 }
 
 TEST_F(FeedCycleWindow, LabelsShowTextsFromOutsideAsTheyCome) {

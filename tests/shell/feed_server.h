@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "feed/lottery.h"
+#include "lottery/lottery.h"
 #include "service/http_test_server.h"
 
 namespace plandesk::testing {

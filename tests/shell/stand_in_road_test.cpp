@@ -69,10 +69,13 @@ TEST_F(StandInRoad, EveryLotteryRunsFromTheServiceReplyToTheReport) {
     EXPECT_TRUE(plan_text().contains(QString::fromUtf8(c.kind_name) + "共执行计划0个"));
   }
 
-  // Back to pk10 on the issue its kinds have seen: nothing to report until
-  // the service draws again, then the kinds run on the new draw.
+  // Back to pk10 on the issue its kinds have seen: their reports at once,
+  // no plan step until the service draws again, then the kinds run on the
+  // new draw.
+  const auto pk10_plans = plans(4001).size();
   select_and_wait(L::pk10);
-  EXPECT_EQ(plan_text(), "");
+  EXPECT_EQ(plan_text().count("第1名定位共执行计划0个"), 1);
+  EXPECT_EQ(plans(4001).size(), pk10_plans);
   const auto before = poll_draws(context, L::pk10).draws.front().issue;
   EXPECT_FALSE(http_get_text(context.base_url + "/control/draw?ssc=pk10").empty());
   tick_and_wait();

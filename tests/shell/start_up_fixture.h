@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "account/login_window.h"
-#include "feed/lottery.h"
+#include "lottery/lottery.h"
 #include "support/temp_dir.h"
 #include "shell/data_folder.h"
 #include "shell/feed_controller.h"

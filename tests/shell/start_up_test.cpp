@@ -27,7 +27,8 @@ int permissions(const std::filesystem::path& path) {
 
 std::size_t settled_plans(PlanStore& store) {
   std::size_t settled = 0;
-  for (int type = 1001; type <= 1004; ++type)
+  for (const PlanType type : {PlanType::cqssc_single, PlanType::cqssc_big_small, PlanType::cqssc_two_digit,
+                              PlanType::cqssc_three_digit})
     for (const PlanRecord& plan : store.list_plans(type).plans)
       if (plan.jieguo != "等开") ++settled;
   return settled;

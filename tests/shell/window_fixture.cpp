@@ -52,7 +52,10 @@ int WindowTest::numbers_point_size() const {
 }
 
 std::vector<PlanRecord> WindowTest::plans(int type) const {
-  auto listed = store->list_plans(type);
+  const auto plan_type = PlanType::from_code(type);
+  EXPECT_TRUE(plan_type) << type << " is no plan type";
+  if (!plan_type) return {};
+  auto listed = store->list_plans(*plan_type);
   EXPECT_TRUE(listed.status.ok) << listed.status.error;
   return listed.plans;
 }

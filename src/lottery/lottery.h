@@ -1,5 +1,6 @@
 #pragma once
-// The five number lotteries whose draw histories the client follows.
+// The five number lotteries whose draws the client follows, and the rules
+// that depend on the lottery alone.
 
 #include <array>
 #include <optional>
@@ -35,9 +36,16 @@ constexpr std::optional<LotteryCode> lottery_from_text(std::string_view text) {
   return std::nullopt;
 }
 
-// The three five-digit games share their plan kinds and settings.
+// The three five-digit games share their four plan kinds and settings.
 constexpr bool is_five_digit(LotteryCode code) {
   return code == LotteryCode::cqssc || code == LotteryCode::jxssc || code == LotteryCode::hsssc;
+}
+
+// cqssc and jxssc number their issues 1 to 120 within each day (the day
+// issue); the others number them on without a daily restart (the running
+// issue).
+constexpr bool uses_day_issue(LotteryCode code) {
+  return code == LotteryCode::cqssc || code == LotteryCode::jxssc;
 }
 
 }  // namespace plandesk

@@ -1,0 +1,28 @@
+#pragma once
+// The dispatch of one feed cycle: the plan steps its decision asks for, in
+// dispatch order, and the report text they leave for the plan text area.
+
+#include <string>
+
+#include "feed/feed_cycle.h"
+#include "lottery/lottery.h"
+
+namespace plandesk {
+
+class PlanStore;
+
+struct DispatchOutcome {
+  // Every kind's report in dispatch order (UTF-8, "\r\n" line ends); a kind
+  // whose store operations failed gives a line saying so instead.
+  std::string reports;
+  bool failed = false;  // some kind failed: the next usable cycle runs them again
+};
+
+// Runs the steps of a dispatch decision, or for a report-only decision
+// reads the kinds' reports without changing the store. A failure is noted in
+// `state`, so that the next usable cycle of `lottery` runs its kinds again.
+// A decision that asks for neither gives an empty outcome.
+DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lottery,
+                             const CycleDecision& decision);
+
+}  // namespace plandesk

@@ -1,0 +1,16 @@
+#pragma once
+// Cutting UTF-8 texts by their GBK length, never inside a character.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace plandesk {
+
+// The longest head of a text that takes at most `bytes` GBK bytes.
+std::string gbk_left(std::string_view text, std::size_t bytes);
+
+// The longest tail of a text that takes at most `bytes` GBK bytes.
+std::string gbk_right(std::string_view text, std::size_t bytes);
+
+}  // namespace plandesk

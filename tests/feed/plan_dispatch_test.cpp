@@ -1,0 +1,141 @@
+// The dispatch of a feed cycle over a real plan store in a temporary folder:
+// what it reports, what it leaves in the store, and when it asks for a retry.
+#include "feed/plan_dispatch.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "plans/plan_store.h"
+#include "support/temp_dir.h"
+
+namespace plandesk {
+namespace {
+
+using testing::TempDir;
+
+// Every row of the store's table, one text per row.
+std::vector<std::string> stored_rows(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  std::vector<std::string> rows;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_exec(
+        db, "SELECT * FROM jihua ORDER BY id",
+        [](void* out, int columns, char** values, char**) {
+          std::string row;
+          for (int i = 0; i < columns; ++i) row += std::string(values[i] ? values[i] : "<null>") + "|";
+          static_cast<std::vector<std::string>*>(out)->push_back(row);
+          return 0;
+        },
+        &rows, nullptr);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+void run_sql(const std::filesystem::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+PlanType T(int code) {
+  const auto type = PlanType::from_code(code);
+  EXPECT_TRUE(type) << code;
+  return type.value_or(PlanType::cqssc_single);
+}
+
+// One dispatch of a scenario and what it must give.
+struct Case {
+  const char* what;
+  enum Ask { step, report_only, nothing } ask;
+  const char* issue;
+  std::vector<DispatchStep> steps;
+  std::vector<std::string> reports;  // the texts the reports hold, in this order
+  bool store_changes;
+  bool failed;
+  const char* fault = nullptr;  // SQL that makes the store fail before this dispatch
+};
+
+TEST(PlanDispatch, RunsStepsReportsAndAsksForARetry) {
+  TempDir dir;
+  auto opened = open_store(dir.path());
+  ASSERT_TRUE(opened.store) << opened.error;
+  PlanStore& store = *opened.store;
+  const auto file = dir.path() / "mcmcsjk.mdb";
+  const std::string none = "共执行计划0个，中0个，挂0个，成功率：100%";
+
+  const Case cases[] = {
+      {"first draw: every kind opens a plan, in dispatch order",
+       Case::step,
+       "20150301050",
+       {{T(1001), 3, 0, 10}, {T(1002), 3, 0, 0}, {T(1003), 3, 0, 1}},
+       {"051→053期  后一定位  预测【0123456789】", "后一定位" + none, "051→053期  后一（个位）大小",
+        "后一（个位）大小" + none, "051→053期  后二直选单式", "后二直选单式" + none},
+       true,
+       false},
+      {"report only: the same reports, the store unchanged",
+       Case::report_only,
+       "",
+       {{T(1001), 3, 0, 10}, {T(1002), 3, 0, 0}, {T(1003), 3, 0, 1}},
+       {"051→053期  后一定位  预测【0123456789】", "后一定位" + none, "后一（个位）大小" + none,
+        "后二直选单式" + none},
+       false,
+       false},
+      {"neither asked: nothing", Case::nothing, "20150301051", {{T(1001), 3, 0, 10}}, {}, false, false},
+      {"next draw: the single-position plan hits",
+       Case::step,
+       "20150301051",
+       {{T(1001), 3, 0, 10}},
+       {"051→053期  后一定位  第051期 开奖号码<12345> → 中", "052→054期  后一定位  预测【0123456789】",
+        "后一定位共执行计划1个，中1个，挂0个，成功率：100%"},
+       true,
+       false},
+      {"a pick-five place without a name reports nothing",
+       Case::report_only,
+       "",
+       {{T(5001), 3, 4, 5}},
+       {},
+       false,
+       false},
+      {"store fails: the kind says so and a retry is asked",
+       Case::step,
+       "20150301052",
+       {{T(1001), 3, 0, 10}},
+       {"【后一定位】计划数据库出错，下一轮将重试："},
+       false,
+       true,
+       "CREATE TRIGGER fail BEFORE UPDATE ON jihua BEGIN SELECT RAISE(ABORT, 'disk full'); END;"},
+  };
+  for (const Case& c : cases) {
+    if (c.fault) run_sql(file, c.fault);
+    FeedState state;
+    state.last_seen(LotteryCode::cqssc) = c.issue;
+    CycleDecision decision;
+    decision.dispatch = c.ask == Case::step;
+    decision.report_only = c.ask == Case::report_only;
+    decision.steps = c.steps;
+    decision.issue = c.issue;
+    decision.numbers = "12345";
+    const auto before = stored_rows(file);
+
+    const auto outcome = run_dispatch(store, state, LotteryCode::cqssc, decision);
+
+    EXPECT_EQ(outcome.failed, c.failed) << c.what;
+    EXPECT_EQ(outcome.reports.empty(), c.reports.empty()) << c.what << "\n" << outcome.reports;
+    std::size_t from = 0;
+    for (const auto& part : c.reports) {
+      const auto at = outcome.reports.find(part, from);
+      EXPECT_NE(at, std::string::npos) << c.what << ": " << part << "\n" << outcome.reports;
+      if (at != std::string::npos) from = at + part.size();
+    }
+    EXPECT_EQ(stored_rows(file) != before, c.store_changes) << c.what;
+    EXPECT_EQ(state.last_seen(LotteryCode::cqssc), c.failed ? "" : c.issue) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace plandesk
