@@ -8,8 +8,8 @@
 #include "plans/plan_step.h"
 #include "plans/plan_store.h"
 #include "plans/plan_type.h"
+#include "settings/settings_tab.h"
 #include "shell/plans_tab.h"
-#include "shell/settings_tab.h"
 #include "ui/message_box.h"
 
 namespace plandesk {

@@ -5,14 +5,14 @@
 #include <QTabWidget>
 #include <array>
 
-#include "shell/account_tab.h"
+#include "account/account_tab.h"
+#include "promotion/promotion_tab.h"
+#include "settings/settings_tab.h"
 #include "shell/background_box.h"
 #include "shell/feed_controller.h"
-#include "shell/look.h"
 #include "shell/picture_button.h"
 #include "shell/plans_tab.h"
-#include "shell/promotion_tab.h"
-#include "shell/settings_tab.h"
+#include "ui/look.h"
 
 namespace plandesk {
 namespace {

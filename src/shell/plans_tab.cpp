@@ -9,7 +9,7 @@
 #include <QTextCursor>
 #include <QTreeWidget>
 
-#include "shell/look.h"
+#include "ui/look.h"
 
 namespace plandesk {
 namespace {

@@ -1,7 +1,7 @@
 // The promotion tab of the main window, filled by the worker from a service
 // on 127.0.0.1, and its bind button.
 
-#include "shell/promotion_tab.h"
+#include "promotion/promotion_tab.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 
 #include "promotion/promotion_controller.h"
 #include "promotion/promotion_texts.h"
-#include "service/http_test_server.h"
+#include "support/http_test_server.h"
 #include "support/recording_message_box.h"
 #include "support/top_level.h"
 #include "support/typing.h"

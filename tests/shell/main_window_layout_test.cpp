@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "shell/account_tab.h"
+#include "account/account_tab.h"
 #include "shell/window_fixture.h"
 
 namespace plandesk::testing {

@@ -1,4 +1,4 @@
-#include "shell/settings_tab.h"
+#include "settings/settings_tab.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "shell/look.h"
+#include "ui/look.h"
 #include "ui/message_box.h"
 
 namespace plandesk {
