@@ -1,11 +1,15 @@
 #include "account/registration_window.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "account/account_fixture.h"
 #include "account/account_texts.h"
 #include "ui/gbk_validator.h"
+#include "ui/message_box.h"
 #include "ui/pictures.h"
 
 namespace plandesk {
@@ -98,6 +102,43 @@ TEST_F(RegistrationWindowTest, SendsTheTypedAccountAndShowsTheAnswer) {
   EXPECT_EQ(received("/softregchuli1.asp", "tgid"), "");
   EXPECT_EQ(received("/softregchuli1.asp", "softid"), "<absent>");
   EXPECT_TRUE(server.requests().back().target.ends_with("&tgid="));
+}
+
+TEST_F(RegistrationWindowTest, TheServicesRefusalIsShownOnScreenAsPlainText) {
+  QtMessageBox on_screen;
+  delete guard.data();
+  window = new RegistrationWindow({context, dir.path(), login_decorator, registration_decorator, on_screen},
+                                  &owner);
+  guard = window;
+  window->show();
+  const QString refusal = "<b>用户名</b>已存在<br>请换一个";
+  server.reply("/softregchuli1.asp", utf8_to_gbk(refusal.toStdString()));
+  fill("abcde", "abcdef", "abcdef", "123456");
+  QTest::mouseClick(register_button(), Qt::LeftButton);
+  QTRY_VERIFY(window->findChild<QMessageBox*>() != nullptr);
+  auto* label = window->findChild<QMessageBox*>()->findChild<QLabel*>("qt_msgbox_label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  EXPECT_EQ(label->text(), refusal);
+}
+
+TEST_F(RegistrationWindowTest, APasteLongerThanABoxIsCutAtItsLimit) {
+  struct Case {
+    const char* box;
+    QString pasted;
+    QString kept;
+  } cases[] = {
+      {"用户名_编辑框", QString(40, 'a'), QString(30, 'a')},
+      {"用户名_编辑框", "a" + QString(20, u'中'), "a" + QString(14, u'中')},  // 29 bytes, not half a 中
+      {"QQ_编辑框", QString(25, '7'), QString(20, '7')},
+  };
+  for (const auto& c : cases) {
+    box(c.box)->clear();
+    QGuiApplication::clipboard()->setText(c.pasted);
+    box(c.box)->setFocus();
+    QTest::keySequence(box(c.box), QKeySequence::Paste);
+    EXPECT_EQ(box(c.box)->text(), c.kept) << c.box;
+  }
 }
 
 TEST_F(RegistrationWindowTest, PromoterCodeTravelsUnderTgid) {
