@@ -23,6 +23,13 @@ PasswordWindow::PasswordWindow(ServiceContext& context, std::filesystem::path cr
   setObjectName("PasswordWindow");
   setWindowTitle("修改密码");
   setFixedSize(223, 239);
+  // Centred over the main window, as the other account windows are centred
+  // on the screen; without a window manager it would open at the corner.
+  if (owner) {
+    QRect placed(QPoint(), size());
+    placed.moveCenter(owner->window()->geometry().center());
+    setGeometry(placed);
+  }
   setWindowModality(Qt::ApplicationModal);
   setAttribute(Qt::WA_DeleteOnClose);
 

@@ -46,6 +46,18 @@ TEST_F(PasswordWindowTest, HasItsCaptionSizeAndMaskedBoxes) {
     EXPECT_EQ(control<QLineEdit>(window, name)->echoMode(), QLineEdit::Password) << name;
 }
 
+TEST_F(PasswordWindowTest, OpensCentredOverTheMainWindow) {
+  QWidget main_window;
+  main_window.setGeometry(200, 150, 800, 600);
+  main_window.show();
+  auto* centred = new PasswordWindow(context, dir / credentials_file_name, messages, &main_window);
+  const QPointer<PasswordWindow> centred_guard = centred;
+  centred->show();
+  EXPECT_EQ(centred->size(), QSize(223, 239));
+  EXPECT_EQ(centred->geometry().center(), main_window.geometry().center());
+  delete centred_guard.data();
+}
+
 TEST_F(PasswordWindowTest, ChecksComeBeforeAnyRequest) {
   context.password = "abcde";
   struct Case {
