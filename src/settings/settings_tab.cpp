@@ -78,6 +78,7 @@ SettingsTab::SettingsTab(std::filesystem::path data_dir, MessageBox& messages, Q
     controls.enabled->setObjectName(QString::fromUtf8(row.check_name));
     controls.enabled->setGeometry(14, y, 138, 24);
     controls.enabled->setChecked(true);
+    connect(controls.enabled, &QCheckBox::toggled, this, &SettingsTab::forget_saved_note);
 
     auto* cycle_label = new QLabel(QStringLiteral("计划周期："), group);
     cycle_label->setObjectName(QStringLiteral("标签_%1周期").arg(caption));
@@ -85,6 +86,7 @@ SettingsTab::SettingsTab(std::filesystem::path data_dir, MessageBox& messages, Q
     controls.cycle = new QLineEdit(QStringLiteral("3"), group);
     controls.cycle->setObjectName(QString::fromUtf8(row.cycle_name));
     controls.cycle->setGeometry(226, y, 44, 24);
+    connect(controls.cycle, &QLineEdit::textChanged, this, &SettingsTab::forget_saved_note);
 
     if (row.count_name) {
       auto* count_label = new QLabel(QStringLiteral("注数："), group);
@@ -93,6 +95,7 @@ SettingsTab::SettingsTab(std::filesystem::path data_dir, MessageBox& messages, Q
       controls.count = new QLineEdit(QString::fromUtf8(row.design_count), group);
       controls.count->setObjectName(QString::fromUtf8(row.count_name));
       controls.count->setGeometry(322, y, 40, 24);
+      connect(controls.count, &QLineEdit::textChanged, this, &SettingsTab::forget_saved_note);
     }
   }
 
@@ -157,6 +160,10 @@ bool SettingsTab::save_settings() {
   }
   saved_note_->setText(QStringLiteral("设置已保存"));
   return true;
+}
+
+void SettingsTab::forget_saved_note() {
+  saved_note_->clear();
 }
 
 }  // namespace plandesk
