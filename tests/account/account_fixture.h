@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "account/account_environment.h"
+#include "support/eventually.h"
 #include "support/recording_message_box.h"
 #include "support/recording_server.h"
 #include "support/temp_dir.h"

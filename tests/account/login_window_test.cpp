@@ -37,7 +37,7 @@ class LoginWindowTest : public testing::AccountFixture {
     retype(password_box(), password);
     QTest::mouseClick(login_button(), Qt::LeftButton);
   }
-  void wait_until_answered() { QTRY_VERIFY(login_button()->isEnabled()); }
+  void wait_until_answered() { ASSERT_EVENTUALLY_TRUE(login_button()->isEnabled()); }
 
   ~LoginWindowTest() override { delete guard.data(); }
 
@@ -148,7 +148,7 @@ TEST_F(LoginWindowTest, AcceptedLoginFillsTheContextSavesAndCloses) {
     log_in_as("张三丰", "p&ss=1");
     ASSERT_TRUE(finished->wait()) << reply;
     EXPECT_EQ(finished->at(0).at(0).toBool(), true);
-    QTRY_VERIFY(guard.isNull());  // destroyed once closed
+    ASSERT_EVENTUALLY_TRUE(guard.isNull());  // destroyed once closed
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(received("/chkuser.asp", "username"), "张三丰");
     EXPECT_EQ(received("/chkuser.asp", "password"), "p&ss=1");
@@ -207,7 +207,7 @@ TEST_F(LoginWindowTest, RegistrationHidesTheLoginUntilItCloses) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(theme.picture(), QImage::fromData(login_picture()));
   EXPECT_EQ(user_box()->text(), "typed");
-  QTRY_COMPARE(testing::find_top_level("RegistrationWindow"), nullptr);
+  ASSERT_EVENTUALLY_EQ(testing::find_top_level("RegistrationWindow"), nullptr);
   EXPECT_EQ(finished->count(), 0);
 }
 

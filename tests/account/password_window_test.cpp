@@ -89,7 +89,7 @@ TEST_F(PasswordWindowTest, TwoChangesInOneWindowEachQuoteTheCurrentPassword) {
   server.reply("/changechuli.asp", utf8_to_gbk("修改成功"));
   change("demo123", "newpass1", "newpass1");
   EXPECT_FALSE(button()->isEnabled());
-  QTRY_COMPARE(messages.texts(), QStringList{account_texts::password_changed});
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{account_texts::password_changed});
   EXPECT_TRUE(button()->isEnabled());
   EXPECT_EQ(context.password, "newpass1");
   EXPECT_EQ(received("/changechuli.asp", "oldpassword"), "demo123");
@@ -98,7 +98,7 @@ TEST_F(PasswordWindowTest, TwoChangesInOneWindowEachQuoteTheCurrentPassword) {
   EXPECT_EQ(messages.texts(), QStringList{account_texts::wrong_current_password});
 
   change("newpass1", "newpass2", "newpass2");
-  QTRY_COMPARE(messages.texts(), QStringList{account_texts::password_changed});
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{account_texts::password_changed});
   EXPECT_EQ(context.password, "newpass2");
   EXPECT_EQ(received("/changechuli.asp", "username"), "demo");
   EXPECT_EQ(received("/changechuli.asp", "oldpassword"), "newpass1");
@@ -112,7 +112,7 @@ TEST_F(PasswordWindowTest, RefusedChangeLeavesEverythingAsItWas) {
   for (const std::string reply : {"", "失败", "fail"}) {
     server.reply("/changechuli.asp", utf8_to_gbk(reply));
     change("demo123", "newpass1", "newpass1");
-    QTRY_COMPARE(messages.texts(), QStringList{account_texts::password_not_changed});
+    ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{account_texts::password_not_changed});
     EXPECT_EQ(context.password, "demo123");
   }
   EXPECT_EQ(read_saved_credentials(dir / credentials_file_name).password, "demo123");
@@ -128,7 +128,7 @@ TEST_F(PasswordWindowTest, SavedLoginOfTheSameUserFollowsTheChange) {
     context.password = "demo123";
     ASSERT_TRUE(save_credentials(dir / credentials_file_name, {c.saved_user, "demo123"}).ok);
     change("demo123", "changed1", "changed1");
-    QTRY_COMPARE(messages.texts().size(), 1);
+    ASSERT_EVENTUALLY_EQ(messages.texts().size(), 1);
     EXPECT_EQ(read_saved_credentials(dir / credentials_file_name).password, c.saved_password_after)
         << c.saved_user;
   }
@@ -139,10 +139,10 @@ TEST_F(PasswordWindowTest, StaysOpenUntilTheAnswerIsIn) {
   change("demo123", "newpass1", "newpass1");
   window->close();
   EXPECT_TRUE(window->isVisible());
-  QTRY_COMPARE(messages.texts().size(), 1);
+  ASSERT_EVENTUALLY_EQ(messages.texts().size(), 1);
   EXPECT_EQ(context.password, "newpass1");
   window->close();
-  QTRY_VERIFY(guard.isNull());
+  ASSERT_EVENTUALLY_TRUE(guard.isNull());
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(RegistrationWindowTest, SendsTheTypedAccountAndShowsTheAnswer) {
     fill("中文名", "pass&=1", "pass&=1", "12345678", "");
     click_register();
     EXPECT_FALSE(register_button()->isEnabled());
-    QTRY_COMPARE(messages.texts(), QStringList{c.message});
+    ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{c.message});
     EXPECT_TRUE(register_button()->isEnabled());
     EXPECT_TRUE(window->isVisible());  // stays open, boxes as they were
     EXPECT_EQ(box("用户名_编辑框")->text(), "中文名");
@@ -115,7 +115,7 @@ TEST_F(RegistrationWindowTest, TheServicesRefusalIsShownOnScreenAsPlainText) {
   server.reply("/softregchuli1.asp", utf8_to_gbk(refusal.toStdString()));
   fill("abcde", "abcdef", "abcdef", "123456");
   QTest::mouseClick(register_button(), Qt::LeftButton);
-  QTRY_VERIFY(window->findChild<QMessageBox*>() != nullptr);
+  ASSERT_EVENTUALLY_TRUE(window->findChild<QMessageBox*>() != nullptr);
   auto* label = window->findChild<QMessageBox*>()->findChild<QLabel*>("qt_msgbox_label");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->textFormat(), Qt::PlainText);
@@ -145,7 +145,7 @@ TEST_F(RegistrationWindowTest, PromoterCodeTravelsUnderTgid) {
   server.reply("/softregchuli1.asp", utf8_to_gbk("注册成功"));
   fill("abcde", "abcdef", "abcdef", "123456", "42");
   click_register();
-  QTRY_COMPARE(messages.texts().size(), 1);
+  ASSERT_EVENTUALLY_EQ(messages.texts().size(), 1);
   EXPECT_EQ(received("/softregchuli1.asp", "tgid"), "42");
 }
 
@@ -172,7 +172,7 @@ TEST_F(RegistrationWindowTest, CancelClosesTheWindow) {
   QSignalSpy closed(window, &RegistrationWindow::closed);
   QTest::mouseClick(control<QPushButton>(window, "按钮2"), Qt::LeftButton);
   EXPECT_EQ(closed.count(), 1);
-  QTRY_VERIFY(guard.isNull());
+  ASSERT_EVENTUALLY_TRUE(guard.isNull());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "feed/lottery.h"
 #include "shell/feed_controller.h"
 #include "shell/main_window.h"
+#include "support/eventually.h"
 #include "support/recording_message_box.h"
 #include "support/service_process.h"
 #include "support/temp_dir.h"
