@@ -77,7 +77,7 @@ void StartUp::continue_after_login(bool login_succeeded) {
   main_window_->load_settings();
 
   promotion_ =
-      std::make_unique<PromotionController>(&main_window_->promotion_tab(), context_, messages_, clock_);
+      std::make_unique<PromotionController>(main_window_->promotion_tab(), context_, messages_, clock_);
   promotion_->start();
 
   main_window_->plans_tab().check_lottery(LotteryCode::cqssc);

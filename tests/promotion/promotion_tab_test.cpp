@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTreeWidget>
 #include <condition_variable>
 #include <map>
@@ -17,6 +18,7 @@
 
 #include "promotion/promotion_controller.h"
 #include "promotion/promotion_texts.h"
+#include "support/eventually.h"
 #include "support/http_test_server.h"
 #include "support/recording_message_box.h"
 #include "support/top_level.h"
@@ -101,7 +103,7 @@ class PromotionTabTest : public ::testing::Test {
   }
 
   void start() {
-    controller = std::make_unique<PromotionController>(&tab, context, messages, [this] { return now; });
+    controller = std::make_unique<PromotionController>(tab, context, messages, [this] { return now; });
     QSignalSpy filled(controller.get(), &PromotionController::filled);
     controller->start();
     ASSERT_TRUE(filled.wait());
@@ -180,7 +182,7 @@ TEST_F(PromotionTabTest, BoundAccountReplyLocksTheTab) {
   for (const auto& c : cases) {
     PromotionTab fresh;
     service.reply("/getzhifubao.asp", c.reply);
-    PromotionController promotion(&fresh, context, messages, [this] { return now; });
+    PromotionController promotion(fresh, context, messages, [this] { return now; });
     QSignalSpy filled(&promotion, &PromotionController::filled);
     promotion.start();
     ASSERT_TRUE(filled.wait()) << c.reply;
@@ -202,7 +204,7 @@ TEST_F(PromotionTabTest, BindSucceedsOnceWithTheCurrentCredentials) {
   context.password = "changed1";  // a password change after start-up
   click_bind();
   EXPECT_FALSE(bind_button()->isEnabled());
-  QTRY_COMPARE(messages.texts(), QStringList{promotion_texts::bind_succeeded});
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{promotion_texts::bind_succeeded});
   EXPECT_FALSE(bind_button()->isEnabled());
   EXPECT_EQ(bind_button()->text(), "绑定");
   EXPECT_FALSE(account_box()->isEnabled());
@@ -220,7 +222,7 @@ TEST_F(PromotionTabTest, FailedBindLetsTheUserTryAgain) {
   for (const char* reply : {"", "OK", "绑定失败：已绑定"}) {
     service.reply("/bdzhifubao.asp", reply);
     click_bind();
-    QTRY_COMPARE(messages.texts(), QStringList{promotion_texts::bind_failed});
+    ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{promotion_texts::bind_failed});
     EXPECT_TRUE(bind_button()->isEnabled()) << reply;
     EXPECT_EQ(account_box()->text(), "pay@example.com");
     EXPECT_TRUE(account_box()->isEnabled());
@@ -242,17 +244,40 @@ TEST_F(PromotionTabTest, ALateUnboundAnswerDoesNotUndoABind) {
   service.reply("/getzhifubao.asp", "none");
   service.reply("/bdzhifubao.asp", "ok");
   service.close_gate();  // the worker's third answer waits
-  controller = std::make_unique<PromotionController>(&tab, context, messages, [this] { return now; });
+  controller = std::make_unique<PromotionController>(tab, context, messages, [this] { return now; });
   QSignalSpy filled(controller.get(), &PromotionController::filled);
   controller->start();
   testing::type_text(account_box(), "pay@example.com");
   testing::type_text(holder_box(), "张三");
   click_bind();
-  QTRY_COMPARE(messages.texts(), QStringList{promotion_texts::bind_succeeded});
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{promotion_texts::bind_succeeded});
   service.open_gate();
   ASSERT_TRUE(filled.wait());
   EXPECT_FALSE(bind_button()->isEnabled());
   EXPECT_FALSE(account_box()->isEnabled());
+}
+
+TEST_F(PromotionTabTest, ABindOnItsWayIsSentOnce) {
+  service.reply("/getzhifubao.asp", "none");
+  service.reply("/bdzhifubao.asp", "ok");
+  service.close_gate("/getzhifubao.asp");
+  service.close_gate("/bdzhifubao.asp");
+  controller = std::make_unique<PromotionController>(tab, context, messages, [this] { return now; });
+  QSignalSpy filled(controller.get(), &PromotionController::filled);
+  controller->start();
+  testing::type_text(account_box(), "pay@example.com");
+  testing::type_text(holder_box(), "张三");
+  click_bind();
+  ASSERT_EVENTUALLY_EQ(service.arrived("/bdzhifubao.asp"), 1u);
+  service.open_gate("/getzhifubao.asp");
+  ASSERT_TRUE(filled.wait());  // "nothing bound yet" comes while the bind is on its way
+  EXPECT_FALSE(bind_button()->isEnabled());
+  QTest::mouseClick(bind_button(), Qt::LeftButton);
+  emit tab.bind_clicked();  // as a key press on the button would ask
+  service.open_gate("/bdzhifubao.asp");
+  QThreadPool::globalInstance()->waitForDone();
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{promotion_texts::bind_succeeded});
+  EXPECT_EQ(service.arrived("/bdzhifubao.asp"), 1u);
 }
 
 TEST_F(PromotionTabTest, AFailedBindDoesNotUnlockATabTheWorkerFoundBound) {
@@ -260,15 +285,15 @@ TEST_F(PromotionTabTest, AFailedBindDoesNotUnlockATabTheWorkerFoundBound) {
   service.reply("/bdzhifubao.asp", "");
   service.close_gate("/getzhifubao.asp");
   service.close_gate("/bdzhifubao.asp");
-  controller = std::make_unique<PromotionController>(&tab, context, messages, [this] { return now; });
+  controller = std::make_unique<PromotionController>(tab, context, messages, [this] { return now; });
   QSignalSpy filled(controller.get(), &PromotionController::filled);
   controller->start();
   click_bind();
-  QTRY_COMPARE(service.arrived("/bdzhifubao.asp"), 1u);
+  ASSERT_EVENTUALLY_EQ(service.arrived("/bdzhifubao.asp"), 1u);
   service.open_gate("/getzhifubao.asp");
   ASSERT_TRUE(filled.wait());
   service.open_gate("/bdzhifubao.asp");
-  QTRY_COMPARE(messages.texts(), QStringList{promotion_texts::bind_failed});
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{promotion_texts::bind_failed});
   EXPECT_EQ(bind_button()->text(), "已绑定");
   EXPECT_FALSE(bind_button()->isEnabled()) << "the service has an account bound";
   EXPECT_FALSE(account_box()->isEnabled());
