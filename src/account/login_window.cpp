@@ -12,7 +12,7 @@
 #include "account/saved_credentials.h"
 #include "service/endpoints.h"
 #include "text/gbk.h"
-#include "ui/background_request.h"
+#include "ui/background_work.h"
 #include "ui/gbk_validator.h"
 #include "ui/message_box.h"
 #include "ui/pictures.h"
@@ -76,7 +76,7 @@ void LoginWindow::log_in() {
     return env_.messages.show(this, MessageIcon::none, unsupported_characters_message);
 
   set_busy(true);
-  run_in_background(
+  run_off_ui_thread(
       this, [context = env_.context, user_name, password] { return login(context, user_name, password); },
       [this, user_name, password](LoginOutcome outcome) { show_login_result(outcome, user_name, password); });
 }

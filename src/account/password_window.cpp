@@ -8,7 +8,7 @@
 #include "account/saved_credentials.h"
 #include "service/endpoints.h"
 #include "text/gbk.h"
-#include "ui/background_request.h"
+#include "ui/background_work.h"
 #include "ui/gbk_validator.h"
 #include "ui/message_box.h"
 
@@ -60,7 +60,7 @@ void PasswordWindow::change_password() {
   if (refusal) return messages_.show(this, MessageIcon::none, refusal);
 
   set_busy(true);
-  run_in_background(
+  run_off_ui_thread(
       this, [context = context_, new_password] { return plandesk::change_password(context, new_password); },
       [this, new_password](bool changed) { show_result(changed, new_password); });
 }

@@ -3,15 +3,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QThread>
 #include <QTreeWidget>
 
 #include "promotion/promotion_tab.h"
 #include "promotion/promotion_texts.h"
-#include "promotion/promotion_worker.h"
 #include "promotion/referral_time.h"
 #include "text/gbk.h"
-#include "ui/background_request.h"
+#include "ui/background_work.h"
 #include "ui/gbk_validator.h"
 #include "ui/message_box.h"
 
@@ -22,25 +20,24 @@ PromotionController::PromotionController(PromotionTab& tab, const ServiceContext
   connect(&tab_, &PromotionTab::bind_clicked, this, &PromotionController::bind);
 }
 
-PromotionController::~PromotionController() {
-  if (thread_) thread_->wait();
-}
-
 void PromotionController::start() {
-  if (thread_) return;
-  worker_ = std::make_unique<PromotionWorker>(context_);
-  // The worker object stays on this thread; only its run() goes to the new
-  // one, and every answer crosses back queued.
-  connect(worker_.get(), &PromotionWorker::promotion_text_read, this,
-          &PromotionController::show_promotion_text, Qt::QueuedConnection);
-  connect(worker_.get(), &PromotionWorker::referrals_read, this, &PromotionController::show_referrals,
-          Qt::QueuedConnection);
-  connect(worker_.get(), &PromotionWorker::bound_account_read, this, &PromotionController::show_bound_account,
-          Qt::QueuedConnection);
-  thread_ = QThread::create([worker = worker_.get()] { worker->run(); });
-  thread_->setObjectName("promotion_worker");
-  thread_->setParent(this);
-  thread_->start();
+  if (started_) return;
+  started_ = true;
+  // One request after the other, each answer shown the moment it is in. All
+  // three quote the record as it stood at the start.
+  run_off_ui_thread(
+      this, [context = context_] { return QString::fromStdString(fetch_promotion_text(context)); },
+      [this, context = context_](const QString& text) {
+        show_promotion_text(text);
+        run_off_ui_thread(
+            this, [context] { return fetch_referral_list(context); },
+            [this, context](const std::vector<ReferralRow>& rows) {
+              show_referrals(rows);
+              run_off_ui_thread(
+                  this, [context] { return fetch_bound_account(context); },
+                  [this](const BoundAccount& account) { show_bound_account(account); });
+            });
+      });
 }
 
 void PromotionController::show_promotion_text(const QString& text) {
@@ -87,7 +84,7 @@ void PromotionController::bind() {
     return messages_.show(&tab_, MessageIcon::none, unsupported_characters_message);
   binding_ = true;
   tab_.bind_button()->setEnabled(false);
-  run_in_background(
+  run_off_ui_thread(
       this,
       [context = context_, account = account.toStdString(), holder_name = holder_name.toStdString()] {
         return bind_payout_account(context, account, holder_name);

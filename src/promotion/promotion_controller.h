@@ -1,25 +1,20 @@
 #pragma once
-// The behaviour of the promotion tab "推广": starts promotion_worker on a
-// thread of its own, puts its answers into the tab's controls on the
-// user-interface thread, and binds a payout account when the tab asks.
+// The behaviour of the promotion tab "推广": fills it once after login from
+// three requests made off the user-interface thread (promotion text,
+// referral list, bound account), and binds a payout account when the tab
+// asks.
 
 #include <QObject>
-#include <QPointer>
-#include <memory>
 #include <vector>
 
 #include "promotion/date_time_clock.h"
 #include "service/endpoints.h"
 #include "service/service_context.h"
 
-class QThread;
-class QWidget;
-
 namespace plandesk {
 
 class MessageBox;
 class PromotionTab;
-class PromotionWorker;
 
 class PromotionController : public QObject {
   Q_OBJECT
@@ -29,16 +24,12 @@ class PromotionController : public QObject {
   // bind quotes it as it stands at the click.
   PromotionController(PromotionTab& tab, const ServiceContext& context, MessageBox& messages,
                       DateTimeClock clock, QObject* parent = nullptr);
-  // Waits for a worker still on its way, so that no request outlives the
-  // program's objects.
-  ~PromotionController() override;
-
-  // Starts the worker once; later calls do nothing.
+  // Starts filling the tab once; later calls do nothing.
   void start();
   bool bound() const { return bound_; }
 
  signals:
-  // The worker's three answers are all on the tab.
+  // The three answers are all on the tab.
   void filled();
 
  private:
@@ -52,8 +43,7 @@ class PromotionController : public QObject {
   const ServiceContext& context_;
   MessageBox& messages_;
   DateTimeClock clock_;
-  std::unique_ptr<PromotionWorker> worker_;
-  QThread* thread_ = nullptr;
+  bool started_ = false;
   bool bound_ = false;
   bool binding_ = false;
 };
