@@ -43,7 +43,6 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   setFixedSize(800, 565);
   move(50, 50);
   setFont(cjk_font(9.5));
-  setStyleSheet(main_window_style());
 
   build_frame();
 
