@@ -108,8 +108,10 @@ void LoginWindow::set_busy(bool busy) {
   register_button_->setEnabled(!busy);
 }
 
-// Hidden while the registration window is open; it comes back, dressed
-// again with the login picture, when that window closes.
+// Hidden while the registration window is open. When that window closes,
+// the registration decorator, whose shared theme still shows the
+// registration picture, dresses this window with the login picture again
+// before it is shown.
 void LoginWindow::open_registration() {
   if (busy_) return;
   hide();

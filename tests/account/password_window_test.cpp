@@ -6,10 +6,13 @@
 #include "account/account_fixture.h"
 #include "account/account_texts.h"
 #include "account/saved_credentials.h"
+#include "support/design_names.h"
 #include "ui/gbk_validator.h"
 
 namespace plandesk {
 namespace {
+
+namespace names = testing::design_names::password;
 
 using testing::control;
 
@@ -25,13 +28,13 @@ class PasswordWindowTest : public testing::AccountFixture {
   ~PasswordWindowTest() override { delete guard.data(); }
 
   void change(const QString& current, const QString& new_password, const QString& confirmation) {
-    retype(control<QLineEdit>(window, "编辑框_原密码"), current);
-    retype(control<QLineEdit>(window, "编辑框_新密码"), new_password);
-    retype(control<QLineEdit>(window, "编辑框_确认密码"), confirmation);
+    retype(control<QLineEdit>(window, names::current_box), current);
+    retype(control<QLineEdit>(window, names::new_box), new_password);
+    retype(control<QLineEdit>(window, names::confirmation_box), confirmation);
     messages.shown.clear();
     QTest::mouseClick(button(), Qt::LeftButton);
   }
-  QPushButton* button() { return control<QPushButton>(window, "按钮1"); }
+  QPushButton* button() { return control<QPushButton>(window, names::change_button); }
 
   QWidget owner;
   PasswordWindow* window;
@@ -42,7 +45,7 @@ TEST_F(PasswordWindowTest, HasItsCaptionSizeAndMaskedBoxes) {
   EXPECT_EQ(window->windowTitle(), "修改密码");
   EXPECT_EQ(window->size(), QSize(223, 239));
   EXPECT_EQ(button()->text(), "修 改");
-  for (const char* name : {"编辑框_原密码", "编辑框_新密码", "编辑框_确认密码"})
+  for (const char* name : {names::current_box, names::new_box, names::confirmation_box})
     EXPECT_EQ(control<QLineEdit>(window, name)->echoMode(), QLineEdit::Password) << name;
 }
 

@@ -18,6 +18,7 @@
 
 #include "promotion/promotion_controller.h"
 #include "promotion/promotion_texts.h"
+#include "support/design_names.h"
 #include "support/eventually.h"
 #include "support/http_test_server.h"
 #include "support/recording_message_box.h"
@@ -28,6 +29,8 @@
 
 namespace plandesk {
 namespace {
+
+namespace names = testing::design_names::promotion;
 
 using testing::control;
 
@@ -114,10 +117,10 @@ class PromotionTabTest : public ::testing::Test {
     for (int c = 0; c < 5; ++c) cells << (item ? item->text(c) : "<none>");
     return cells;
   }
-  QTreeWidget* referrals() const { return control<QTreeWidget>(&tab, "超级列表框1"); }
-  QPushButton* bind_button() const { return control<QPushButton>(&tab, "按钮5"); }
-  QLineEdit* account_box() const { return control<QLineEdit>(&tab, "编辑框_zhifubao"); }
-  QLineEdit* holder_box() const { return control<QLineEdit>(&tab, "编辑框_zhifubaoname"); }
+  QTreeWidget* referrals() const { return control<QTreeWidget>(&tab, names::referral_list); }
+  QPushButton* bind_button() const { return control<QPushButton>(&tab, names::bind_button); }
+  QLineEdit* account_box() const { return control<QLineEdit>(&tab, names::payout_account_box); }
+  QLineEdit* holder_box() const { return control<QLineEdit>(&tab, names::holder_name_box); }
 
   void click_bind() {
     messages.shown.clear();
@@ -142,7 +145,7 @@ TEST_F(PromotionTabTest, WorkerFillsTextReferralsAndUnboundState) {
   service.reply("/getzhifubao.asp", "none");
   start();
 
-  EXPECT_EQ(control<QPlainTextEdit>(&tab, "编辑框2")->toPlainText(),
+  EXPECT_EQ(control<QPlainTextEdit>(&tab, names::promotion_text)->toPlainText(),
             "推广链接：http://example.invalid/reg?tg=10001");
   ASSERT_EQ(referrals()->topLevelItemCount(), 3);
   EXPECT_EQ(row(0), (QStringList{"1", "alice", "2024-01-01 10:00:00", "2024-03-06 12:00:00", "√"}));
@@ -160,9 +163,9 @@ TEST_F(PromotionTabTest, WorkerFillsTextReferralsAndUnboundState) {
 }
 
 TEST_F(PromotionTabTest, EmptyRepliesLeaveAnEmptyUnboundTab) {
-  control<QPlainTextEdit>(&tab, "编辑框2")->setPlainText("stale");
+  control<QPlainTextEdit>(&tab, names::promotion_text)->setPlainText("stale");
   start();
-  EXPECT_EQ(control<QPlainTextEdit>(&tab, "编辑框2")->toPlainText(), "");
+  EXPECT_EQ(control<QPlainTextEdit>(&tab, names::promotion_text)->toPlainText(), "");
   EXPECT_EQ(referrals()->topLevelItemCount(), 0);
   EXPECT_TRUE(bind_button()->isEnabled());
   EXPECT_TRUE(messages.shown.empty());
@@ -186,12 +189,12 @@ TEST_F(PromotionTabTest, BoundAccountReplyLocksTheTab) {
     QSignalSpy filled(&promotion, &PromotionController::filled);
     promotion.start();
     ASSERT_TRUE(filled.wait()) << c.reply;
-    auto* button = control<QPushButton>(&fresh, "按钮5");
+    auto* button = control<QPushButton>(&fresh, names::bind_button);
     EXPECT_EQ(button->isEnabled(), !c.bound) << c.reply;
     EXPECT_EQ(button->text(), c.bound ? "已绑定" : "绑定");
-    EXPECT_EQ(control<QLineEdit>(&fresh, "编辑框_zhifubao")->isEnabled(), !c.bound);
-    EXPECT_EQ(control<QLineEdit>(&fresh, "编辑框_zhifubao")->text(), c.account);
-    EXPECT_EQ(control<QLineEdit>(&fresh, "编辑框_zhifubaoname")->text(), c.holder);
+    EXPECT_EQ(control<QLineEdit>(&fresh, names::payout_account_box)->isEnabled(), !c.bound);
+    EXPECT_EQ(control<QLineEdit>(&fresh, names::payout_account_box)->text(), c.account);
+    EXPECT_EQ(control<QLineEdit>(&fresh, names::holder_name_box)->text(), c.holder);
   }
 }
 
