@@ -24,7 +24,4 @@ inline constexpr const char* confirmation_differs = "对不起，两次密码不
 inline constexpr const char* password_changed = "密码修改成功！";
 inline constexpr const char* password_not_changed = "密码修改失败！";
 
-// The service speaks GBK: a character it cannot hold would arrive as "?",
-// so such input is refused before anything is sent.
-
 }  // namespace plandesk::account_texts

@@ -24,6 +24,10 @@ inline QLineEdit* place_edit(QWidget* parent, const QString& name, QRect where, 
   edit->setGeometry(where);
   if (masked) {
     edit->setEchoMode(QLineEdit::Password);
+    // A line edit reads its mask character when its style changes. Under an
+    // owner's or the application's style sheet, a sheet given to a box not
+    // yet polished is no such change, and the platform's "●" would stay.
+    edit->ensurePolished();
     edit->setStyleSheet("lineedit-password-character: 42;");  // shown as "*"
   }
   return edit;

@@ -12,7 +12,7 @@
 #include "account/saved_credentials.h"
 #include "service/endpoints.h"
 #include "text/gbk.h"
-#include "ui/background_request.h"
+#include "ui/background_work.h"
 #include "ui/gbk_validator.h"
 #include "ui/message_box.h"
 #include "ui/pictures.h"
@@ -76,7 +76,7 @@ void LoginWindow::log_in() {
     return env_.messages.show(this, MessageIcon::none, unsupported_characters_message);
 
   set_busy(true);
-  run_in_background(
+  run_off_ui_thread(
       this, [context = env_.context, user_name, password] { return login(context, user_name, password); },
       [this, user_name, password](LoginOutcome outcome) { show_login_result(outcome, user_name, password); });
 }
@@ -108,8 +108,10 @@ void LoginWindow::set_busy(bool busy) {
   register_button_->setEnabled(!busy);
 }
 
-// Hidden while the registration window is open; it comes back, dressed
-// again with the login picture, when that window closes.
+// Hidden while the registration window is open. When that window closes,
+// the registration decorator, whose shared theme still shows the
+// registration picture, dresses this window with the login picture again
+// before it is shown.
 void LoginWindow::open_registration() {
   if (busy_) return;
   hide();

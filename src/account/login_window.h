@@ -23,7 +23,10 @@ class LoginWindow : public QWidget {
   explicit LoginWindow(AccountEnvironment env, QWidget* owner = nullptr);
 
   bool login_succeeded() const { return login_succeeded_; }
-  // Dresses the window with the login picture; again after registration.
+  // Dresses the window with the login picture through `decorator`: the
+  // login decorator when the window is made, the registration decorator
+  // when the registration window closes. The theme is one for the whole
+  // process, so the registration window's picture must be replaced.
   void decorate(WindowDecorator& decorator);
 
  signals:

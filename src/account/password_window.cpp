@@ -8,7 +8,7 @@
 #include "account/saved_credentials.h"
 #include "service/endpoints.h"
 #include "text/gbk.h"
-#include "ui/background_request.h"
+#include "ui/background_work.h"
 #include "ui/gbk_validator.h"
 #include "ui/message_box.h"
 
@@ -23,6 +23,13 @@ PasswordWindow::PasswordWindow(ServiceContext& context, std::filesystem::path cr
   setObjectName("PasswordWindow");
   setWindowTitle("修改密码");
   setFixedSize(223, 239);
+  // Centred over the main window, as the other account windows are centred
+  // on the screen; without a window manager it would open at the corner.
+  if (owner) {
+    QRect placed(QPoint(), size());
+    placed.moveCenter(owner->window()->geometry().center());
+    setGeometry(placed);
+  }
   setWindowModality(Qt::ApplicationModal);
   setAttribute(Qt::WA_DeleteOnClose);
 
@@ -53,7 +60,7 @@ void PasswordWindow::change_password() {
   if (refusal) return messages_.show(this, MessageIcon::none, refusal);
 
   set_busy(true);
-  run_in_background(
+  run_off_ui_thread(
       this, [context = context_, new_password] { return plandesk::change_password(context, new_password); },
       [this, new_password](bool changed) { show_result(changed, new_password); });
 }

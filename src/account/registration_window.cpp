@@ -9,7 +9,7 @@
 #include "account/account_widgets.h"
 #include "service/endpoints.h"
 #include "text/gbk.h"
-#include "ui/background_request.h"
+#include "ui/background_work.h"
 #include "ui/gbk_validator.h"
 #include "ui/message_box.h"
 #include "ui/pictures.h"
@@ -81,7 +81,7 @@ void RegistrationWindow::register_account() {
   if (refusal) return env_.messages.show(this, MessageIcon::none, refusal);
 
   set_busy(true);
-  run_in_background(
+  run_off_ui_thread(
       this, [context = env_.context, account] { return plandesk::register_account(context, account); },
       [this](const RegistrationResult& result) {
         set_busy(false);

@@ -1,49 +1,35 @@
 #pragma once
-// The behaviour of the promotion tab "推广": starts promotion_worker on a
-// thread of its own, puts its answers into the tab's controls (found by
-// their design names) on the user-interface thread, and binds a payout
-// account from the tab's button.
+// The behaviour of the promotion tab "推广": fills it once after login from
+// three requests made off the user-interface thread (promotion text,
+// referral list, bound account), and binds a payout account when the tab
+// asks.
 
 #include <QObject>
-#include <QPointer>
-#include <memory>
 #include <vector>
 
 #include "promotion/date_time_clock.h"
 #include "service/endpoints.h"
 #include "service/service_context.h"
 
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QThread;
-class QTreeWidget;
-class QWidget;
-
 namespace plandesk {
 
 class MessageBox;
-class PromotionWorker;
+class PromotionTab;
 
 class PromotionController : public QObject {
   Q_OBJECT
 
  public:
-  // `tab` holds 编辑框2, 编辑框_zhifubao, 编辑框_zhifubaoname, 按钮5 and
-  // 超级列表框1. `context` is the application's record: a bind quotes it
-  // as it stands at the click.
-  PromotionController(QWidget* tab, const ServiceContext& context, MessageBox& messages, DateTimeClock clock,
-                      QObject* parent = nullptr);
-  // Waits for a worker still on its way, so that no request outlives the
-  // program's objects.
-  ~PromotionController() override;
-
-  // Starts the worker once; later calls do nothing.
+  // `tab` outlives the controller. `context` is the application's record: a
+  // bind quotes it as it stands at the click.
+  PromotionController(PromotionTab& tab, const ServiceContext& context, MessageBox& messages,
+                      DateTimeClock clock, QObject* parent = nullptr);
+  // Starts filling the tab once; later calls do nothing.
   void start();
   bool bound() const { return bound_; }
 
  signals:
-  // The worker's three answers are all on the tab.
+  // The three answers are all on the tab.
   void filled();
 
  private:
@@ -53,17 +39,11 @@ class PromotionController : public QObject {
   void bind();
   void show_bound();
 
-  QWidget* tab_;
-  QPlainTextEdit* text_;
-  QLineEdit* account_;
-  QLineEdit* holder_name_;
-  QPushButton* bind_button_;
-  QTreeWidget* referrals_;
+  PromotionTab& tab_;
   const ServiceContext& context_;
   MessageBox& messages_;
   DateTimeClock clock_;
-  std::unique_ptr<PromotionWorker> worker_;
-  QThread* thread_ = nullptr;
+  bool started_ = false;
   bool bound_ = false;
   bool binding_ = false;
 };

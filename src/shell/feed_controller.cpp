@@ -7,8 +7,8 @@
 #include "feed/plan_dispatch.h"
 #include "feed/poll_draws.h"
 #include "plans/plan_store.h"
+#include "settings/settings_tab.h"
 #include "shell/plans_tab.h"
-#include "shell/settings_tab.h"
 #include "ui/message_box.h"
 
 namespace plandesk {

@@ -5,14 +5,14 @@
 #include <QTabWidget>
 #include <array>
 
-#include "shell/account_tab.h"
+#include "account/account_tab.h"
+#include "promotion/promotion_tab.h"
+#include "settings/settings_tab.h"
 #include "shell/background_box.h"
 #include "shell/feed_controller.h"
-#include "shell/look.h"
 #include "shell/picture_button.h"
 #include "shell/plans_tab.h"
-#include "shell/promotion_tab.h"
-#include "shell/settings_tab.h"
+#include "ui/look.h"
 
 namespace plandesk {
 namespace {
@@ -43,7 +43,6 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   setFixedSize(800, 565);
   move(50, 50);
   setFont(cjk_font(9.5));
-  setStyleSheet(main_window_style());
 
   build_frame();
 

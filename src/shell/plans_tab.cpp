@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
-#include "shell/look.h"
+#include "ui/look.h"
 
 namespace plandesk {
 namespace {

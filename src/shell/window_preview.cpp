@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "account/account_tab.h"
 #include "lottery/lottery.h"
 #include "plans/plan_store.h"
-#include "shell/account_tab.h"
 #include "shell/feed_controller.h"
 #include "shell/main_window.h"
 #include "ui/message_box.h"

@@ -11,9 +11,10 @@
 #include <QTest>
 
 #include "account/account_environment.h"
-#include "service/recording_server.h"
-#include "support/temp_dir.h"
+#include "support/eventually.h"
 #include "support/recording_message_box.h"
+#include "support/recording_server.h"
+#include "support/temp_dir.h"
 #include "support/top_level.h"
 #include "support/typing.h"
 #include "text/gbk.h"

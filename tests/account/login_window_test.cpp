@@ -7,11 +7,14 @@
 #include "account/account_fixture.h"
 #include "account/account_texts.h"
 #include "account/saved_credentials.h"
+#include "support/design_names.h"
 #include "ui/gbk_validator.h"
 #include "ui/pictures.h"
 
 namespace plandesk {
 namespace {
+
+namespace names = testing::design_names::login;
 
 using testing::control;
 
@@ -28,16 +31,16 @@ class LoginWindowTest : public testing::AccountFixture {
     finished = std::make_unique<QSignalSpy>(w, &LoginWindow::finished);
     return w;
   }
-  QLineEdit* user_box() { return control<QLineEdit>(window, "用户名_编辑框"); }
-  QLineEdit* password_box() { return control<QLineEdit>(window, "密码_编辑框"); }
-  QPushButton* login_button() { return control<QPushButton>(window, "登陆按钮"); }
+  QLineEdit* user_box() { return control<QLineEdit>(window, names::user_name_box); }
+  QLineEdit* password_box() { return control<QLineEdit>(window, names::password_box); }
+  QPushButton* login_button() { return control<QPushButton>(window, names::login_button); }
 
   void log_in_as(const QString& user, const QString& password) {
     retype(user_box(), user);
     retype(password_box(), password);
     QTest::mouseClick(login_button(), Qt::LeftButton);
   }
-  void wait_until_answered() { QTRY_VERIFY(login_button()->isEnabled()); }
+  void wait_until_answered() { ASSERT_EVENTUALLY_TRUE(login_button()->isEnabled()); }
 
   ~LoginWindowTest() override { delete guard.data(); }
 
@@ -50,7 +53,7 @@ TEST_F(LoginWindowTest, HasItsControlsAndMaskedPassword) {
   open();
   EXPECT_EQ(window->size(), QSize(500, 340));
   EXPECT_EQ(login_button()->text(), "登  陆");
-  EXPECT_EQ(control<QPushButton>(window, "按钮3")->text(), "注册账号");
+  EXPECT_EQ(control<QPushButton>(window, names::register_button)->text(), "注册账号");
   EXPECT_EQ(password_box()->echoMode(), QLineEdit::Password);
   QStringList labels;
   for (auto* l : window->findChildren<QLabel*>()) labels << l->text();
@@ -148,7 +151,7 @@ TEST_F(LoginWindowTest, AcceptedLoginFillsTheContextSavesAndCloses) {
     log_in_as("张三丰", "p&ss=1");
     ASSERT_TRUE(finished->wait()) << reply;
     EXPECT_EQ(finished->at(0).at(0).toBool(), true);
-    QTRY_VERIFY(guard.isNull());  // destroyed once closed
+    ASSERT_EVENTUALLY_TRUE(guard.isNull());  // destroyed once closed
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(received("/chkuser.asp", "username"), "张三丰");
     EXPECT_EQ(received("/chkuser.asp", "password"), "p&ss=1");
@@ -176,10 +179,10 @@ TEST_F(LoginWindowTest, ButtonsRestWhileTheServiceAnswers) {
   open();
   log_in_as("demo", "demo123");
   EXPECT_FALSE(login_button()->isEnabled());
-  EXPECT_FALSE(control<QPushButton>(window, "按钮3")->isEnabled());
+  EXPECT_FALSE(control<QPushButton>(window, names::register_button)->isEnabled());
   QTest::keyClick(password_box(), Qt::Key_Return);  // a second attempt meanwhile sends nothing
   wait_until_answered();
-  EXPECT_TRUE(control<QPushButton>(window, "按钮3")->isEnabled());
+  EXPECT_TRUE(control<QPushButton>(window, names::register_button)->isEnabled());
   EXPECT_EQ(requests_to("/chkuser.asp"), 1u);
   EXPECT_EQ(messages.texts().size(), 1);
 }
@@ -195,7 +198,7 @@ TEST_F(LoginWindowTest, ClosingWithoutLoginReportsNoLogin) {
 TEST_F(LoginWindowTest, RegistrationHidesTheLoginUntilItCloses) {
   open();
   testing::type_text(user_box(), "typed");
-  QTest::mouseClick(control<QPushButton>(window, "按钮3"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(window, names::register_button), Qt::LeftButton);
   auto* registration = testing::find_top_level("RegistrationWindow");
   ASSERT_NE(registration, nullptr);
   EXPECT_TRUE(registration->isVisible());
@@ -207,7 +210,7 @@ TEST_F(LoginWindowTest, RegistrationHidesTheLoginUntilItCloses) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(theme.picture(), QImage::fromData(login_picture()));
   EXPECT_EQ(user_box()->text(), "typed");
-  QTRY_COMPARE(testing::find_top_level("RegistrationWindow"), nullptr);
+  ASSERT_EVENTUALLY_EQ(testing::find_top_level("RegistrationWindow"), nullptr);
   EXPECT_EQ(finished->count(), 0);
 }
 

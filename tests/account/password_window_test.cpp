@@ -6,10 +6,13 @@
 #include "account/account_fixture.h"
 #include "account/account_texts.h"
 #include "account/saved_credentials.h"
+#include "support/design_names.h"
 #include "ui/gbk_validator.h"
 
 namespace plandesk {
 namespace {
+
+namespace names = testing::design_names::password;
 
 using testing::control;
 
@@ -25,13 +28,13 @@ class PasswordWindowTest : public testing::AccountFixture {
   ~PasswordWindowTest() override { delete guard.data(); }
 
   void change(const QString& current, const QString& new_password, const QString& confirmation) {
-    retype(control<QLineEdit>(window, "编辑框_原密码"), current);
-    retype(control<QLineEdit>(window, "编辑框_新密码"), new_password);
-    retype(control<QLineEdit>(window, "编辑框_确认密码"), confirmation);
+    retype(control<QLineEdit>(window, names::current_box), current);
+    retype(control<QLineEdit>(window, names::new_box), new_password);
+    retype(control<QLineEdit>(window, names::confirmation_box), confirmation);
     messages.shown.clear();
     QTest::mouseClick(button(), Qt::LeftButton);
   }
-  QPushButton* button() { return control<QPushButton>(window, "按钮1"); }
+  QPushButton* button() { return control<QPushButton>(window, names::change_button); }
 
   QWidget owner;
   PasswordWindow* window;
@@ -42,8 +45,20 @@ TEST_F(PasswordWindowTest, HasItsCaptionSizeAndMaskedBoxes) {
   EXPECT_EQ(window->windowTitle(), "修改密码");
   EXPECT_EQ(window->size(), QSize(223, 239));
   EXPECT_EQ(button()->text(), "修 改");
-  for (const char* name : {"编辑框_原密码", "编辑框_新密码", "编辑框_确认密码"})
+  for (const char* name : {names::current_box, names::new_box, names::confirmation_box})
     EXPECT_EQ(control<QLineEdit>(window, name)->echoMode(), QLineEdit::Password) << name;
+}
+
+TEST_F(PasswordWindowTest, OpensCentredOverTheMainWindow) {
+  QWidget main_window;
+  main_window.setGeometry(200, 150, 800, 600);
+  main_window.show();
+  auto* centred = new PasswordWindow(context, dir / credentials_file_name, messages, &main_window);
+  const QPointer<PasswordWindow> centred_guard = centred;
+  centred->show();
+  EXPECT_EQ(centred->size(), QSize(223, 239));
+  EXPECT_EQ(centred->geometry().center(), main_window.geometry().center());
+  delete centred_guard.data();
 }
 
 TEST_F(PasswordWindowTest, ChecksComeBeforeAnyRequest) {
@@ -77,7 +92,7 @@ TEST_F(PasswordWindowTest, TwoChangesInOneWindowEachQuoteTheCurrentPassword) {
   server.reply("/changechuli.asp", utf8_to_gbk("修改成功"));
   change("demo123", "newpass1", "newpass1");
   EXPECT_FALSE(button()->isEnabled());
-  QTRY_COMPARE(messages.texts(), QStringList{account_texts::password_changed});
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{account_texts::password_changed});
   EXPECT_TRUE(button()->isEnabled());
   EXPECT_EQ(context.password, "newpass1");
   EXPECT_EQ(received("/changechuli.asp", "oldpassword"), "demo123");
@@ -86,7 +101,7 @@ TEST_F(PasswordWindowTest, TwoChangesInOneWindowEachQuoteTheCurrentPassword) {
   EXPECT_EQ(messages.texts(), QStringList{account_texts::wrong_current_password});
 
   change("newpass1", "newpass2", "newpass2");
-  QTRY_COMPARE(messages.texts(), QStringList{account_texts::password_changed});
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{account_texts::password_changed});
   EXPECT_EQ(context.password, "newpass2");
   EXPECT_EQ(received("/changechuli.asp", "username"), "demo");
   EXPECT_EQ(received("/changechuli.asp", "oldpassword"), "newpass1");
@@ -102,7 +117,7 @@ TEST_F(PasswordWindowTest, RefusedChangeLeavesEverythingAsItWas) {
        {"", "失败", "fail", "原密码错误，修改不成功", "修改成功？失败", "成功 错误"}) {
     server.reply("/changechuli.asp", utf8_to_gbk(reply));
     change("demo123", "newpass1", "newpass1");
-    QTRY_COMPARE(messages.texts(), QStringList{account_texts::password_not_changed});
+    ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{account_texts::password_not_changed});
     EXPECT_EQ(context.password, "demo123");
   }
   EXPECT_EQ(read_saved_credentials(dir / credentials_file_name).password, "demo123");
@@ -118,7 +133,7 @@ TEST_F(PasswordWindowTest, SavedLoginOfTheSameUserFollowsTheChange) {
     context.password = "demo123";
     ASSERT_TRUE(save_credentials(dir / credentials_file_name, {c.saved_user, "demo123"}).ok);
     change("demo123", "changed1", "changed1");
-    QTRY_COMPARE(messages.texts().size(), 1);
+    ASSERT_EVENTUALLY_EQ(messages.texts().size(), 1);
     EXPECT_EQ(read_saved_credentials(dir / credentials_file_name).password, c.saved_password_after)
         << c.saved_user;
   }
@@ -129,10 +144,10 @@ TEST_F(PasswordWindowTest, StaysOpenUntilTheAnswerIsIn) {
   change("demo123", "newpass1", "newpass1");
   window->close();
   EXPECT_TRUE(window->isVisible());
-  QTRY_COMPARE(messages.texts().size(), 1);
+  ASSERT_EVENTUALLY_EQ(messages.texts().size(), 1);
   EXPECT_EQ(context.password, "newpass1");
   window->close();
-  QTRY_VERIFY(guard.isNull());
+  ASSERT_EVENTUALLY_TRUE(guard.isNull());
 }
 
 }  // namespace

@@ -1,15 +1,22 @@
 #include "account/registration_window.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "account/account_fixture.h"
 #include "account/account_texts.h"
+#include "support/design_names.h"
 #include "ui/gbk_validator.h"
+#include "ui/message_box.h"
 #include "ui/pictures.h"
 
 namespace plandesk {
 namespace {
+
+namespace names = testing::design_names::registration;
 
 using testing::control;
 
@@ -21,15 +28,15 @@ class RegistrationWindowTest : public testing::AccountFixture {
   ~RegistrationWindowTest() override { delete guard.data(); }
 
   QLineEdit* box(const char* name) { return control<QLineEdit>(window, name); }
-  QPushButton* register_button() { return control<QPushButton>(window, "按钮1"); }
+  QPushButton* register_button() { return control<QPushButton>(window, names::register_button); }
 
   void fill(const QString& user, const QString& password, const QString& confirmation, const QString& qq,
             const QString& promoter = {}) {
-    retype(box("用户名_编辑框"), user);
-    retype(box("密码_编辑框"), password);
-    retype(box("确认密码_编辑框"), confirmation);
-    retype(box("QQ_编辑框"), qq);
-    retype(box("推广人_编辑框"), promoter);
+    retype(box(names::user_name_box), user);
+    retype(box(names::password_box), password);
+    retype(box(names::confirmation_box), confirmation);
+    retype(box(names::qq_box), qq);
+    retype(box(names::promoter_code_box), promoter);
   }
   void click_register() {
     messages.shown.clear();
@@ -44,8 +51,8 @@ class RegistrationWindowTest : public testing::AccountFixture {
 TEST_F(RegistrationWindowTest, IsDressedWithTheRegistrationPicture) {
   EXPECT_EQ(window->size(), QSize(395, 346));
   EXPECT_EQ(theme.picture(), QImage::fromData(registration_picture()));
-  EXPECT_EQ(box("密码_编辑框")->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(box("确认密码_编辑框")->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(box(names::password_box)->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(box(names::confirmation_box)->echoMode(), QLineEdit::Password);
 }
 
 TEST_F(RegistrationWindowTest, ChecksRunInOrderAndTheFirstFailureDecides) {
@@ -87,10 +94,10 @@ TEST_F(RegistrationWindowTest, SendsTheTypedAccountAndShowsTheAnswer) {
     fill("中文名", "pass&=1", "pass&=1", "12345678", "");
     click_register();
     EXPECT_FALSE(register_button()->isEnabled());
-    QTRY_COMPARE(messages.texts(), QStringList{c.message});
+    ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{c.message});
     EXPECT_TRUE(register_button()->isEnabled());
     EXPECT_TRUE(window->isVisible());  // stays open, boxes as they were
-    EXPECT_EQ(box("用户名_编辑框")->text(), "中文名");
+    EXPECT_EQ(box(names::user_name_box)->text(), "中文名");
   }
   EXPECT_EQ(received("/softregchuli1.asp", "username"), "中文名");
   EXPECT_EQ(received("/softregchuli1.asp", "password"), "pass&=1");
@@ -100,11 +107,48 @@ TEST_F(RegistrationWindowTest, SendsTheTypedAccountAndShowsTheAnswer) {
   EXPECT_TRUE(server.requests().back().target.ends_with("&tgid="));
 }
 
+TEST_F(RegistrationWindowTest, TheServicesRefusalIsShownOnScreenAsPlainText) {
+  QtMessageBox on_screen;
+  delete guard.data();
+  window = new RegistrationWindow({context, dir.path(), login_decorator, registration_decorator, on_screen},
+                                  &owner);
+  guard = window;
+  window->show();
+  const QString refusal = "<b>用户名</b>已存在<br>请换一个";
+  server.reply("/softregchuli1.asp", utf8_to_gbk(refusal.toStdString()));
+  fill("abcde", "abcdef", "abcdef", "123456");
+  QTest::mouseClick(register_button(), Qt::LeftButton);
+  ASSERT_EVENTUALLY_TRUE(window->findChild<QMessageBox*>() != nullptr);
+  auto* label = window->findChild<QMessageBox*>()->findChild<QLabel*>("qt_msgbox_label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  EXPECT_EQ(label->text(), refusal);
+}
+
+TEST_F(RegistrationWindowTest, APasteLongerThanABoxIsCutAtItsLimit) {
+  struct Case {
+    const char* box;
+    QString pasted;
+    QString kept;
+  } cases[] = {
+      {names::user_name_box, QString(40, 'a'), QString(30, 'a')},
+      {names::user_name_box, "a" + QString(20, u'中'), "a" + QString(14, u'中')},  // 29 bytes, not half a 中
+      {names::qq_box, QString(25, '7'), QString(20, '7')},
+  };
+  for (const auto& c : cases) {
+    box(c.box)->clear();
+    QGuiApplication::clipboard()->setText(c.pasted);
+    box(c.box)->setFocus();
+    QTest::keySequence(box(c.box), QKeySequence::Paste);
+    EXPECT_EQ(box(c.box)->text(), c.kept) << c.box;
+  }
+}
+
 TEST_F(RegistrationWindowTest, PromoterCodeTravelsUnderTgid) {
   server.reply("/softregchuli1.asp", utf8_to_gbk("注册成功"));
   fill("abcde", "abcdef", "abcdef", "123456", "42");
   click_register();
-  QTRY_COMPARE(messages.texts().size(), 1);
+  ASSERT_EVENTUALLY_EQ(messages.texts().size(), 1);
   EXPECT_EQ(received("/softregchuli1.asp", "tgid"), "42");
 }
 
@@ -114,12 +158,12 @@ TEST_F(RegistrationWindowTest, BoxesHoldTheirLimits) {
     QString typed;
     QString kept;
   } cases[] = {
-      {"用户名_编辑框", QString(31, 'a'), QString(30, 'a')},
-      {"用户名_编辑框", QString(16, u'中'), QString(15, u'中')},
-      {"密码_编辑框", QString(31, 'b'), QString(30, 'b')},
-      {"确认密码_编辑框", QString(31, 'c'), QString(30, 'c')},
-      {"QQ_编辑框", "12ab34" + QString(20, '5'), "1234" + QString(16, '5')},
-      {"推广人_编辑框", "x9-8 7" + QString(20, '1'), "987" + QString(17, '1')},
+      {names::user_name_box, QString(31, 'a'), QString(30, 'a')},
+      {names::user_name_box, QString(16, u'中'), QString(15, u'中')},
+      {names::password_box, QString(31, 'b'), QString(30, 'b')},
+      {names::confirmation_box, QString(31, 'c'), QString(30, 'c')},
+      {names::qq_box, "12ab34" + QString(20, '5'), "1234" + QString(16, '5')},
+      {names::promoter_code_box, "x9-8 7" + QString(20, '1'), "987" + QString(17, '1')},
   };
   for (const auto& c : cases) {
     retype(box(c.box), c.typed);
@@ -129,9 +173,9 @@ TEST_F(RegistrationWindowTest, BoxesHoldTheirLimits) {
 
 TEST_F(RegistrationWindowTest, CancelClosesTheWindow) {
   QSignalSpy closed(window, &RegistrationWindow::closed);
-  QTest::mouseClick(control<QPushButton>(window, "按钮2"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(window, names::cancel_button), Qt::LeftButton);
   EXPECT_EQ(closed.count(), 1);
-  QTRY_VERIFY(guard.isNull());
+  ASSERT_EVENTUALLY_TRUE(guard.isNull());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "service/recording_server.h"
+#include "support/recording_server.h"
 #include "text/gbk.h"
 
 namespace plandesk {

@@ -1,7 +1,7 @@
 // The promotion tab of the main window, filled by the worker from a service
 // on 127.0.0.1, and its bind button.
 
-#include "shell/promotion_tab.h"
+#include "promotion/promotion_tab.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTreeWidget>
 #include <condition_variable>
 #include <map>
@@ -17,7 +18,9 @@
 
 #include "promotion/promotion_controller.h"
 #include "promotion/promotion_texts.h"
-#include "service/http_test_server.h"
+#include "support/design_names.h"
+#include "support/eventually.h"
+#include "support/http_test_server.h"
 #include "support/recording_message_box.h"
 #include "support/top_level.h"
 #include "support/typing.h"
@@ -26,6 +29,8 @@
 
 namespace plandesk {
 namespace {
+
+namespace names = testing::design_names::promotion;
 
 using testing::control;
 
@@ -101,7 +106,7 @@ class PromotionTabTest : public ::testing::Test {
   }
 
   void start() {
-    controller = std::make_unique<PromotionController>(&tab, context, messages, [this] { return now; });
+    controller = std::make_unique<PromotionController>(tab, context, messages, [this] { return now; });
     QSignalSpy filled(controller.get(), &PromotionController::filled);
     controller->start();
     ASSERT_TRUE(filled.wait());
@@ -112,10 +117,10 @@ class PromotionTabTest : public ::testing::Test {
     for (int c = 0; c < 5; ++c) cells << (item ? item->text(c) : "<none>");
     return cells;
   }
-  QTreeWidget* referrals() const { return control<QTreeWidget>(&tab, "超级列表框1"); }
-  QPushButton* bind_button() const { return control<QPushButton>(&tab, "按钮5"); }
-  QLineEdit* account_box() const { return control<QLineEdit>(&tab, "编辑框_zhifubao"); }
-  QLineEdit* holder_box() const { return control<QLineEdit>(&tab, "编辑框_zhifubaoname"); }
+  QTreeWidget* referrals() const { return control<QTreeWidget>(&tab, names::referral_list); }
+  QPushButton* bind_button() const { return control<QPushButton>(&tab, names::bind_button); }
+  QLineEdit* account_box() const { return control<QLineEdit>(&tab, names::payout_account_box); }
+  QLineEdit* holder_box() const { return control<QLineEdit>(&tab, names::holder_name_box); }
 
   void click_bind() {
     messages.shown.clear();
@@ -140,7 +145,7 @@ TEST_F(PromotionTabTest, WorkerFillsTextReferralsAndUnboundState) {
   service.reply("/getzhifubao.asp", "none");
   start();
 
-  EXPECT_EQ(control<QPlainTextEdit>(&tab, "编辑框2")->toPlainText(),
+  EXPECT_EQ(control<QPlainTextEdit>(&tab, names::promotion_text)->toPlainText(),
             "推广链接：http://example.invalid/reg?tg=10001");
   ASSERT_EQ(referrals()->topLevelItemCount(), 3);
   EXPECT_EQ(row(0), (QStringList{"1", "alice", "2024-01-01 10:00:00", "2024-03-06 12:00:00", "√"}));
@@ -158,9 +163,9 @@ TEST_F(PromotionTabTest, WorkerFillsTextReferralsAndUnboundState) {
 }
 
 TEST_F(PromotionTabTest, EmptyRepliesLeaveAnEmptyUnboundTab) {
-  control<QPlainTextEdit>(&tab, "编辑框2")->setPlainText("stale");
+  control<QPlainTextEdit>(&tab, names::promotion_text)->setPlainText("stale");
   start();
-  EXPECT_EQ(control<QPlainTextEdit>(&tab, "编辑框2")->toPlainText(), "");
+  EXPECT_EQ(control<QPlainTextEdit>(&tab, names::promotion_text)->toPlainText(), "");
   EXPECT_EQ(referrals()->topLevelItemCount(), 0);
   EXPECT_TRUE(bind_button()->isEnabled());
   EXPECT_TRUE(messages.shown.empty());
@@ -180,16 +185,16 @@ TEST_F(PromotionTabTest, BoundAccountReplyLocksTheTab) {
   for (const auto& c : cases) {
     PromotionTab fresh;
     service.reply("/getzhifubao.asp", c.reply);
-    PromotionController promotion(&fresh, context, messages, [this] { return now; });
+    PromotionController promotion(fresh, context, messages, [this] { return now; });
     QSignalSpy filled(&promotion, &PromotionController::filled);
     promotion.start();
     ASSERT_TRUE(filled.wait()) << c.reply;
-    auto* button = control<QPushButton>(&fresh, "按钮5");
+    auto* button = control<QPushButton>(&fresh, names::bind_button);
     EXPECT_EQ(button->isEnabled(), !c.bound) << c.reply;
     EXPECT_EQ(button->text(), c.bound ? "已绑定" : "绑定");
-    EXPECT_EQ(control<QLineEdit>(&fresh, "编辑框_zhifubao")->isEnabled(), !c.bound);
-    EXPECT_EQ(control<QLineEdit>(&fresh, "编辑框_zhifubao")->text(), c.account);
-    EXPECT_EQ(control<QLineEdit>(&fresh, "编辑框_zhifubaoname")->text(), c.holder);
+    EXPECT_EQ(control<QLineEdit>(&fresh, names::payout_account_box)->isEnabled(), !c.bound);
+    EXPECT_EQ(control<QLineEdit>(&fresh, names::payout_account_box)->text(), c.account);
+    EXPECT_EQ(control<QLineEdit>(&fresh, names::holder_name_box)->text(), c.holder);
   }
 }
 
@@ -202,7 +207,7 @@ TEST_F(PromotionTabTest, BindSucceedsOnceWithTheCurrentCredentials) {
   context.password = "changed1";  // a password change after start-up
   click_bind();
   EXPECT_FALSE(bind_button()->isEnabled());
-  QTRY_COMPARE(messages.texts(), QStringList{promotion_texts::bind_succeeded});
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{promotion_texts::bind_succeeded});
   EXPECT_FALSE(bind_button()->isEnabled());
   EXPECT_EQ(bind_button()->text(), "绑定");
   EXPECT_FALSE(account_box()->isEnabled());
@@ -220,7 +225,7 @@ TEST_F(PromotionTabTest, FailedBindLetsTheUserTryAgain) {
   for (const char* reply : {"", "OK", "绑定失败：已绑定"}) {
     service.reply("/bdzhifubao.asp", reply);
     click_bind();
-    QTRY_COMPARE(messages.texts(), QStringList{promotion_texts::bind_failed});
+    ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{promotion_texts::bind_failed});
     EXPECT_TRUE(bind_button()->isEnabled()) << reply;
     EXPECT_EQ(account_box()->text(), "pay@example.com");
     EXPECT_TRUE(account_box()->isEnabled());
@@ -242,17 +247,40 @@ TEST_F(PromotionTabTest, ALateUnboundAnswerDoesNotUndoABind) {
   service.reply("/getzhifubao.asp", "none");
   service.reply("/bdzhifubao.asp", "ok");
   service.close_gate();  // the worker's third answer waits
-  controller = std::make_unique<PromotionController>(&tab, context, messages, [this] { return now; });
+  controller = std::make_unique<PromotionController>(tab, context, messages, [this] { return now; });
   QSignalSpy filled(controller.get(), &PromotionController::filled);
   controller->start();
   testing::type_text(account_box(), "pay@example.com");
   testing::type_text(holder_box(), "张三");
   click_bind();
-  QTRY_COMPARE(messages.texts(), QStringList{promotion_texts::bind_succeeded});
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{promotion_texts::bind_succeeded});
   service.open_gate();
   ASSERT_TRUE(filled.wait());
   EXPECT_FALSE(bind_button()->isEnabled());
   EXPECT_FALSE(account_box()->isEnabled());
+}
+
+TEST_F(PromotionTabTest, ABindOnItsWayIsSentOnce) {
+  service.reply("/getzhifubao.asp", "none");
+  service.reply("/bdzhifubao.asp", "ok");
+  service.close_gate("/getzhifubao.asp");
+  service.close_gate("/bdzhifubao.asp");
+  controller = std::make_unique<PromotionController>(tab, context, messages, [this] { return now; });
+  QSignalSpy filled(controller.get(), &PromotionController::filled);
+  controller->start();
+  testing::type_text(account_box(), "pay@example.com");
+  testing::type_text(holder_box(), "张三");
+  click_bind();
+  ASSERT_EVENTUALLY_EQ(service.arrived("/bdzhifubao.asp"), 1u);
+  service.open_gate("/getzhifubao.asp");
+  ASSERT_TRUE(filled.wait());  // "nothing bound yet" comes while the bind is on its way
+  EXPECT_FALSE(bind_button()->isEnabled());
+  QTest::mouseClick(bind_button(), Qt::LeftButton);
+  emit tab.bind_clicked();  // as a key press on the button would ask
+  service.open_gate("/bdzhifubao.asp");
+  QThreadPool::globalInstance()->waitForDone();
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{promotion_texts::bind_succeeded});
+  EXPECT_EQ(service.arrived("/bdzhifubao.asp"), 1u);
 }
 
 TEST_F(PromotionTabTest, AFailedBindDoesNotUnlockATabTheWorkerFoundBound) {
@@ -260,15 +288,15 @@ TEST_F(PromotionTabTest, AFailedBindDoesNotUnlockATabTheWorkerFoundBound) {
   service.reply("/bdzhifubao.asp", "");
   service.close_gate("/getzhifubao.asp");
   service.close_gate("/bdzhifubao.asp");
-  controller = std::make_unique<PromotionController>(&tab, context, messages, [this] { return now; });
+  controller = std::make_unique<PromotionController>(tab, context, messages, [this] { return now; });
   QSignalSpy filled(controller.get(), &PromotionController::filled);
   controller->start();
   click_bind();
-  QTRY_COMPARE(service.arrived("/bdzhifubao.asp"), 1u);
+  ASSERT_EVENTUALLY_EQ(service.arrived("/bdzhifubao.asp"), 1u);
   service.open_gate("/getzhifubao.asp");
   ASSERT_TRUE(filled.wait());
   service.open_gate("/bdzhifubao.asp");
-  QTRY_COMPARE(messages.texts(), QStringList{promotion_texts::bind_failed});
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{promotion_texts::bind_failed});
   EXPECT_EQ(bind_button()->text(), "已绑定");
   EXPECT_FALSE(bind_button()->isEnabled()) << "the service has an account bound";
   EXPECT_FALSE(account_box()->isEnabled());

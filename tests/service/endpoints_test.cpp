@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "service/recording_server.h"
+#include "support/recording_server.h"
 #include "text/gbk.h"
 
 namespace plandesk {

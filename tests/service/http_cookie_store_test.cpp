@@ -5,8 +5,8 @@
 #include <string>
 #include <thread>
 
-#include "http_test_server.h"
 #include "service/http_request.h"
+#include "support/http_test_server.h"
 
 namespace plandesk {
 namespace {

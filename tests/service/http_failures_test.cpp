@@ -8,8 +8,8 @@
 #include <chrono>
 #include <string>
 
-#include "http_test_server.h"
 #include "service/http_request.h"
+#include "support/http_test_server.h"
 
 namespace plandesk {
 namespace {

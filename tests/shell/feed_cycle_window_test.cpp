@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "shell/account_tab.h"
+#include "account/account_tab.h"
 #include "shell/plans_tab.h"
 #include "shell/window_fixture.h"
 

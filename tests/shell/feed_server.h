@@ -10,7 +10,7 @@
 #include <string>
 
 #include "lottery/lottery.h"
-#include "service/http_test_server.h"
+#include "support/http_test_server.h"
 
 namespace plandesk::testing {
 

@@ -1,6 +1,9 @@
 // The frame of the main window: controls by name and place, the pictures,
 // tab switching, minimise, close and dragging by the background.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
@@ -9,13 +12,29 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "shell/account_tab.h"
+#include "account/account_tab.h"
 #include "shell/window_fixture.h"
+#include "ui/skin.h"
 
 namespace plandesk::testing {
 namespace {
 
 using MainWindowLayout = WindowTest;
+
+// The main window shows the skin's one green: its buttons beside the check
+// boxes, no sheet of its own in another colour.
+TEST_F(MainWindowLayout, TheSkinDressesTheWholeWindowInOneGreen) {
+  attach_skin(*qApp);
+  build_window();  // after the skin, as start-up does
+  const QColor green(0x51, 0xae, 0x51);
+  const QImage save = find<QAbstractButton>("按钮3")->grab().toImage();
+  EXPECT_EQ(save.pixelColor(save.width() / 2, 0), green) << "the button's border";
+  auto* check = find<QCheckBox>("选择框_ssc后一定位");
+  ASSERT_TRUE(check->isChecked());
+  const QImage box = check->grab().toImage();
+  EXPECT_EQ(box.pixelColor(7, check->height() / 2), green) << "the checked box";
+  qApp->setStyleSheet(QString());
+}
 
 TEST_F(MainWindowLayout, IsAFramelessWindowOfItsOwnSize) {
   EXPECT_EQ(window->size(), QSize(800, 565));

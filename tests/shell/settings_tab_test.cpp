@@ -1,6 +1,6 @@
 // The settings tab and its file: defaults on the first start, the round trip
 // through "保存设置", files made by hand, and saves that fail.
-#include "shell/settings_tab.h"
+#include "settings/settings_tab.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -77,6 +77,26 @@ TEST_F(SettingsTabTest, SavedSettingsComeBackAtTheNextStart) {
                    {"编辑框_11x5千位", ""},
                    {"编辑框_ssc后三注数", "500"}});
   EXPECT_NE(gbk_to_utf8(read_bytes(ini_of(dir))).find("后一定位周期=abc\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsTabTest, TheSavedNoteGoesAsSoonAsAControlChanges) {
+  struct Change {
+    const char* control;
+    const char* text;  // nullptr: the check box is switched off
+  } changes[] = {
+      {"选择框_ssc后一大小", nullptr},
+      {"编辑框_PK第二名", "4"},
+      {"编辑框_11x5万位注数", "7"},
+  };
+  for (const auto& c : changes) {
+    QTest::mouseClick(find<QPushButton>("按钮3"), Qt::LeftButton);
+    ASSERT_EQ(label_text("标签_保存结果"), "设置已保存");
+    if (c.text)
+      set_box(c.control, c.text);
+    else
+      set_checked(c.control, false);
+    EXPECT_EQ(label_text("标签_保存结果"), "") << c.control;
+  }
 }
 
 TEST_F(SettingsTabTest, UnsavedChangesAreGoneAtTheNextStart) {

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "plans/plan_store.h"
-#include "support/temp_dir.h"
 #include "shell/feed_controller.h"
 #include "shell/feed_server.h"
 #include "shell/main_window.h"
 #include "support/recording_message_box.h"
+#include "support/temp_dir.h"
 
 class QLabel;
 class QLineEdit;

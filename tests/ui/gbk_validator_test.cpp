@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -42,6 +44,39 @@ TEST(GbkValidator, TypingStopsAtTheLimit) {
   edit.setValidator(new GbkValidator(5, GbkValidator::Kind::any_text, &edit));
   testing::type_text(&edit, QString::fromUtf8("abc中中x"));
   EXPECT_EQ(edit.text(), QString::fromUtf8("abc中"));
+}
+
+// A paste that would overrun the limit keeps as much of the pasted text as
+// fits, whole characters only, and the text around it, as a box with a
+// length limit does.
+TEST(GbkValidator, APasteIsCutAtTheLimit) {
+  struct Case {
+    int max;
+    GbkValidator::Kind kind;
+    const char* before;
+    int cursor;
+    const char* pasted;
+    const char* after;
+  } cases[] = {
+      {30, GbkValidator::Kind::any_text, "", 0, "abcdefghijklmnopqrstuvwxyz0123456789",
+       "abcdefghijklmnopqrstuvwxyz0123"},
+      {5, GbkValidator::Kind::any_text, "", 0, "ab中文x", "ab中"},
+      {4, GbkValidator::Kind::any_text, "a", 1, "中文", "a中"},
+      {5, GbkValidator::Kind::any_text, "xy", 1, "123456", "x123y"},
+      {5, GbkValidator::Kind::any_text, "abcde", 2, "z", "abcde"},
+      {20, GbkValidator::Kind::digits, "", 0, "1234567890123456789012345", "12345678901234567890"},
+      {20, GbkValidator::Kind::digits, "99", 1, "1234567890123456789012345", "91234567890123456789"},
+      {20, GbkValidator::Kind::digits, "", 0, "12a4", ""},  // not digits: nothing is taken
+  };
+  for (const auto& c : cases) {
+    QLineEdit edit;
+    edit.setValidator(new GbkValidator(c.max, c.kind, &edit));
+    edit.setText(QString::fromUtf8(c.before));
+    edit.setCursorPosition(c.cursor);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    edit.paste();
+    EXPECT_EQ(edit.text(), QString::fromUtf8(c.after)) << c.before << " + " << c.pasted;
+  }
 }
 
 }  // namespace

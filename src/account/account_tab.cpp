@@ -1,10 +1,10 @@
-#include "shell/account_tab.h"
+#include "account/account_tab.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
-#include "shell/look.h"
+#include "ui/look.h"
 
 namespace plandesk {
 

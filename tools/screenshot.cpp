@@ -14,13 +14,13 @@
 #include <cstdio>
 
 #include "account/login_window.h"
-#include "support/temp_dir.h"
-#include "shell/data_folder.h"
+#include "app/data_folder.h"
+#include "app/start_up.h"
 #include "shell/feed_controller.h"
 #include "shell/main_window.h"
-#include "shell/start_up.h"
 #include "support/recording_message_box.h"
 #include "support/service_process.h"
+#include "support/temp_dir.h"
 #include "support/top_level.h"
 #include "support/typing.h"
 

@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/command_line.h"
 #include "promotion/date_time_clock.h"
 #include "service/service_context.h"
-#include "shell/command_line.h"
 #include "ui/decorator_theme.h"
 #include "ui/window_decorator.h"
 

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/command_line.h"
-#include "shell/data_folder.h"
-#include "shell/display_probe.h"
-#include "shell/start_up.h"
-#include "shell/termination.h"
+#include "app/command_line.h"
+#include "app/data_folder.h"
+#include "app/display_probe.h"
+#include "app/start_up.h"
+#include "app/termination.h"
 #include "ui/message_box.h"
 
 namespace {

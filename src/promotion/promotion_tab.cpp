@@ -1,4 +1,4 @@
-#include "shell/promotion_tab.h"
+#include "promotion/promotion_tab.h"
 
 #include <QHeaderView>
 #include <QLabel>

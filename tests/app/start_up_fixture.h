@@ -14,14 +14,15 @@
 #include <memory>
 
 #include "account/login_window.h"
+#include "app/data_folder.h"
+#include "app/start_up.h"
 #include "lottery/lottery.h"
-#include "support/temp_dir.h"
-#include "shell/data_folder.h"
 #include "shell/feed_controller.h"
 #include "shell/main_window.h"
-#include "shell/start_up.h"
+#include "support/eventually.h"
 #include "support/recording_message_box.h"
 #include "support/service_process.h"
+#include "support/temp_dir.h"
 #include "support/top_level.h"
 #include "support/typing.h"
 

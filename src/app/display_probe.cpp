@@ -1,4 +1,4 @@
-#include "shell/display_probe.h"
+#include "app/display_probe.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>

@@ -35,6 +35,10 @@ class SettingsTab : public QWidget {
   bool save_settings();
 
  private:
+  // "设置已保存" holds only until a control changes: after that the controls
+  // no longer show what the file holds.
+  void forget_saved_note();
+
   struct KindControls {
     QCheckBox* enabled = nullptr;
     QLineEdit* cycle = nullptr;

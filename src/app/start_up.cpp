@@ -1,20 +1,20 @@
-#include "shell/start_up.h"
+#include "app/start_up.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 
 #include "account/account_environment.h"
+#include "account/account_tab.h"
 #include "account/login_window.h"
 #include "account/password_window.h"
 #include "account/saved_credentials.h"
 #include "plans/plan_store.h"
 #include "promotion/promotion_controller.h"
-#include "shell/account_tab.h"
+#include "promotion/promotion_tab.h"
 #include "shell/feed_controller.h"
 #include "shell/main_window.h"
 #include "shell/plans_tab.h"
-#include "shell/promotion_tab.h"
 #include "ui/message_box.h"
 #include "ui/skin.h"
 
@@ -77,7 +77,7 @@ void StartUp::continue_after_login(bool login_succeeded) {
   main_window_->load_settings();
 
   promotion_ =
-      std::make_unique<PromotionController>(&main_window_->promotion_tab(), context_, messages_, clock_);
+      std::make_unique<PromotionController>(main_window_->promotion_tab(), context_, messages_, clock_);
   promotion_->start();
 
   main_window_->plans_tab().check_lottery(LotteryCode::cqssc);

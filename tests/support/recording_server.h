@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "service/http_test_server.h"
+#include "support/http_test_server.h"
 
 namespace plandesk::testing {
 

@@ -1,4 +1,4 @@
-#include "shell/settings_tab.h"
+#include "settings/settings_tab.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "shell/look.h"
+#include "ui/look.h"
 #include "ui/message_box.h"
 
 namespace plandesk {
@@ -76,6 +76,7 @@ SettingsTab::SettingsTab(std::filesystem::path data_dir, MessageBox& messages, Q
     controls.enabled = new QCheckBox(caption, group);
     controls.enabled->setObjectName(QString::fromUtf8(row.check_name));
     controls.enabled->setGeometry(14, y, 138, 24);
+    connect(controls.enabled, &QCheckBox::toggled, this, &SettingsTab::forget_saved_note);
 
     auto* cycle_label = new QLabel(QStringLiteral("计划周期："), group);
     cycle_label->setObjectName(QStringLiteral("标签_%1周期").arg(caption));
@@ -83,6 +84,7 @@ SettingsTab::SettingsTab(std::filesystem::path data_dir, MessageBox& messages, Q
     controls.cycle = new QLineEdit(group);
     controls.cycle->setObjectName(QString::fromUtf8(row.cycle_name));
     controls.cycle->setGeometry(226, y, 44, 24);
+    connect(controls.cycle, &QLineEdit::textChanged, this, &SettingsTab::forget_saved_note);
 
     if (row.count_name) {
       auto* count_label = new QLabel(QStringLiteral("注数："), group);
@@ -91,6 +93,7 @@ SettingsTab::SettingsTab(std::filesystem::path data_dir, MessageBox& messages, Q
       controls.count = new QLineEdit(group);
       controls.count->setObjectName(QString::fromUtf8(row.count_name));
       controls.count->setGeometry(322, y, 40, 24);
+      connect(controls.count, &QLineEdit::textChanged, this, &SettingsTab::forget_saved_note);
     }
   }
 
@@ -159,6 +162,10 @@ bool SettingsTab::save_settings() {
   }
   saved_note_->setText(QStringLiteral("设置已保存"));
   return true;
+}
+
+void SettingsTab::forget_saved_note() {
+  saved_note_->clear();
 }
 
 }  // namespace plandesk
