@@ -97,10 +97,6 @@ SettingsTab::SettingsTab(std::filesystem::path data_dir, MessageBox& messages, Q
     }
   }
 
-  // The initial texts are the default file's, so the tab and the file agree
-  // before anything is loaded.
-  set_settings(default_plan_settings());
-
   auto* hint =
       new QLabel(QStringLiteral("修改后从下一期开奖起生效；点击“保存设置”后，下次启动仍然保留。"), this);
   hint->setObjectName(QStringLiteral("标签_设置说明"));
@@ -118,6 +114,10 @@ SettingsTab::SettingsTab(std::filesystem::path data_dir, MessageBox& messages, Q
   saved_note_->setGeometry(398, 358, 240, 24);
   saved_note_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   saved_note_->setStyleSheet(QStringLiteral("color: #1d7a3a;"));
+
+  // The initial texts are the default file's, so the tab and the file agree
+  // before anything is loaded. Last, since every change clears the saved note.
+  set_settings(default_plan_settings());
 }
 
 PlanSettings SettingsTab::settings() const {

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "http_test_server.h"
+#include "support/http_test_server.h"
 #include "service/endpoints.h"
 #include "service/http_request.h"
 
