@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "support/http_test_server.h"
 #include "service/endpoints.h"
 #include "service/http_request.h"
+#include "support/http_test_server.h"
 
 namespace plandesk {
 namespace {
