@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTreeWidget>
 
 #include "ui/look.h"
@@ -124,11 +125,19 @@ void PlansTab::clear_plan_text() {
 void PlansTab::show_reports(std::string_view utf8) {
   auto text = to_qt(utf8);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // Like a log view: at its end the area follows the end; elsewhere the line
+  // the user scrolled to stays at the top. The place is kept by line of text,
+  // not by scroll value, since wrapped lines are counted as they are laid out.
   auto* bar = plan_text_->verticalScrollBar();
   const bool at_end = bar->value() >= bar->maximum();
-  const int kept = bar->value();
+  const int top_line = plan_text_->cursorForPosition(QPoint(0, 0)).blockNumber();
   plan_text_->setPlainText(text);
-  bar->setValue(at_end ? bar->maximum() : kept);
+  if (at_end) {
+    bar->setValue(bar->maximum());
+    return;
+  }
+  const auto block = plan_text_->document()->findBlockByNumber(top_line);
+  if (block.isValid()) bar->setValue(block.firstLineNumber());
 }
 
 }  // namespace plandesk

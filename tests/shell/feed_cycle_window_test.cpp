@@ -228,10 +228,14 @@ TEST_F(FeedCycleWindow, PlanTextKeepsTheUsersPlaceOrFollowsTheEnd) {
   tick_and_wait();
   EXPECT_EQ(bar->value(), bar->maximum()) << "at the end, it stays at the end";
 
+  auto* area = find<QPlainTextEdit>("编辑框1");
+  const auto top_line = [area] { return area->cursorForPosition(QPoint(0, 0)).blockNumber(); };
   bar->setValue(4);
+  const auto line_at_top = top_line();
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 82));
   tick_and_wait();
-  EXPECT_EQ(bar->value(), 4) << "scrolled elsewhere, the place is kept";
+  EXPECT_LT(bar->value(), bar->maximum());
+  EXPECT_EQ(top_line(), line_at_top) << "scrolled elsewhere, the place is kept";
 }
 
 TEST_F(FeedCycleWindow, LabelsShowTextsFromOutsideAsTheyCome) {
