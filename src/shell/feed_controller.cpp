@@ -1,8 +1,6 @@
 #include "shell/feed_controller.h"
 
-#include <QFutureWatcher>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "feed/plan_dispatch.h"
 #include "feed/poll_draws.h"
@@ -24,7 +22,8 @@ FeedController::FeedController(ServiceContext service, PlanStore& store, PlansTa
       store_(store),
       plans_(plans),
       settings_(settings),
-      messages_(messages) {
+      messages_(messages),
+      polls_(this, &pool_) {
   // A selection superseding a poll that hangs must not wait behind it.
   pool_.setMaxThreadCount(4);
   timer_ = new QTimer(this);
@@ -38,7 +37,7 @@ FeedController::~FeedController() = default;
 
 void FeedController::select_lottery(LotteryCode lottery) {
   note_selection(state_, lottery);
-  ++generation_;
+  polls_.drop_results();
   plans_.check_lottery(lottery);
   plans_.clear_plan_text();
   start_poll(lottery);
@@ -54,23 +53,14 @@ void FeedController::set_service_context(ServiceContext service) {
 }
 
 void FeedController::start_poll(LotteryCode lottery) {
-  auto* watcher = new QFutureWatcher<PollResult>(this);
-  const auto generation = generation_;
-  ++in_flight_;
   current_poll_running_ = true;
-  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, lottery] {
-    --in_flight_;
-    watcher->deleteLater();
-    if (generation != generation_) {
-      emit poll_dropped();
-      return;
-    }
-    current_poll_running_ = false;
-    apply_poll(lottery, watcher->result());
-    emit cycle_applied();
-  });
-  watcher->setFuture(
-      QtConcurrent::run(&pool_, [service = service_, lottery] { return poll_draws(service, lottery); }));
+  polls_.run([service = service_, lottery] { return poll_draws(service, lottery); },
+             [this, lottery](const PollResult& poll) {
+               current_poll_running_ = false;
+               apply_poll(lottery, poll);
+               emit cycle_applied();
+             },
+             [this] { emit poll_dropped(); });
 }
 
 void FeedController::apply_poll(LotteryCode lottery, const PollResult& poll) {

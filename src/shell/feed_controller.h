@@ -6,11 +6,11 @@
 
 #include <QObject>
 #include <QThreadPool>
-#include <cstdint>
 
 #include "feed/draw_record.h"
 #include "feed/feed_cycle.h"
 #include "service/service_context.h"
+#include "ui/background_work.h"
 
 class QTimer;
 
@@ -49,7 +49,7 @@ class FeedController : public QObject {
 
   const FeedState& state() const { return state_; }
   // Any poll still running, superseded ones included.
-  bool poll_in_flight() const { return in_flight_ > 0; }
+  bool poll_in_flight() const { return polls_.running() > 0; }
 
  signals:
   // A poll's reply has been applied.
@@ -67,9 +67,9 @@ class FeedController : public QObject {
   MessageBox& messages_;
   FeedState state_;
   QTimer* timer_ = nullptr;
-  std::uint64_t generation_ = 0;       // bumped by every selection
-  int in_flight_ = 0;                  // polls running, superseded ones included
   bool current_poll_running_ = false;  // a poll of the current selection runs
+  // Every selection drops the results of the polls started before it.
+  BackgroundWork polls_;
   // Polls block in the network call; a pool of our own keeps them from
   // queueing behind unrelated work. Destroyed last, after it has waited for
   // any poll still running.
