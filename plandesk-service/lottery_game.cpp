@@ -27,10 +27,6 @@ RunningForm running_form(Game game) {
   }
 }
 
-bool is_daily(Game game) {
-  return game == Game::cqssc || game == Game::jxssc;
-}
-
 bool all_digits(std::string_view text) {
   if (text.empty()) return false;
   for (const char c : text)
@@ -53,19 +49,7 @@ std::string three_digits(int value) {
 }  // namespace
 
 std::string_view game_code(Game game) {
-  switch (game) {
-    case Game::cqssc:
-      return "cqssc";
-    case Game::jxssc:
-      return "jxssc";
-    case Game::hsssc:
-      return "hsssc";
-    case Game::pk10:
-      return "pk10";
-    case Game::sd11x5:
-      return "sd11x5";
-  }
-  return {};
+  return feed_request_code(game);
 }
 
 std::optional<Game> game_from_code(std::string_view code) {
@@ -78,17 +62,13 @@ std::size_t game_index(Game game) {
   return static_cast<std::size_t>(game);
 }
 
-bool is_five_digit(Game game) {
-  return game == Game::cqssc || game == Game::jxssc || game == Game::hsssc;
-}
-
 std::string first_issue(Game game, std::chrono::year_month_day start_day) {
-  if (is_daily(game)) return compact_date_text(start_day) + three_digits(1);
+  if (uses_day_issue(game)) return compact_date_text(start_day) + three_digits(1);
   return std::to_string(running_form(game).first);
 }
 
 std::string next_issue(Game game, std::string_view issue) {
-  if (is_daily(game)) {
+  if (uses_day_issue(game)) {
     const auto day = parse_compact_date(issue.substr(0, 8));
     const int number = static_cast<int>(digits_value(issue.substr(8)));
     if (number < draws_per_day) return std::string(issue.substr(0, 8)) + three_digits(number + 1);
@@ -102,7 +82,7 @@ std::string next_issue(Game game, std::string_view issue) {
 
 bool valid_issue(Game game, std::string_view issue) {
   if (!all_digits(issue)) return false;
-  if (is_daily(game)) {
+  if (uses_day_issue(game)) {
     if (issue.size() != 11 || !parse_compact_date(issue.substr(0, 8))) return false;
     const auto number = digits_value(issue.substr(8));
     return number >= 1 && number <= draws_per_day;

@@ -9,12 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "lottery/lottery.h"
+
 namespace plandesk::stand_in {
 
-enum class Game { cqssc, jxssc, hsssc, pk10, sd11x5 };
+// The service draws the client's five lotteries; it names them as the draw
+// feed request does ("sd11x5" for 11x5).
+using Game = LotteryCode;
 
-inline constexpr std::array<Game, 5> all_games = {Game::cqssc, Game::jxssc, Game::hsssc, Game::pk10,
-                                                  Game::sd11x5};
+inline constexpr auto all_games = all_lotteries;
 
 // Daily games number their issues per day: "YYYYMMDD" + "001" to "120".
 inline constexpr int draws_per_day = 120;
@@ -23,9 +26,8 @@ std::string_view game_code(Game game);
 std::optional<Game> game_from_code(std::string_view code);
 std::size_t game_index(Game game);
 
-// Five-digit games draw five digits; the others draw distinct two-digit
-// numbers joined by commas: ten of 01-10, or five of 01-11.
-bool is_five_digit(Game game);
+// Five-digit games (is_five_digit) draw five digits; the others draw
+// distinct two-digit numbers joined by commas: ten of 01-10, or five of 01-11.
 
 // The first issue of a fresh history: issue 001 of `start_day` for the daily
 // games, a fixed running number for the others.

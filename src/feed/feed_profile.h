@@ -23,17 +23,17 @@ struct FeedProfile {
 constexpr FeedProfile feed_profile(LotteryCode code) {
   switch (code) {
     case LotteryCode::cqssc:
-      return {"cqssc", 11, NumbersForm::five_digits};
+      return {feed_request_code(code), 11, NumbersForm::five_digits};
     case LotteryCode::jxssc:
-      return {"jxssc", 11, NumbersForm::five_digits};
+      return {feed_request_code(code), 11, NumbersForm::five_digits};
     case LotteryCode::hsssc:
-      return {"hsssc", 10, NumbersForm::five_digits};
+      return {feed_request_code(code), 10, NumbersForm::five_digits};
     case LotteryCode::pk10:
-      return {"pk10", 6, NumbersForm::ten_pairs};
+      return {feed_request_code(code), 6, NumbersForm::ten_pairs};
     case LotteryCode::x11x5:
-      return {"sd11x5", 8, NumbersForm::five_pairs};
+      return {feed_request_code(code), 8, NumbersForm::five_pairs};
   }
-  return {"cqssc", 11, NumbersForm::five_digits};
+  return {feed_request_code(code), 11, NumbersForm::five_digits};
 }
 
 }  // namespace plandesk

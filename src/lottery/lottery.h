@@ -36,6 +36,12 @@ constexpr std::optional<LotteryCode> lottery_from_text(std::string_view text) {
   return std::nullopt;
 }
 
+// The code the service's draw feed knows the lottery by: the program's own
+// text, except "sd11x5" for 11x5.
+constexpr std::string_view feed_request_code(LotteryCode code) {
+  return code == LotteryCode::x11x5 ? std::string_view("sd11x5") : lottery_text(code);
+}
+
 // The three five-digit games share their four plan kinds and settings.
 constexpr bool is_five_digit(LotteryCode code) {
   return code == LotteryCode::cqssc || code == LotteryCode::jxssc || code == LotteryCode::hsssc;
