@@ -15,19 +15,17 @@
 #include <cstdio>
 #include <functional>
 
+#include "ui/look.h"
+
 namespace {
 
 const QColor header_dark(0x0b, 0x3a, 0x6e);
 const QColor header_light(0x16, 0x7a, 0xb8);
 const QColor gold(0xf5, 0xc2, 0x42);
 
+// The program's own CJK fallbacks, smoothed for the pictures.
 QFont cjk_font(double point_size, bool bold) {
-  QFont font;
-  font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("PingFang SC"),
-                    QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
-                    QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("SimSun")});
-  font.setPointSizeF(point_size);
-  font.setBold(bold);
+  QFont font = plandesk::cjk_font(point_size, bold);
   font.setStyleStrategy(QFont::PreferAntialias);
   return font;
 }
