@@ -96,10 +96,12 @@ void StartUp::open_password_window() {
 }
 
 void StartUp::close_program() {
-  if (login_)
-    login_->close();
-  else if (main_window_)
+  // The main window first: the login window that opened it may not have
+  // been deleted yet.
+  if (main_window_)
     main_window_->close();
+  else if (login_)
+    login_->close();
   else
     emit quit_requested(0, {});
 }
