@@ -113,31 +113,37 @@ TEST(DrawDisplay, FormatsTheNewestDrawPerLottery) {
   }
 }
 
+// What comes before a poll: a selection of the lottery, or only a tick.
+enum Trigger { tick, select };
+// What the cycle shows: nothing new (the screen is kept), the draw, or the
+// no-data notice.
+enum Screen { kept, shown, notice };
+// Which kinds run: none, plan steps with their reports, or the reports alone
+// (the area was emptied and the issue has already been stepped).
+enum Run { none, steps, reports_only };
+
 // One action of a scenario and what the cycle must decide.
 struct Step {
   const char* what;
-  bool select;  // a selection comes first
+  Trigger trigger;
   L lottery;
   const char* issue;  // nullptr: a poll with only 10 matches
-  bool notice;
-  bool shown;
-  std::vector<int> dispatched;  // empty with `dispatch` false: no dispatch
-  bool dispatch;
-  // `dispatched` are reported without a plan step (the area was emptied).
-  enum Reports { stepped_or_none, report_only } reports = stepped_or_none;
+  Screen screen;
+  Run run;
+  std::vector<int> kinds = {};  // the kinds run, in dispatch order
 };
 
 void run_scenario(const std::vector<Step>& steps, FeedState& state) {
   const auto settings = default_like_settings();
   for (const auto& step : steps) {
-    if (step.select) note_selection(state, step.lottery);
+    if (step.trigger == select) note_selection(state, step.lottery);
     const auto poll = step.issue ? poll_of(step.lottery, step.issue) : unusable_poll(step.lottery);
     const auto decision = decide_feed_cycle(state, step.lottery, poll, settings);
-    EXPECT_EQ(decision.show_notice, step.notice) << step.what;
-    EXPECT_EQ(decision.display.has_value(), step.shown) << step.what;
-    EXPECT_EQ(decision.dispatch, step.dispatch) << step.what;
-    EXPECT_EQ(decision.report_only, step.reports == Step::report_only) << step.what;
-    EXPECT_EQ(types_of(decision), step.dispatched) << step.what;
+    EXPECT_EQ(decision.show_notice, step.screen == notice) << step.what;
+    EXPECT_EQ(decision.display.has_value(), step.screen == shown) << step.what;
+    EXPECT_EQ(decision.dispatch, step.run == steps) << step.what;
+    EXPECT_EQ(decision.report_only, step.run == reports_only) << step.what;
+    EXPECT_EQ(types_of(decision), step.kinds) << step.what;
     if (decision.dispatch) {
       EXPECT_EQ(decision.issue, step.issue) << step.what;
       EXPECT_EQ(decision.numbers, numbers_for(step.lottery)) << step.what;
@@ -155,14 +161,14 @@ TEST(FeedCycle, FiveDigitGamesRunOnNewIssuesAndOnSelections) {
   FeedState state;
   run_scenario(
       {
-          {"first forced cycle", true, L::cqssc, "20150301023", false, true, cq, true},
-          {"same issue: nothing changes", false, L::cqssc, "20150301023", false, false, {}, false},
-          {"new draw", false, L::cqssc, "20150301024", false, true, cq, true},
-          {"re-selecting the same lottery", true, L::cqssc, "20150301024", false, true, cq, true},
-          {"to pk10", true, L::pk10, "523456", false, true, pk, true},
-          {"back to cqssc before a new draw", true, L::cqssc, "20150301024", false, true, cq, true},
-          {"jxssc shares cqssc's last issue", true, L::jxssc, "20150301024", false, true, jx, true},
-          {"...and so skips that issue unforced", false, L::jxssc, "20150301024", false, false, {}, false},
+          {"first forced cycle", select, L::cqssc, "20150301023", shown, steps, cq},
+          {"same issue: nothing changes", tick, L::cqssc, "20150301023", kept, none},
+          {"new draw", tick, L::cqssc, "20150301024", shown, steps, cq},
+          {"re-selecting the same lottery", select, L::cqssc, "20150301024", shown, steps, cq},
+          {"to pk10", select, L::pk10, "523456", shown, steps, pk},
+          {"back to cqssc before a new draw", select, L::cqssc, "20150301024", shown, steps, cq},
+          {"jxssc shares cqssc's last issue", select, L::jxssc, "20150301024", shown, steps, jx},
+          {"...and so skips that issue unforced", tick, L::jxssc, "20150301024", kept, none},
       },
       state);
   EXPECT_FALSE(state.forced_refresh);
@@ -172,11 +178,11 @@ TEST(FeedCycle, HssscShowsEveryUsablePollAndKeepsItsScreenOtherwise) {
   FeedState state;
   run_scenario(
       {
-          {"forced, but nothing usable", true, L::hsssc, nullptr, false, false, {}, false},
-          {"first usable poll", false, L::hsssc, "1503010", false, true, hs, true},
-          {"same issue: shown again, no dispatch", false, L::hsssc, "1503010", false, true, {}, false},
-          {"nothing usable: screen kept", false, L::hsssc, nullptr, false, false, {}, false},
-          {"new issue", false, L::hsssc, "1503011", false, true, hs, true},
+          {"forced, but nothing usable", select, L::hsssc, nullptr, kept, none},
+          {"first usable poll", tick, L::hsssc, "1503010", shown, steps, hs},
+          {"same issue: shown again, no dispatch", tick, L::hsssc, "1503010", shown, none},
+          {"nothing usable: screen kept", tick, L::hsssc, nullptr, kept, none},
+          {"new issue", tick, L::hsssc, "1503011", shown, steps, hs},
       },
       state);
 }
@@ -185,16 +191,16 @@ TEST(FeedCycle, RaceAndPickFiveShowForcedPollsAndNeverFreeze) {
   FeedState state;
   run_scenario(
       {
-          {"forced, nothing usable: notice", true, L::pk10, nullptr, true, false, {}, false},
-          {"forced stays set: new issue dispatched", false, L::pk10, "523456", false, true, pk, true},
-          {"unforced, same issue: nothing", false, L::pk10, "523456", false, false, {}, false},
-          {"unforced, new issue: processed", false, L::pk10, "523457", false, true, pk, true},
-          {"re-selected on the issue last dispatched: reports at once", true, L::pk10, "523457", false, true,
-           pk, false, Step::report_only},
-          {"forced stays: shown on every cycle", false, L::pk10, "523457", false, true, {}, false},
-          {"next draw: dispatched", false, L::pk10, "523458", false, true, pk, true},
-          {"11x5 first selection", true, L::x11x5, "15030101", false, true, x5, true},
-          {"11x5 new issue unforced", false, L::x11x5, "15030102", false, true, x5, true},
+          {"forced, nothing usable: notice", select, L::pk10, nullptr, notice, none},
+          {"forced stays set: new issue dispatched", tick, L::pk10, "523456", shown, steps, pk},
+          {"unforced, same issue: nothing", tick, L::pk10, "523456", kept, none},
+          {"unforced, new issue: processed", tick, L::pk10, "523457", shown, steps, pk},
+          {"re-selected on the issue last dispatched: reports at once", select, L::pk10, "523457", shown,
+           reports_only, pk},
+          {"forced stays: shown on every cycle", tick, L::pk10, "523457", shown, none},
+          {"next draw: dispatched", tick, L::pk10, "523458", shown, steps, pk},
+          {"11x5 first selection", select, L::x11x5, "15030101", shown, steps, x5},
+          {"11x5 new issue unforced", tick, L::x11x5, "15030102", shown, steps, x5},
       },
       state);
   EXPECT_FALSE(state.forced_refresh);
@@ -204,20 +210,20 @@ TEST(FeedCycle, AFeedNeverGoesBackwards) {
   FeedState state;
   run_scenario(
       {
-          {"hsssc first", true, L::hsssc, "1000024", false, true, hs, true},
-          {"an older issue is shown, not stepped", false, L::hsssc, "1000023", false, true, {}, false},
-          {"the newer one again: already run", false, L::hsssc, "1000024", false, true, {}, false},
-          {"the next draw", false, L::hsssc, "1000025", false, true, hs, true},
-          {"cqssc at a day's end", true, L::cqssc, "20150301120", false, true, cq, true},
-          {"the next day's first issue is newer", false, L::cqssc, "20150302001", false, true, cq, true},
-          {"the day before is older", false, L::cqssc, "20150301120", false, true, {}, false},
-          {"selected on an older issue: reports only", true, L::cqssc, "20150301119", false, true, cq, false,
-           Step::report_only},
-          {"jxssc keeps its own newest issue", true, L::jxssc, "20150301050", false, true, jx, true},
-          {"pk10 first", true, L::pk10, "523457", false, true, pk, true},
-          {"pk10 older", false, L::pk10, "523456", false, true, {}, false},
-          {"11x5 first", true, L::x11x5, "15030102", false, true, x5, true},
-          {"11x5 older", false, L::x11x5, "15030101", false, true, {}, false},
+          {"hsssc first", select, L::hsssc, "1000024", shown, steps, hs},
+          {"an older issue is shown, not stepped", tick, L::hsssc, "1000023", shown, none},
+          {"the newer one again: already run", tick, L::hsssc, "1000024", shown, none},
+          {"the next draw", tick, L::hsssc, "1000025", shown, steps, hs},
+          {"cqssc at a day's end", select, L::cqssc, "20150301120", shown, steps, cq},
+          {"the next day's first issue is newer", tick, L::cqssc, "20150302001", shown, steps, cq},
+          {"the day before is older", tick, L::cqssc, "20150301120", shown, none},
+          {"selected on an older issue: reports only", select, L::cqssc, "20150301119", shown, reports_only,
+           cq},
+          {"jxssc keeps its own newest issue", select, L::jxssc, "20150301050", shown, steps, jx},
+          {"pk10 first", select, L::pk10, "523457", shown, steps, pk},
+          {"pk10 older", tick, L::pk10, "523456", shown, none},
+          {"11x5 first", select, L::x11x5, "15030102", shown, steps, x5},
+          {"11x5 older", tick, L::x11x5, "15030101", shown, none},
       },
       state);
 }
@@ -248,23 +254,23 @@ TEST(FeedCycle, TheNoticeGivesWayToTheReportsAtTheNextUsablePoll) {
   FeedState state;
   run_scenario(
       {
-          {"running", true, L::cqssc, "20150301023", false, true, cq, true},
-          {"poll fails: notice", false, L::cqssc, nullptr, true, false, {}, false},
-          {"same issue again: reports rebuilt", false, L::cqssc, "20150301023", false, true, cq, true},
-          {"then quiet", false, L::cqssc, "20150301023", false, false, {}, false},
-          {"11x5 running", true, L::x11x5, "15030101", false, true, x5, true},
-          {"11x5 poll fails", false, L::x11x5, nullptr, true, false, {}, false},
-          {"11x5 same issue: reports rebuilt", false, L::x11x5, "15030101", false, true, x5, true},
+          {"running", select, L::cqssc, "20150301023", shown, steps, cq},
+          {"poll fails: notice", tick, L::cqssc, nullptr, notice, none},
+          {"same issue again: reports rebuilt", tick, L::cqssc, "20150301023", shown, steps, cq},
+          {"then quiet", tick, L::cqssc, "20150301023", kept, none},
+          {"11x5 running", select, L::x11x5, "15030101", shown, steps, x5},
+          {"11x5 poll fails", tick, L::x11x5, nullptr, notice, none},
+          {"11x5 same issue: reports rebuilt", tick, L::x11x5, "15030101", shown, steps, x5},
       },
       state);
 }
 
 TEST(FeedCycle, AFailedDispatchRunsAgainAtTheNextCycle) {
   FeedState state;
-  run_scenario({{"running", true, L::cqssc, "20150301023", false, true, cq, true}}, state);
+  run_scenario({{"running", select, L::cqssc, "20150301023", shown, steps, cq}}, state);
   note_dispatch_failed(state, L::cqssc);
-  run_scenario({{"same issue retried", false, L::cqssc, "20150301023", false, true, cq, true},
-                {"then quiet", false, L::cqssc, "20150301023", false, false, {}, false}},
+  run_scenario({{"same issue retried", tick, L::cqssc, "20150301023", shown, steps, cq},
+                {"then quiet", tick, L::cqssc, "20150301023", kept, none}},
                state);
 }
 
