@@ -55,12 +55,15 @@ void LoginWindow::decorate(WindowDecorator& decorator) {
 }
 
 // What the user typed meanwhile is kept: the saved login is only an offer.
+// A saved-login file too large to be one is reported here, once per window.
 void LoginWindow::read_saved_credentials() {
+  std::string unusable;
+  const SavedCredentials saved = plandesk::read_saved_credentials(env_.credentials_file(), &unusable);
   if (!typed_) {
-    const SavedCredentials saved = plandesk::read_saved_credentials(env_.credentials_file());
     user_name_->setText(QString::fromStdString(saved.user_name));
     password_->setText(QString::fromStdString(saved.password));
   }
+  if (!unusable.empty()) env_.messages.show(this, MessageIcon::warning, QString::fromStdString(unusable));
   emit saved_credentials_read();
 }
 

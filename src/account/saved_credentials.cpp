@@ -7,8 +7,11 @@ constexpr std::string_view section = "配置";
 
 }  // namespace
 
-SavedCredentials read_saved_credentials(const std::filesystem::path& file) {
+SavedCredentials read_saved_credentials(const std::filesystem::path& file, std::string* unusable) {
   const ProfileLoad load = PrivateProfile::load(file);
+  if (load.too_large && unusable)
+    *unusable = "保存的登录信息无法使用，请重新输入账号和密码。\n" + load.error +
+                "；登录后也不会改写它，删除或移走它之后，下次登录会重新保存。";
   if (!load.profile) return {};
   return {load.profile->read(section, "user"), load.profile->read(section, "upwd")};
 }

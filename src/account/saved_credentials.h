@@ -19,11 +19,15 @@ struct SavedCredentials {
   std::string password;
 };
 
-// A missing or unreadable file, section or key reads as "".
-SavedCredentials read_saved_credentials(const std::filesystem::path& file);
+// A missing or unreadable file, section or key reads as "". A file larger
+// than profile_size_limit is not read; `unusable`, when given, then gets
+// what to tell the user.
+SavedCredentials read_saved_credentials(const std::filesystem::path& file, std::string* unusable = nullptr);
 
 // Writes both keys, keeping every other line of the file; creates the file
-// (owner-only) when missing.
+// (owner-only) when missing. A file that cannot be read, or is too large to
+// be read, is left as it is: a login is no reason to replace a file the
+// user was told about and may want to look at.
 ProfileStatus save_credentials(const std::filesystem::path& file, const SavedCredentials& credentials);
 
 // After a password change: when the file names `user_name`, its password

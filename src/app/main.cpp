@@ -24,10 +24,15 @@ QStringList arguments_of(int argc, char** argv) {
 }
 
 // Said on the terminal, and in a box when there is a screen to show it on.
-void report_failure(const QString& text) {
+// SIGTERM or SIGINT closes the box, so a session that ends while it waits
+// for its OK is not held up by it.
+void report_failure(const QString& text, plandesk::TerminationWatch& termination) {
   std::fprintf(stderr, "plandesk: %s\n", qPrintable(text));
-  if (QGuiApplication::platformName() != "offscreen" && QGuiApplication::platformName() != "minimal")
-    QMessageBox::critical(nullptr, "PlanDesk", text);
+  std::fflush(stderr);
+  if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal") return;
+  QMessageBox box(QMessageBox::Critical, "PlanDesk", text, QMessageBox::Ok);
+  QObject::connect(&termination, &plandesk::TerminationWatch::requested, &box, &QMessageBox::reject);
+  box.exec();
 }
 
 }  // namespace
@@ -68,20 +73,23 @@ int main(int argc, char** argv) {
   // The login window closes before the main window opens; the program ends
   // when start-up says so, not when no window happens to be open.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Watched from before the first box that can be shown: a signal caught
+  // but not watched would be swallowed while that box waits.
+  plandesk::TerminationWatch termination;
 
   const plandesk::DataFolderStatus folder = plandesk::prepare_data_folder(line.options.data_dir);
   if (!folder.ok) {
-    report_failure(QString::fromStdString(folder.error));
+    report_failure(QString::fromStdString(folder.error), termination);
     return 1;
   }
 
   plandesk::QtMessageBox messages;
   plandesk::StartUp start_up(app, line.options, messages);
-  QObject::connect(&start_up, &plandesk::StartUp::quit_requested, &app, [](int code, const QString& reason) {
-    if (!reason.isEmpty()) report_failure(reason);
-    QCoreApplication::exit(code);
-  });
-  plandesk::TerminationWatch termination;
+  QObject::connect(&start_up, &plandesk::StartUp::quit_requested, &app,
+                   [&termination](int code, const QString& reason) {
+                     if (!reason.isEmpty()) report_failure(reason, termination);
+                     QCoreApplication::exit(code);
+                   });
   QObject::connect(&termination, &plandesk::TerminationWatch::requested, &start_up,
                    &plandesk::StartUp::close_program);
   start_up.run();

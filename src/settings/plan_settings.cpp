@@ -1,5 +1,10 @@
 #include "settings/plan_settings.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "settings/private_profile.h"
@@ -46,6 +51,33 @@ PlanSettings read_all(const PrivateProfile& profile) {
     }
   }
   return settings;
+}
+
+struct KeptAside {
+  bool ok = true;
+  std::string error;
+  fs::path path;
+};
+
+// A second name for `file` ("mcmpz.ini.too-large", "-2", ...), taken with a
+// hard link so that an existing file of that name is never replaced. The
+// atomic save then puts the new file under the old name, and the old bytes
+// stay under the second one.
+KeptAside keep_aside(const fs::path& file) {
+  for (int n = 1; n <= 100; ++n) {
+    fs::path aside = file;
+    aside += n == 1 ? std::string(".too-large") : ".too-large-" + std::to_string(n);
+    if (::link(file.c_str(), aside.c_str()) == 0) return {true, {}, aside};
+    if (errno != EEXIST)
+      return {false, "无法保留原来的设置文件“" + file.string() + "”：" + std::strerror(errno), {}};
+  }
+  return {false, "无法保留原来的设置文件“" + file.string() + "”：备份的名称都已占用", {}};
+}
+
+// The save failed: the old file is still under its own name, and the second
+// name is not needed.
+void drop_aside(const fs::path& aside) {
+  if (!aside.empty()) ::unlink(aside.c_str());
 }
 
 }  // namespace
@@ -102,12 +134,23 @@ SettingsLoad load_settings(const fs::path& data_dir) {
   }
   auto loaded = PrivateProfile::load(file);
   if (!loaded.profile) return {default_plan_settings(), loaded.error};
-  return {read_all(*loaded.profile), {}};
+  const bool no_plan_settings = std::none_of(
+      setting_keys.begin(), setting_keys.end(),
+      [&](const SettingKey& key) { return loaded.profile->find(key.section, key.key).has_value(); });
+  return {read_all(*loaded.profile), {}, no_plan_settings};
 }
 
 SettingsSave save_settings(const fs::path& data_dir, const PlanSettings& settings) {
-  auto loaded = PrivateProfile::load(data_dir / settings_file_name);
-  if (!loaded.profile) return {false, loaded.error};
+  const auto file = data_dir / settings_file_name;
+  auto loaded = PrivateProfile::load(file);
+  fs::path aside;
+  if (!loaded.profile && loaded.too_large) {
+    auto kept = keep_aside(file);
+    if (!kept.ok) return {false, kept.error, {}};
+    aside = std::move(kept.path);
+    loaded.profile.emplace(file, std::string());
+  }
+  if (!loaded.profile) return {false, loaded.error, {}};
   auto& profile = *loaded.profile;
   for (const auto& key : setting_keys) {
     const auto& kind = settings[key.kind];
@@ -123,10 +166,17 @@ SettingsSave save_settings(const fs::path& data_dir, const PlanSettings& setting
         value = kind.count;
         break;
     }
-    if (auto written = profile.write(key.section, key.key, value); !written.ok) return {false, written.error};
+    if (auto written = profile.write(key.section, key.key, value); !written.ok) {
+      drop_aside(aside);
+      return {false, written.error, {}};
+    }
   }
   const auto saved = profile.save();
-  return {saved.ok, saved.error};
+  if (!saved.ok) {
+    drop_aside(aside);
+    return {false, saved.error, {}};
+  }
+  return {true, {}, aside};
 }
 
 }  // namespace plandesk

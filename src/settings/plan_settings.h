@@ -74,21 +74,31 @@ PlanSettings default_plan_settings();
 struct SettingsLoad {
   PlanSettings settings;
   std::string error;  // non-empty: the file could not be read or created; settings hold the defaults
+  // The file was read but holds none of the 29 keys (another program's file,
+  // random bytes): every kind reads as off, which the user should hear of.
+  bool no_plan_settings = false;
 };
 
 // Reads the settings from data_dir/mcmpz.ini, writing the default file first
-// when none exists (an existing file is never replaced). A switch is on only
-// for the exact text "真"; an absent key gives an unticked box or an empty text.
+// when none exists (an existing file is never replaced, nor written to). A
+// switch is on only for the exact text "真"; an absent key gives an unticked
+// box or an empty text. A file larger than profile_size_limit is not read:
+// the defaults are used and `error` says why.
 SettingsLoad load_settings(const std::filesystem::path& data_dir);
 
 struct SettingsSave {
   bool ok = true;
   std::string error;
+  // Where an oversized settings file was kept when this save replaced it.
+  std::filesystem::path set_aside;
 };
 
 // Writes the 29 keys into data_dir/mcmpz.ini, leaving every other line of the
 // file as it is. The file is replaced atomically, so a failed save leaves the
 // old file whole; an existing file that cannot be read is not overwritten.
+// A file too large to read is kept under another name (`set_aside`) and the
+// keys go into a new file: the user asked to save after being told the old
+// one is unusable, and nothing of it is lost.
 SettingsSave save_settings(const std::filesystem::path& data_dir, const PlanSettings& settings);
 
 }  // namespace plandesk

@@ -33,13 +33,25 @@ bool quoted(std::string_view s) {
   return s.size() >= 2 && is_quote(s.front()) && s.front() == s.back();
 }
 
-// ASCII letters folded to lower case. Folding UTF-8 is safe byte by byte:
-// every byte of a multi-byte character is 0x80 or above.
-std::string fold(std::string_view utf8) {
-  std::string out(utf8);
-  for (auto& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+// ASCII letters folded to lower case, stepping over GBK double-byte
+// characters, whose second byte may be an ASCII letter.
+std::string fold_gbk(std::string_view gbk) {
+  std::string out(gbk);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(out[i]);
+    if (byte >= 0x81 && byte <= 0xFE && i + 1 < out.size())
+      ++i;
+    else if (out[i] >= 'A' && out[i] <= 'Z')
+      out[i] = static_cast<char>(out[i] - 'A' + 'a');
+  }
   return out;
+}
+
+// The name a caller asks for, in the file's folded form; nullopt when GBK
+// cannot hold it, so no such name can be in the file.
+std::optional<std::string> wanted_name(std::string_view utf8) {
+  if (!fits_gbk(utf8)) return std::nullopt;
+  return fold_gbk(utf8_to_gbk(trim(utf8)));
 }
 
 // Position of an ASCII byte in GBK text, stepping over double-byte
@@ -56,50 +68,27 @@ std::size_t find_gbk(std::string_view gbk, char wanted) {
   return std::string_view::npos;
 }
 
-enum class LineKind { section, key, other };
-
-struct Line {
-  std::size_t begin = 0;
-  std::size_t content_end = 0;  // before "\r\n" or "\n"
-  std::size_t end = 0;          // after the line break, if any
-  LineKind kind = LineKind::other;
-  std::string_view name;   // section or key name, GBK, trimmed
-  std::string_view value;  // GBK, trimmed
-};
-
-std::vector<Line> split_lines(std::string_view bytes) {
-  std::vector<Line> lines;
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    Line line;
-    line.begin = pos;
-    const auto nl = bytes.find('\n', pos);
-    line.end = nl == std::string_view::npos ? bytes.size() : nl + 1;
-    line.content_end = nl == std::string_view::npos ? bytes.size() : nl;
-    if (line.content_end > line.begin && bytes[line.content_end - 1] == '\r') --line.content_end;
-    const auto content = trim(bytes.substr(line.begin, line.content_end - line.begin));
-    if (!content.empty() && content.front() == '[') {
-      auto inner = content.substr(1);
-      inner = inner.substr(0, find_gbk(inner, ']'));
-      line.kind = LineKind::section;
-      line.name = trim(inner);
-    } else if (!content.empty() && content.front() != ';') {
-      // "=" (0x3D) never occurs inside a GBK double-byte character.
-      const auto eq = content.find('=');
-      if (eq != std::string_view::npos) {
-        line.kind = LineKind::key;
-        line.name = trim(content.substr(0, eq));
-        line.value = trim(content.substr(eq + 1));
-      }
-    }
-    lines.push_back(line);
-    pos = line.end;
-  }
-  return lines;
+// The name of a section line ("[name]"), nullopt for any other line.
+std::optional<std::string_view> section_name(std::string_view content) {
+  content = trim(content);
+  if (content.empty() || content.front() != '[') return std::nullopt;
+  const auto inner = content.substr(1);
+  return trim(inner.substr(0, find_gbk(inner, ']')));
 }
 
-bool same_name(std::string_view gbk_name, const std::string& folded_utf8) {
-  return fold(gbk_to_utf8(gbk_name)) == folded_utf8;
+struct KeyLine {
+  std::string_view name;
+  std::string_view value;
+};
+
+// A key line ("name=value"); nullopt for section, comment and other lines.
+// "=" (0x3D) never occurs inside a GBK double-byte character.
+std::optional<KeyLine> key_line(std::string_view content) {
+  content = trim(content);
+  if (content.empty() || content.front() == '[' || content.front() == ';') return std::nullopt;
+  const auto eq = content.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  return KeyLine{trim(content.substr(0, eq)), trim(content.substr(eq + 1))};
 }
 
 std::string encode_value(std::string_view value) {
@@ -117,6 +106,11 @@ std::string describe(const fs::path& file) {
   return "“" + file.string() + "”";
 }
 
+std::string too_large_error(const fs::path& file, std::uintmax_t size) {
+  return "文件" + describe(file) + "过大（" + std::to_string(size) +
+         " 字节，超过 1 MB），不是本程序写的文件，没有读取";
+}
+
 }  // namespace
 
 ProfileLoad PrivateProfile::load(const fs::path& file) {
@@ -126,6 +120,11 @@ ProfileLoad PrivateProfile::load(const fs::path& file) {
   if (fs::is_directory(status)) return {std::nullopt, "无法读取文件" + describe(file) + "：这是一个文件夹"};
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {std::nullopt, "无法读取文件" + describe(file) + "：" + std::strerror(errno)};
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > profile_size_limit) {
+    ::close(fd);
+    return {std::nullopt, too_large_error(file, static_cast<std::uintmax_t>(info.st_size)), true};
+  }
   std::string bytes;
   char buffer[4096];
   for (;;) {
@@ -138,29 +137,72 @@ ProfileLoad PrivateProfile::load(const fs::path& file) {
       return {std::nullopt, "无法读取文件" + describe(file) + "：" + std::strerror(error)};
     }
     bytes.append(buffer, static_cast<std::size_t>(n));
+    // A file that grows while it is read is held to the same bound.
+    if (bytes.size() > profile_size_limit) {
+      ::close(fd);
+      return {std::nullopt, too_large_error(file, bytes.size()), true};
+    }
   }
   ::close(fd);
   return {PrivateProfile(file, std::move(bytes)), {}};
 }
 
 PrivateProfile::PrivateProfile(fs::path file, std::string gbk_bytes)
-    : file_(std::move(file)), bytes_(std::move(gbk_bytes)) {}
+    : file_(std::move(file)), bytes_(std::move(gbk_bytes)) {
+  index();
+}
 
-std::optional<std::string> PrivateProfile::find(std::string_view section, std::string_view key) const {
-  const auto wanted_section = fold(section);
-  const auto wanted_key = fold(trim(key));
-  bool inside = false;
-  for (const auto& line : split_lines(bytes_)) {
-    if (line.kind == LineKind::section) {
-      if (inside) break;  // only the first section of that name counts
-      inside = same_name(line.name, wanted_section);
-    } else if (inside && line.kind == LineKind::key && same_name(line.name, wanted_key)) {
-      auto value = line.value;
-      if (quoted(value)) value = value.substr(1, value.size() - 2);
-      return gbk_to_utf8(value);
+void PrivateProfile::index() {
+  const std::string_view bytes = bytes_;
+  Section* section = nullptr;  // the section the current line is in; null outside a first one
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    Line line;
+    line.begin = pos;
+    const auto brk = bytes.find_first_of("\r\n", pos);
+    line.content_end = brk == std::string_view::npos ? bytes.size() : brk;
+    line.end = line.content_end;
+    if (line.end < bytes.size()) line.end += bytes.compare(line.end, 2, "\r\n") == 0 ? 2u : 1u;
+    const LineRef ref = lines_.size();
+    lines_.push_back(line);
+    pos = line.end;
+
+    const auto text = bytes.substr(line.begin, line.content_end - line.begin);
+    if (const auto name = section_name(text)) {
+      const auto [it, first] = sections_.try_emplace(fold_gbk(*name), Section{ref, {}});
+      section = first ? &it->second : nullptr;
+    } else if (section && !trim(text).empty()) {
+      section->tail = ref;
+      if (const auto key = key_line(text)) section->keys.try_emplace(fold_gbk(key->name), ref);
     }
   }
-  return std::nullopt;
+}
+
+std::string_view PrivateProfile::content(LineRef line) const {
+  if (line > lines_.size()) return added_[line - lines_.size() - 1];
+  if (const auto it = replaced_.find(line); it != replaced_.end()) return it->second;
+  const auto& l = lines_[line];
+  return std::string_view(bytes_).substr(l.begin, l.content_end - l.begin);
+}
+
+PrivateProfile::LineRef PrivateProfile::add_line_after(LineRef anchor, std::string content) {
+  added_.push_back(std::move(content));
+  const LineRef ref = lines_.size() + added_.size();
+  added_after_[anchor].push_back(ref);
+  return ref;
+}
+
+std::optional<std::string> PrivateProfile::find(std::string_view section, std::string_view key) const {
+  const auto wanted_section = wanted_name(section);
+  const auto wanted_key = wanted_name(key);
+  if (!wanted_section || !wanted_key) return std::nullopt;
+  const auto found_section = sections_.find(*wanted_section);
+  if (found_section == sections_.end()) return std::nullopt;
+  const auto found_key = found_section->second.keys.find(*wanted_key);
+  if (found_key == found_section->second.keys.end()) return std::nullopt;
+  auto value = key_line(content(found_key->second))->value;
+  if (quoted(value)) value = value.substr(1, value.size() - 2);
+  return gbk_to_utf8(value);
 }
 
 std::string PrivateProfile::read(std::string_view section, std::string_view key) const {
@@ -170,53 +212,64 @@ std::string PrivateProfile::read(std::string_view section, std::string_view key)
 ProfileStatus PrivateProfile::write(std::string_view section, std::string_view key, std::string_view value) {
   key = trim(key);
   section = trim(section);
-  if (key.empty() || key.find('=') != std::string_view::npos || has_line_break(key))
+  if (key.empty() || key.find('=') != std::string_view::npos || has_line_break(key) || !fits_gbk(key))
     return {false, "设置项名称无效：" + std::string(key)};
-  if (section.find(']') != std::string_view::npos || has_line_break(section))
+  if (section.find(']') != std::string_view::npos || has_line_break(section) || !fits_gbk(section))
     return {false, "设置段名称无效：" + std::string(section)};
   if (has_line_break(value)) return {false, "设置值不能包含换行：" + std::string(key)};
   // GBK would turn such a character into "?", and the value would not come
   // back as typed.
   if (!fits_gbk(value)) return {false, "设置值含有无法保存的字符：" + std::string(key)};
 
-  const std::string new_line = utf8_to_gbk(key) + "=" + utf8_to_gbk(encode_value(value));
-  const auto wanted_section = fold(section);
-  const auto wanted_key = fold(key);
-  const auto lines = split_lines(bytes_);
-
-  // Where the section ends: after its last non-blank line.
-  std::optional<std::size_t> section_tail;
-  bool inside = false;
-  for (const auto& line : lines) {
-    if (line.kind == LineKind::section) {
-      if (inside) break;  // only the first section of that name counts
-      inside = same_name(line.name, wanted_section);
-      if (inside) section_tail = line.end;
-      continue;
-    }
-    if (!inside) continue;
-    if (line.kind == LineKind::key && same_name(line.name, wanted_key)) {
-      bytes_.replace(line.begin, line.content_end - line.begin, new_line);
-      return {};
-    }
-    if (!trim(std::string_view(bytes_).substr(line.begin, line.content_end - line.begin)).empty())
-      section_tail = line.end;
+  std::string new_line = utf8_to_gbk(key) + "=" + utf8_to_gbk(encode_value(value));
+  auto found_section = sections_.find(*wanted_name(section));
+  if (found_section == sections_.end()) {
+    // A missing section goes at the end of the file.
+    const LineRef header = add_line_after(lines_.size(), "[" + utf8_to_gbk(section) + "]");
+    found_section = sections_.emplace(*wanted_name(section), Section{header, {}}).first;
   }
-
-  if (section_tail) {
-    std::string insert = new_line + "\r\n";
-    // The section's last line may be the file's last line without a break.
-    if (*section_tail > 0 && bytes_[*section_tail - 1] != '\n') insert = "\r\n" + insert;
-    bytes_.insert(*section_tail, insert);
+  Section& target = found_section->second;
+  const auto folded_key = *wanted_name(key);
+  if (const auto found_key = target.keys.find(folded_key); found_key != target.keys.end()) {
+    if (found_key->second > lines_.size())
+      added_[found_key->second - lines_.size() - 1] = std::move(new_line);
+    else
+      replaced_[found_key->second] = std::move(new_line);
     return {};
   }
-  if (!bytes_.empty() && bytes_.back() != '\n') bytes_ += "\r\n";
-  bytes_ += "[" + utf8_to_gbk(section) + "]\r\n" + new_line + "\r\n";
+  target.keys.emplace(folded_key, add_line_after(target.tail, std::move(new_line)));
   return {};
 }
 
+// A line read keeps its own line end; a line added after a last line that
+// had none gives it "\r\n" first, so nothing is glued onto another line.
+void PrivateProfile::render(LineRef line, std::string& out) const {
+  if (line != lines_.size()) out += content(line);
+  if (line > lines_.size()) {
+    out += "\r\n";
+  } else if (line < lines_.size()) {
+    const auto& l = lines_[line];
+    const bool last = line + 1 == lines_.size();
+    if (l.end > l.content_end)
+      out.append(bytes_, l.content_end, l.end - l.content_end);
+    else if (last && (added_after_.contains(line) || added_after_.contains(lines_.size())))
+      out += "\r\n";
+  }
+  if (const auto it = added_after_.find(line); it != added_after_.end())
+    for (const LineRef added : it->second) render(added, out);
+}
+
+std::string PrivateProfile::bytes() const {
+  if (replaced_.empty() && added_.empty()) return bytes_;
+  std::string out;
+  out.reserve(bytes_.size() + 64 * added_.size());
+  for (LineRef line = 0; line < lines_.size(); ++line) render(line, out);
+  render(lines_.size(), out);
+  return out;
+}
+
 ProfileStatus PrivateProfile::save() const {
-  return write_file_atomically(file_, bytes_);
+  return write_file_atomically(file_, bytes());
 }
 
 ProfileStatus write_file_atomically(const fs::path& file, std::string_view bytes) {

@@ -3,11 +3,19 @@
 // private-profile functions do it: a write replaces or adds only its own key
 // and leaves every other line of the file exactly as it was, so hand edits,
 // comments and keys the program does not know survive.
+//
+// The file is taken apart once, in one pass, into an index of sections and
+// keys; look-ups use the index and writes are kept as edits that `bytes()`
+// and `save()` apply in one more pass. CR, LF and CRLF all end a line.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace plandesk {
 
@@ -18,10 +26,15 @@ struct ProfileStatus {
 
 struct ProfileLoad;
 
+// No ini file of the program comes near this size; a bigger file is some
+// other file, and reading it would only hold up the user.
+inline constexpr std::uintmax_t profile_size_limit = 1024 * 1024;
+
 class PrivateProfile {
  public:
   // Reads the whole file. A missing file gives an empty profile (the first
-  // write creates it); a file that exists but cannot be read is an error.
+  // write creates it); a file that exists but cannot be read, or is larger
+  // than profile_size_limit, is an error, and the file is not read at all.
   static ProfileLoad load(const std::filesystem::path& file);
 
   // A profile over bytes already in memory (GBK), saved to `file`.
@@ -46,17 +59,44 @@ class PrivateProfile {
   // folder, readable by the owner only, renamed over the old one).
   ProfileStatus save() const;
 
-  const std::string& bytes() const { return bytes_; }
+  // The file's bytes with the writes made so far.
+  std::string bytes() const;
   const std::filesystem::path& file() const { return file_; }
 
  private:
+  // A line of the file read (below lines_.size()), the end of the file
+  // (lines_.size()), or a line added by a write (above it).
+  using LineRef = std::size_t;
+
+  struct Line {
+    std::size_t begin = 0;
+    std::size_t content_end = 0;  // where its line end starts
+    std::size_t end = 0;          // after its line end ("\r\n", "\n", "\r" or none)
+  };
+  struct Section {
+    LineRef tail = 0;                               // its last line that is not blank: added keys go after it
+    std::unordered_map<std::string, LineRef> keys;  // folded GBK name -> first line of that key
+  };
+
+  void index();
+  std::string_view content(LineRef line) const;
+  LineRef add_line_after(LineRef anchor, std::string content);
+  void render(LineRef line, std::string& out) const;
+
   std::filesystem::path file_;
-  std::string bytes_;
+  std::string bytes_;  // as read
+  std::vector<Line> lines_;
+  // Only the first section of a name counts, as with the platform's functions.
+  std::unordered_map<std::string, Section> sections_;  // folded GBK name -> section
+  std::unordered_map<LineRef, std::string> replaced_;  // lines read whose content a write replaced
+  std::vector<std::string> added_;                     // contents of added lines, each ended by "\r\n"
+  std::unordered_map<LineRef, std::vector<LineRef>> added_after_;  // in file order
 };
 
 struct ProfileLoad {
-  std::optional<PrivateProfile> profile;  // empty when the file exists but cannot be read
+  std::optional<PrivateProfile> profile;  // empty when the file exists but cannot be used
   std::string error;
+  bool too_large = false;  // larger than profile_size_limit; not read
 };
 
 // Writes `bytes` to `file` atomically with owner-only permissions.

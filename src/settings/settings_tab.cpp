@@ -149,6 +149,11 @@ void SettingsTab::load_settings() {
   if (!loaded.error.empty())
     messages_.show(this, MessageIcon::warning,
                    QStringLiteral("读取设置文件失败，暂时使用默认设置。\n%1").arg(text_of(loaded.error)));
+  else if (loaded.no_plan_settings)
+    messages_.show(this, MessageIcon::warning,
+                   QStringLiteral("设置文件“%1”中没有任何计划设置，所有计划暂时关闭。\n"
+                                  "文件保持原样；在“设置”页选好后点击“保存设置”即可写入。")
+                       .arg(QString::fromStdString((data_dir_ / settings_file_name).string())));
 }
 
 bool SettingsTab::save_settings() {
@@ -161,6 +166,10 @@ bool SettingsTab::save_settings() {
     return false;
   }
   saved_note_->setText(QStringLiteral("设置已保存"));
+  if (!saved.set_aside.empty())
+    messages_.show(this, MessageIcon::information,
+                   QStringLiteral("原来的设置文件过大，无法使用，已改名保存为“%1”；设置已写入新的设置文件。")
+                       .arg(QString::fromStdString(saved.set_aside.string())));
   return true;
 }
 

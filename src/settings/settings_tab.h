@@ -27,8 +27,10 @@ class SettingsTab : public QWidget {
   void set_settings(const PlanSettings& settings);
 
   // Fills the controls from the file, writing the default file first when
-  // there is none. A file that cannot be used is reported; the controls then
-  // show the defaults.
+  // there is none. A file that cannot be used (unreadable, too large) is
+  // reported; the controls then show the defaults. A file without any plan
+  // setting is reported too, and its empty reading shown. Called once per
+  // start, so each report comes once.
   void load_settings();
   // What "保存设置" does. False, after telling the user, when the file could
   // not be written; the controls keep their values.

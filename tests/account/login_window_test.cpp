@@ -17,6 +17,8 @@ namespace {
 namespace names = testing::design_names::login;
 
 using testing::control;
+using testing::read_bytes;
+using testing::write_bytes;
 
 class LoginWindowTest : public testing::AccountFixture {
  protected:
@@ -212,6 +214,26 @@ TEST_F(LoginWindowTest, RegistrationHidesTheLoginUntilItCloses) {
   EXPECT_EQ(user_box()->text(), "typed");
   ASSERT_EVENTUALLY_EQ(testing::find_top_level("RegistrationWindow"), nullptr);
   EXPECT_EQ(finished->count(), 0);
+}
+
+TEST_F(LoginWindowTest, AnOversizedSavedLoginIsReportedAndNeverOverwritten) {
+  std::string big = utf8_to_gbk("[配置]\r\nuser=demo\r\nupwd=demo123\r\n");
+  big.resize(2 * 1024 * 1024, '\n');
+  write_bytes(dir / credentials_file_name, big);
+  server.reply("/chkuser.asp", "willcome");
+  open();
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::warning);
+  EXPECT_TRUE(messages.shown[0].text.contains("hydwdsys.sht"));
+  EXPECT_TRUE(messages.shown[0].text.contains("1 MB"));
+  EXPECT_EQ(user_box()->text(), "");
+  EXPECT_EQ(password_box()->text(), "");
+
+  log_in_as("demo", "demo123");
+  ASSERT_TRUE(finished->wait());
+  EXPECT_EQ(finished->at(0).at(0).toBool(), true) << "the login itself goes on";
+  EXPECT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(read_bytes(dir / credentials_file_name), big);
 }
 
 }  // namespace

@@ -76,5 +76,28 @@ TEST_F(SavedCredentialsTest, UnwritableFolderIsReported) {
   EXPECT_FALSE(save_credentials(missing, {"demo", "demo123"}).ok);
 }
 
+// No saved login comes near 1 MB: a bigger file is not read, is reported,
+// and no write replaces it.
+TEST_F(SavedCredentialsTest, AnOversizedFileIsNeitherReadNorWritten) {
+  std::string big = utf8_to_gbk("[配置]\r\nuser=demo\r\nupwd=demo123\r\n");
+  big.resize(2 * 1024 * 1024, '\n');
+  write_bytes(file, big);
+
+  std::string unusable;
+  const SavedCredentials saved = read_saved_credentials(file, &unusable);
+  EXPECT_EQ(saved.user_name, "");
+  EXPECT_EQ(saved.password, "");
+  EXPECT_NE(unusable.find("hydwdsys.sht"), std::string::npos) << unusable;
+  EXPECT_FALSE(save_credentials(file, {"demo", "new"}).ok);
+  EXPECT_FALSE(update_saved_password(file, "demo", "newpass1").ok);
+  EXPECT_EQ(read_bytes(file), big);
+
+  // A file that merely has a saved login gives no such report.
+  ASSERT_TRUE(save_credentials(dir / "other.sht", {"demo", "demo123"}).ok);
+  std::string none;
+  EXPECT_EQ(read_saved_credentials(dir / "other.sht", &none).user_name, "demo");
+  EXPECT_EQ(none, "");
+}
+
 }  // namespace
 }  // namespace plandesk

@@ -66,6 +66,24 @@ class Program {
     return false;
   }
   void terminate() const { ::kill(pid_, SIGTERM); }
+  pid_t pid() const { return pid_; }
+
+  // Waits at most `guard` for the program to end; false when it is still
+  // running. The guard only keeps a hanging program from hanging the suite.
+  bool ends_within(std::chrono::seconds guard) {
+    const auto until = std::chrono::steady_clock::now() + guard;
+    while (std::chrono::steady_clock::now() < until) {
+      int status = 0;
+      const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+      if (done == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  int exit_code() const { return status_; }
 
   // The exit code, or -1 when the program did not exit normally.
   int wait() {
@@ -88,6 +106,48 @@ class Program {
   std::filesystem::path out_, err_;
   pid_t pid_ = -1;
   int status_ = -1;
+};
+
+// A virtual X display of its own (Xvfb), so that the program's real
+// message boxes can be shown; empty when Xvfb is not installed.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args{"Xvfb", "-displayfd", "3", "-nolisten",
+                                  "tcp",  "-screen",    "0", "800x600x24"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    char* envp[] = {nullptr};
+    if (posix_spawn(&pid_, "/usr/bin/Xvfb", &actions, nullptr, argv.data(), envp) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    // Xvfb writes its display number once it accepts clients.
+    std::string number;
+    char c = 0;
+    while (pid_ > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~VirtualDisplay() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
 };
 
 class ProgramTest : public ::testing::Test {
@@ -147,6 +207,29 @@ TEST_F(ProgramTest, CommandLine) {
     EXPECT_EQ(program.wait(), c.exit_code) << what << ": " << program.err();
     EXPECT_NE(program.out().find(c.out), std::string::npos) << what << ": " << program.out();
     EXPECT_NE(program.err().find(c.err), std::string::npos) << what << ": " << program.err();
+  }
+}
+
+// A start-up failure waits in a box for its OK; a session that ends (SIGTERM)
+// or Ctrl+C (SIGINT) meanwhile ends the program instead of being ignored.
+TEST_F(ProgramTest, TerminationClosesAStartUpFailureBox) {
+  if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/setup)";
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  const auto not_a_folder = home.path() / "data";
+  testing::write_bytes(not_a_folder, "x");
+  for (const int signal : {SIGTERM, SIGINT}) {
+    Program program({"--data-dir", not_a_folder.string(), "--service-url", "http://127.0.0.1:1"},
+                    env(false, display.name()), files.path());
+    ASSERT_TRUE(program.started());
+    // The line on standard error comes right before the box.
+    for (int i = 0; i < 30000 && program.err().find("数据目录不是文件夹") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(program.err().find("数据目录不是文件夹"), std::string::npos) << program.err();
+    ::kill(program.pid(), signal);
+    ASSERT_TRUE(program.ends_within(std::chrono::seconds(60))) << "signal " << signal << " was ignored";
+    EXPECT_EQ(program.exit_code(), 1) << program.err();
+    EXPECT_EQ(testing::read_bytes(not_a_folder), "x");
   }
 }
 

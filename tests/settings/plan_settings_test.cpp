@@ -165,5 +165,93 @@ TEST(PlanSettings, FailuresAreReportedAndLoseNothing) {
   EXPECT_TRUE(std::filesystem::is_directory(ini(dir)));
 }
 
+// However the file's lines end, a save keeps every value it did not change:
+// a switch that was on stays on.
+TEST(PlanSettings, EveryLineEndSurvivesASave) {
+  struct Case {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"last line ended by CR", "[ssc]\r\n后一定位开关=真\r"},
+      {"last line ended by LF", "[ssc]\r\n后一定位开关=真\n"},
+      {"last line ended by CRLF", "[ssc]\r\n后一定位开关=真\r\n"},
+      {"last line without an end", "[ssc]\r\n后一定位开关=真"},
+      {"CR only", "[ssc]\r后一定位开关=真\r后一定位周期=4\r"},
+      {"LF only", "[ssc]\n后一定位开关=真\n后一定位周期=4\n"},
+      {"mixed", "[ssc]\n后一定位周期=4\r后一定位开关=真\r\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_bytes(ini(dir), utf8_to_gbk(c.file));
+    const auto loaded = load_settings(dir.path());
+    ASSERT_TRUE(loaded.settings[SettingsKind::ssc_single].enabled) << c.name;
+    ASSERT_TRUE(save_settings(dir.path(), loaded.settings).ok) << c.name;
+
+    const auto reloaded = load_settings(dir.path()).settings;
+    EXPECT_TRUE(reloaded[SettingsKind::ssc_single].enabled) << c.name;
+    EXPECT_EQ(reloaded, loaded.settings) << c.name;
+    const auto text = gbk_to_utf8(read_bytes(ini(dir)));
+    EXPECT_EQ(text.find("后一定位开关"), text.rfind("后一定位开关")) << c.name << ": key written once";
+    EXPECT_TRUE(text.ends_with("11x5百位注数=\r\n")) << c.name;
+  }
+}
+
+TEST(PlanSettings, AFileTooLargeToBeSettingsIsNeitherReadNorChangedUntilSaved) {
+  TempDir dir;
+  std::string big = utf8_to_gbk("[ssc]\r\n后一定位开关=假\r\n");
+  big.resize(2 * 1024 * 1024, '\n');
+  write_bytes(ini(dir), big);
+
+  const auto loaded = load_settings(dir.path());
+  EXPECT_NE(loaded.error.find("mcmpz.ini"), std::string::npos) << loaded.error;
+  EXPECT_NE(loaded.error.find("1 MB"), std::string::npos) << loaded.error;
+  EXPECT_FALSE(loaded.no_plan_settings);
+  EXPECT_TRUE(loaded.settings[SettingsKind::ssc_single].enabled) << "the defaults apply, not the file's 假";
+  EXPECT_EQ(loaded.settings[SettingsKind::ssc_three].count, "500");
+  EXPECT_EQ(read_bytes(ini(dir)), big);
+
+  // Saving is the user's own choice: the old bytes are kept beside the new file.
+  auto settings = loaded.settings;
+  settings[SettingsKind::pk10_first].cycle = "8";
+  const auto saved = save_settings(dir.path(), settings);
+  ASSERT_TRUE(saved.ok) << saved.error;
+  EXPECT_EQ(saved.set_aside, dir / "mcmpz.ini.too-large");
+  EXPECT_EQ(read_bytes(dir / "mcmpz.ini.too-large"), big);
+  EXPECT_LT(read_bytes(ini(dir)).size(), 1000u);
+  EXPECT_EQ(load_settings(dir.path()).settings, settings);
+
+  // A second oversized file does not replace the first one kept.
+  write_bytes(ini(dir), big + "x");
+  ASSERT_TRUE(save_settings(dir.path(), settings).ok);
+  EXPECT_EQ(read_bytes(dir / "mcmpz.ini.too-large"), big);
+  EXPECT_EQ(read_bytes(dir / "mcmpz.ini.too-large-2"), big + "x");
+}
+
+TEST(PlanSettings, AFileWithoutAnyPlanSettingIsNoticedAndLeftAlone) {
+  struct Case {
+    const char* name;
+    std::string gbk_file;
+    bool no_plan_settings;
+  } cases[] = {
+      {"random bytes", std::string("\x8f\x00\xff\x13\x7f[\x81]=\r\n\x01", 12), true},
+      {"another program's ini", "[window]\r\nwidth=800\r\n[ssc]\r\ncolour=red\r\n", true},
+      {"empty", "", true},
+      {"the keys in another section", utf8_to_gbk("[pk10]\r\n后一定位开关=真\r\n"), true},
+      {"one key of 29", utf8_to_gbk("[11x5]\r\n11x5千位注数=5\r\n"), false},
+      {"one key with an empty value", utf8_to_gbk("[ssc]\r\n后二周期=\r\n"), false},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_bytes(ini(dir), c.gbk_file);
+    const auto loaded = load_settings(dir.path());
+    EXPECT_TRUE(loaded.error.empty()) << c.name << ": " << loaded.error;
+    EXPECT_EQ(loaded.no_plan_settings, c.no_plan_settings) << c.name;
+    EXPECT_EQ(read_bytes(ini(dir)), c.gbk_file) << c.name;
+    if (c.no_plan_settings) {
+      for (const auto& kind : loaded.settings.kinds) EXPECT_EQ(kind, KindSettings{}) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plandesk

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <tuple>
+
 #include "support/temp_dir.h"
 #include "text/gbk.h"
 
@@ -12,6 +14,7 @@ namespace {
 using testing::read_bytes;
 using testing::TempDir;
 using testing::write_bytes;
+using namespace std::string_literals;
 
 PrivateProfile profile_of(const std::string& utf8_text) {
   return PrivateProfile({}, utf8_to_gbk(utf8_text));
@@ -155,6 +158,124 @@ TEST(PrivateProfile, ReportsFilesItCannotUse) {
   const auto status = PrivateProfile(dir / "plain" / "p.ini", "[a]\r\n").save();
   EXPECT_FALSE(status.ok);
   EXPECT_NE(status.error.find("p.ini"), std::string::npos);
+}
+
+// CR, LF and CRLF each end a line, as editors on every platform write them.
+TEST(PrivateProfile, EveryKindOfLineEndEndsALine) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* section;
+    const char* key;
+    std::optional<std::string> value;
+  } cases[] = {
+      {"lone CR throughout", "[a]\rk=1\rj=2\r", "a", "j", "2"},
+      {"lone CR after the section", "[a]\rk=1\n", "a", "k", "1"},
+      {"CR as the last byte", "[a]\r\nk=真\r", "a", "k", "真"},
+      {"CR then CRLF is two line ends", "[a]\r\r\nk=1\r\r\n", "a", "k", "1"},
+      {"LF CR is two line ends", "[a]\n\rk=1\n\r", "a", "k", "1"},
+      {"a key behind CR in another section", "[a]\r[b]\rk=2\r", "a", "k", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const PrivateProfile profile({}, utf8_to_gbk(c.bytes));
+    EXPECT_EQ(profile.find(c.section, c.key), c.value) << c.name;
+  }
+}
+
+// A line added after another never merges with that line's own line end:
+// "\r" followed by "\r\n" would read as "\r" left in the value.
+TEST(PrivateProfile, AddedLinesKeepEveryLineEndAsItWas) {
+  struct Case {
+    const char* name;
+    std::string before;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
+  } cases[] = {
+      {"after a last line ended by CR", "[a]\r\nk=真\r", "a", "z", "3", "[a]\r\nk=真\rz=3\r\n"},
+      {"replacing keeps the CR", "[a]\r\nk=真\r", "a", "k", "假", "[a]\r\nk=假\r"},
+      {"a section after a last line ended by CR", "[a]\rk=1\r", "b", "y", "2", "[a]\rk=1\r[b]\r\ny=2\r\n"},
+      {"after a last line ended by LF", "[a]\nk=1\n", "a", "z", "3", "[a]\nk=1\nz=3\r\n"},
+      {"between lines ended by CR", "[a]\rk=1\r[b]\r", "a", "z", "3", "[a]\rk=1\rz=3\r\n[b]\r"},
+      // Found by fuzzing: hex 005bc5e4d6c30a757077643d0d.
+      {"the fuzzer's file", "\0[配置\nupwd=\r"s, "配置", "upwd", "x",
+       "\0[配置\nupwd=\r[配置]\r\nupwd=x\r\n"s},
+  };
+  for (const auto& c : cases) {
+    PrivateProfile profile({}, utf8_to_gbk(c.before));
+    ASSERT_TRUE(profile.write(c.section, c.key, c.value).ok) << c.name;
+    EXPECT_EQ(profile.bytes(), utf8_to_gbk(c.after)) << c.name;
+    const PrivateProfile reread({}, profile.bytes());
+    EXPECT_EQ(reread.find(c.section, c.key), c.value) << c.name;
+    if (std::string_view(c.key) != "k") {
+      EXPECT_EQ(reread.find("a", "k"), profile_of(c.before).find("a", "k"))
+          << c.name << ": other keys unchanged";
+    }
+  }
+}
+
+TEST(PrivateProfile, KeysAddedInTurnLandInTheirOwnSections) {
+  auto profile = profile_of("[a]\r\nx=1\r\n\r\n[b]\r\ny=1\r\n");
+  for (const auto& [section, key, value] : {std::tuple{"c", "k1", "1"},
+                                            {"a", "k2", "2"},
+                                            {"d", "k3", "3"},
+                                            {"c", "k4", "4"},
+                                            {"a", "k2", "5"},
+                                            {"c", "k1", "6"}})
+    ASSERT_TRUE(profile.write(section, key, value).ok) << key;
+  EXPECT_EQ(gbk_to_utf8(profile.bytes()),
+            "[a]\r\nx=1\r\nk2=5\r\n\r\n[b]\r\ny=1\r\n[c]\r\nk1=6\r\nk4=4\r\n[d]\r\nk3=3\r\n");
+  EXPECT_EQ(profile.find("c", "k4"), "4");
+  EXPECT_EQ(profile.find("A", "K2"), "5");
+}
+
+// "A" and "a" as the second byte of a double-byte character are different
+// characters, not the same one in another case.
+TEST(PrivateProfile, CaseFoldingLeavesDoubleByteCharactersAlone) {
+  const PrivateProfile profile({}, "[s]\r\n\x81\x41=upper\r\n\x81\x61=lower\r\n");
+  EXPECT_EQ(profile.find("s", gbk_to_utf8("\x81\x41")), "upper");
+  EXPECT_EQ(profile.find("s", gbk_to_utf8("\x81\x61")), "lower");
+}
+
+// Nothing the program writes comes near 1 MB: a bigger file is refused
+// without being read, and is left as it is.
+TEST(PrivateProfile, RefusesFilesAboveOneMegabyte) {
+  struct Case {
+    std::size_t size;
+    bool read;
+  } cases[] = {{1048576, true}, {1048577, false}, {2 * 1048576, false}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    const auto file = dir / "big.ini";
+    std::string bytes = "[a]\r\nk=1\r\n";
+    bytes.resize(c.size, '\n');
+    write_bytes(file, bytes);
+
+    auto loaded = PrivateProfile::load(file);
+    ASSERT_EQ(loaded.profile.has_value(), c.read) << c.size;
+    EXPECT_EQ(loaded.too_large, !c.read) << c.size;
+    if (c.read) {
+      EXPECT_EQ(loaded.profile->find("a", "k"), "1");
+    } else {
+      EXPECT_NE(loaded.error.find("big.ini"), std::string::npos) << loaded.error;
+      EXPECT_NE(loaded.error.find("1 MB"), std::string::npos) << loaded.error;
+    }
+    EXPECT_EQ(read_bytes(file), bytes) << c.size;
+  }
+}
+
+// A file just under the bound, mostly blank lines, is read and written in
+// full: keys at its very end are found, and a write keeps every byte else.
+TEST(PrivateProfile, ABigAllowedFileReadsAndWritesWhole) {
+  const std::string blank(900 * 1024, '\n');
+  const std::string before = "[a]\r\nfirst=1\r\n" + blank + "[b]\r\nlast=2\r\n";
+  PrivateProfile profile({}, before);
+  EXPECT_EQ(profile.find("a", "first"), "1");
+  EXPECT_EQ(profile.find("b", "last"), "2");
+  ASSERT_TRUE(profile.write("b", "last", "3").ok);
+  ASSERT_TRUE(profile.write("a", "added", "4").ok);
+  EXPECT_EQ(profile.bytes(), "[a]\r\nfirst=1\r\nadded=4\r\n" + blank + "[b]\r\nlast=3\r\n");
 }
 
 }  // namespace

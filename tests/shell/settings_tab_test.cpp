@@ -169,5 +169,63 @@ TEST_F(SettingsTabTest, ANewTabShowsWhatTheDefaultFileSays) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(SettingsTabTest, AnOversizedFileIsReportedOnceAndKeptUntilTheUserSaves) {
+  std::string big = utf8_to_gbk("[ssc]\r\n后二开关=假\r\n");
+  big.resize(2 * 1024 * 1024, '\n');
+  write_bytes(ini_of(dir), big);
+  messages.shown.clear();
+  build_window();
+
+  ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join("|").toStdString();
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::warning);
+  EXPECT_TRUE(messages.shown[0].text.contains("默认设置"));
+  EXPECT_TRUE(messages.shown[0].text.contains("mcmpz.ini"));
+  EXPECT_TRUE(messages.shown[0].text.contains("1 MB"));
+  expect_controls({{"选择框_ssc后二", nullptr, true}, {"编辑框_ssc后三注数", "500"}});
+  EXPECT_EQ(read_bytes(ini_of(dir)), big);
+
+  set_box("编辑框_PK第一名", "8");
+  QTest::mouseClick(find<QPushButton>("按钮3"), Qt::LeftButton);
+  ASSERT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(messages.shown[1].icon, MessageIcon::information);
+  EXPECT_TRUE(messages.shown[1].text.contains("mcmpz.ini.too-large"));
+  EXPECT_EQ(label_text("标签_保存结果"), "设置已保存");
+  EXPECT_EQ(read_bytes(dir / "mcmpz.ini.too-large"), big);
+
+  build_window();
+  EXPECT_EQ(messages.shown.size(), 2u) << "the new file is an ordinary one";
+  expect_controls({{"编辑框_PK第一名", "8"}, {"选择框_ssc后二", nullptr, true}});
+}
+
+TEST_F(SettingsTabTest, AFileWithoutPlanSettingsIsReportedAndLeftAsItIs) {
+  const std::string foreign = "[window]\r\nwidth=800\r\n\x81\x30\xfe garbage";
+  write_bytes(ini_of(dir), foreign);
+  messages.shown.clear();
+  build_window();
+
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::warning);
+  EXPECT_TRUE(messages.shown[0].text.contains("没有任何计划设置"));
+  EXPECT_TRUE(messages.shown[0].text.contains("mcmpz.ini"));
+  // What the file says is shown as it reads: every kind off, every box empty.
+  for (const auto* check : window->findChildren<QCheckBox*>()) {
+    if (check->objectName().startsWith("选择框_")) {
+      EXPECT_FALSE(check->isChecked()) << qPrintable(check->objectName());
+    }
+  }
+  expect_controls({{"编辑框_ssc后一定位", ""}, {"编辑框_11x5百位注数", ""}});
+  EXPECT_EQ(read_bytes(ini_of(dir)), foreign);
+
+  set_checked("选择框_ssc后二", true);
+  set_box("编辑框_ssc后二", "4");
+  QTest::mouseClick(find<QPushButton>("按钮3"), Qt::LeftButton);
+  EXPECT_EQ(messages.shown.size(), 1u);
+  EXPECT_TRUE(read_bytes(ini_of(dir)).starts_with("[window]\r\nwidth=800\r\n"));
+
+  build_window();
+  EXPECT_EQ(messages.shown.size(), 1u) << "the saved file holds plan settings";
+  expect_controls({{"选择框_ssc后二", nullptr, true}, {"编辑框_ssc后二", "4"}});
+}
+
 }  // namespace
 }  // namespace plandesk::testing
