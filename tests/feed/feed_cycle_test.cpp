@@ -133,9 +133,9 @@ struct Step {
   std::vector<int> kinds = {};  // the kinds run, in dispatch order
 };
 
-void run_scenario(const std::vector<Step>& steps, FeedState& state) {
+void run_scenario(const std::vector<Step>& scenario, FeedState& state) {
   const auto settings = default_like_settings();
-  for (const auto& step : steps) {
+  for (const auto& step : scenario) {
     if (step.trigger == select) note_selection(state, step.lottery);
     const auto poll = step.issue ? poll_of(step.lottery, step.issue) : unusable_poll(step.lottery);
     const auto decision = decide_feed_cycle(state, step.lottery, poll, settings);
