@@ -79,12 +79,19 @@ GuardedHttpServer::GuardedHttpServer(const RequestLimits& limits, RefusalHandler
   set_payload_max_length(limits_.max_body_bytes);
 }
 
+void GuardedHttpServer::widen_backlog() {
+  const socket_t sock = svr_sock_;
+  if (sock != INVALID_SOCKET) ::listen(sock, SOMAXCONN);
+}
+
 bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
   const int yes = 1;
   ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
   ConnectionStream stream(sock, duration_of(read_timeout_sec_, read_timeout_usec_),
                           duration_of(write_timeout_sec_, write_timeout_usec_));
-  const auto running = [this] { return is_running(); };
+  // stop() closes the listening socket at once; is_running() stays true
+  // until every connection has ended, so it cannot end an idle wait.
+  const auto running = [this] { return svr_sock_ != INVALID_SOCKET; };
   bool refused = false;
   for (std::size_t left = keep_alive_max_count_; left > 0 && !refused; --left) {
     if (!stream.wait_for_request(milliseconds(keep_alive_timeout_sec_ * 1000), running)) break;

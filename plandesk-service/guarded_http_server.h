@@ -26,6 +26,10 @@ class GuardedHttpServer : public httplib::Server {
 
   GuardedHttpServer(const RequestLimits& limits, RefusalHandler on_refusal);
 
+  // After binding: the library listens with a backlog of 5, so a burst of
+  // connections waits a second for retried handshakes; this widens it.
+  void widen_backlog();
+
  private:
   // Called by the library on a worker thread for each accepted connection.
   bool process_and_close_socket(socket_t sock) override;

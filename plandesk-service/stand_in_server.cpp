@@ -100,8 +100,9 @@ StandInServer::~StandInServer() {
 
 int StandInServer::bind(int port) {
   if (!ok()) return -1;
-  if (port == 0) return http_.bind_to_any_port(host);
-  return http_.bind_to_port(host, port) ? port : -1;
+  const int bound = port == 0 ? http_.bind_to_any_port(host) : (http_.bind_to_port(host, port) ? port : -1);
+  if (bound > 0) http_.widen_backlog();
+  return bound;
 }
 
 void StandInServer::run() {
