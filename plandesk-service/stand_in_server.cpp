@@ -20,10 +20,14 @@ std::string status_text(int status) {
       return "not found";
     case 405:
       return "method not allowed: only GET is served";
+    case 408:
+      return "request timeout";
     case 413:
       return "request too large";
     case 414:
       return "request target too long";
+    case 431:
+      return "request header fields too large";
     default:
       return "error " + std::to_string(status);
   }
@@ -31,7 +35,12 @@ std::string status_text(int status) {
 
 }  // namespace
 
-StandInServer::StandInServer(ServerSettings settings) : settings_(std::move(settings)) {
+StandInServer::StandInServer(ServerSettings settings)
+    : settings_(std::move(settings)),
+      http_(settings_.limits, [this](const httplib::Request& request, httplib::Response& response) {
+        respond(response, {response.status, status_text(response.status)});
+        log_line(request.method, request.target, response.status);
+      }) {
   std::error_code ec;
   std::filesystem::create_directories(settings_.data_dir, ec);
   if (ec) {
@@ -91,8 +100,9 @@ StandInServer::~StandInServer() {
 
 int StandInServer::bind(int port) {
   if (!ok()) return -1;
-  if (port == 0) return http_.bind_to_any_port(host);
-  return http_.bind_to_port(host, port) ? port : -1;
+  const int bound = port == 0 ? http_.bind_to_any_port(host) : (http_.bind_to_port(host, port) ? port : -1);
+  if (bound > 0) http_.widen_backlog();
+  return bound;
 }
 
 void StandInServer::run() {

@@ -22,6 +22,8 @@
 #include "plandesk-service/date_time.h"
 #include "plandesk-service/draw_board.h"
 #include "plandesk-service/endpoints.h"
+#include "plandesk-service/guarded_http_server.h"
+#include "plandesk-service/request_limits.h"
 
 namespace plandesk::stand_in {
 
@@ -34,6 +36,7 @@ struct ServerSettings {
   std::optional<std::chrono::year_month_day> start_day;  // default: today
   std::size_t initial_draws = 60;
   std::ostream* log = nullptr;  // one line per request; nullptr: no log
+  RequestLimits limits;
   Clock clock = [] { return std::chrono::system_clock::now(); };
 };
 
@@ -74,7 +77,7 @@ class StandInServer {
   std::unique_ptr<AccountStore> accounts_;
   std::unique_ptr<DrawBoard> draws_;
   std::unique_ptr<Endpoints> endpoints_;
-  httplib::Server http_;
+  GuardedHttpServer http_;
 
   std::mutex log_mutex_;
   std::mutex stop_mutex_;

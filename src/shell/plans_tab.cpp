@@ -7,8 +7,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTreeWidget>
+#include <QTreeView>
 
+#include "shell/draw_history_model.h"
 #include "ui/look.h"
 
 namespace plandesk {
@@ -73,7 +74,9 @@ PlansTab::PlansTab(QWidget* parent) : QWidget(parent) {
   numbers_label_->setTextFormat(Qt::PlainText);
   numbers_label_->setStyleSheet(QStringLiteral("color: %1;").arg(colours::accent.name()));
 
-  history_ = new QTreeWidget(this);
+  history_rows_ = new DrawHistoryModel(this);
+  history_ = new QTreeView(this);
+  history_->setModel(history_rows_);
   history_->setObjectName(QStringLiteral("超级列表框2"));
   history_->setGeometry(8, 140, 440, 258);
   history_->setRootIsDecorated(false);
@@ -81,7 +84,6 @@ PlansTab::PlansTab(QWidget* parent) : QWidget(parent) {
   history_->setUniformRowHeights(true);
   history_->setAlternatingRowColors(true);
   history_->setSelectionMode(QAbstractItemView::SingleSelection);
-  history_->setHeaderLabels({QStringLiteral("Num"), QStringLiteral("期号"), QStringLiteral("开奖号")});
   history_->setColumnWidth(0, 40);
   history_->setColumnWidth(1, 110);
   history_->setColumnWidth(2, 270);
@@ -106,12 +108,7 @@ void PlansTab::show_draws(const DrawDisplay& display) {
   numbers_label_->setFont(font);
   numbers_label_->setText(to_qt(display.numbers_caption));
 
-  history_->clear();
-  QList<QTreeWidgetItem*> rows;
-  rows.reserve(static_cast<qsizetype>(display.history.size()));
-  for (const auto& row : display.history)
-    rows.append(new QTreeWidgetItem(QStringList{to_qt(row.num), to_qt(row.issue), to_qt(row.numbers)}));
-  history_->addTopLevelItems(rows);
+  history_rows_->set_rows(display.history);
 }
 
 void PlansTab::set_plan_text(const QString& text) {

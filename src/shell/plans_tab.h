@@ -13,9 +13,11 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace plandesk {
+
+class DrawHistoryModel;
 
 class PlansTab : public QWidget {
   Q_OBJECT
@@ -44,7 +46,8 @@ class PlansTab : public QWidget {
   std::array<QRadioButton*, 5> lottery_buttons_{};
   QLabel* issue_label_ = nullptr;
   QLabel* numbers_label_ = nullptr;
-  QTreeWidget* history_ = nullptr;
+  QTreeView* history_ = nullptr;
+  DrawHistoryModel* history_rows_ = nullptr;
   QPlainTextEdit* plan_text_ = nullptr;
   QPushButton* clear_button_ = nullptr;
 };

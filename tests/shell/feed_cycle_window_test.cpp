@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "account/account_tab.h"
 #include "shell/plans_tab.h"
@@ -43,6 +43,35 @@ bool drawn_as_plain_text(QLabel* label) {
   return label->grab().toImage() == plain.grab().toImage();
 }
 
+TEST_F(FeedCycleWindow, AReplyOfManyDrawsIsListedWhole) {
+  // A reply of a hundred thousand draws: the list holds every one, newest
+  // first, and paints the rows in sight without trouble.
+  server.set_reply(L::hsssc, feed_reply(L::hsssc, 1000100000, 100000));
+  select_and_wait(L::hsssc);
+
+  ASSERT_EQ(history_row_count(), 100000);
+  const struct {
+    int row;
+    const char* num;
+    const char* issue;
+    const char* numbers;
+  } rows[] = {{0, "1", "1000100000", "00000"},
+              {1, "2", "1000099999", "92081"},
+              {99999, "100000", "1000000001", "07919"}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(history_text(row.row, 0), row.num) << row.row;
+    EXPECT_EQ(history_text(row.row, 1), row.issue) << row.row;
+    EXPECT_EQ(history_text(row.row, 2), row.numbers) << row.row;
+  }
+  EXPECT_FALSE(find<QTreeView>("超级列表框2")->grab().isNull());
+
+  // A shorter reply afterwards replaces the rows.
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 80, 11));
+  select_and_wait(L::cqssc);
+  EXPECT_EQ(history_row_count(), 11);
+  EXPECT_EQ(history_text(10, 1), "20150301070");
+}
+
 TEST_F(FeedCycleWindow, TheFirstForcedCycleShowsTheDrawAndRunsTheKindsInOrder) {
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 80, 50, "12345"));
   QTest::mouseClick(find<QRadioButton>("单选框2"), Qt::LeftButton);
@@ -53,13 +82,12 @@ TEST_F(FeedCycleWindow, TheFirstForcedCycleShowsTheDrawAndRunsTheKindsInOrder) {
   EXPECT_EQ(label_text("标签4"), "12345");
   EXPECT_EQ(numbers_point_size(), 42);
 
-  auto* history = find<QTreeWidget>("超级列表框2");
-  ASSERT_EQ(history->topLevelItemCount(), 50);
-  EXPECT_EQ(history->topLevelItem(0)->text(0), "1");
-  EXPECT_EQ(history->topLevelItem(0)->text(1), "20150301080");
-  EXPECT_EQ(history->topLevelItem(0)->text(2), "12345");
-  EXPECT_EQ(history->topLevelItem(49)->text(0), "50");
-  EXPECT_EQ(history->topLevelItem(49)->text(1), "20150301031");
+  ASSERT_EQ(history_row_count(), 50);
+  EXPECT_EQ(history_text(0, 0), "1");
+  EXPECT_EQ(history_text(0, 1), "20150301080");
+  EXPECT_EQ(history_text(0, 2), "12345");
+  EXPECT_EQ(history_text(49, 0), "50");
+  EXPECT_EQ(history_text(49, 1), "20150301031");
 
   const auto text = plan_text();
   EXPECT_TRUE(ascending(positions(
@@ -136,7 +164,7 @@ TEST_F(FeedCycleWindow, SwitchingToPk10AndBackShowsEachGameAgain) {
   EXPECT_EQ(label_text("标签3"), "当前期号：523456  【前5车开奖号】");
   EXPECT_EQ(label_text("标签4"), "03,07,01,10,05");
   EXPECT_EQ(numbers_point_size(), 22);
-  EXPECT_EQ(find<QTreeWidget>("超级列表框2")->topLevelItem(0)->text(2), "03,07,01,10,05,02,09,04,08,06");
+  EXPECT_EQ(history_text(0, 2), "03,07,01,10,05,02,09,04,08,06");
   EXPECT_TRUE(ascending(positions(
       plan_text(), {"第1名定位共执行计划0个", "第2名定位共执行计划0个", "第3名定位共执行计划0个"})));
   EXPECT_FALSE(plan_text().contains("后一定位"));

@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "account/account_tab.h"
 #include "shell/window_fixture.h"
@@ -123,10 +123,14 @@ TEST_F(MainWindowLayout, ListsHaveTheirColumns) {
       {"超级列表框1", {{"num", 50}, {"下级用户名", 150}, {"注册时间", 220}, {"到期时间", 220}, {"", 50}}},
   };
   for (const auto& c : cases) {
-    auto* list = find<QTreeWidget>(c.name);
-    ASSERT_EQ(list->columnCount(), static_cast<int>(c.columns.size())) << c.name;
-    for (int i = 0; i < list->columnCount(); ++i) {
-      EXPECT_EQ(list->headerItem()->text(i), QString::fromUtf8(c.columns[static_cast<std::size_t>(i)].first));
+    // Read through the model, so a list of widget items and a view over a
+    // model of its own are checked alike.
+    auto* list = find<QTreeView>(c.name);
+    const auto* model = list->model();
+    ASSERT_EQ(model->columnCount(), static_cast<int>(c.columns.size())) << c.name;
+    for (int i = 0; i < model->columnCount(); ++i) {
+      EXPECT_EQ(model->headerData(i, Qt::Horizontal).toString(),
+                QString::fromUtf8(c.columns[static_cast<std::size_t>(i)].first));
       EXPECT_EQ(list->columnWidth(i), c.columns[static_cast<std::size_t>(i)].second) << c.name << " " << i;
     }
   }

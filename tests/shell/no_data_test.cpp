@@ -1,5 +1,4 @@
 // Polls without usable draws: the no-data notice, and hsssc keeping its screen.
-#include <QTreeWidget>
 
 #include "feed/feed_cycle.h"
 #include "shell/plans_tab.h"
@@ -20,7 +19,7 @@ TEST_F(NoData, TenMatchesShowTheNoticeAndRunNoPlanKind) {
     select_and_wait(lottery);
     EXPECT_EQ(plan_text(), notice) << lottery_text(lottery);
     EXPECT_EQ(label_text("标签3"), "当前期号：") << "no display change";
-    EXPECT_EQ(find<QTreeWidget>("超级列表框2")->topLevelItemCount(), 0);
+    EXPECT_EQ(history_row_count(), 0);
   }
   for (int type : {1001, 2001, 4001, 5001}) EXPECT_TRUE(plans(type).empty()) << type;
 }
@@ -28,7 +27,7 @@ TEST_F(NoData, TenMatchesShowTheNoticeAndRunNoPlanKind) {
 TEST_F(NoData, ElevenMatchesAreEnough) {
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 80, 11));
   select_and_wait(L::cqssc);
-  EXPECT_EQ(find<QTreeWidget>("超级列表框2")->topLevelItemCount(), 11);
+  EXPECT_EQ(history_row_count(), 11);
   EXPECT_EQ(plans(1001).size(), 1u);
 }
 
@@ -63,14 +62,14 @@ TEST_F(NoData, HssscKeepsItsScreen) {
   EXPECT_EQ(plan_text(), report);
   EXPECT_EQ(label_text("标签3"), "当前期号：1503010");
   EXPECT_EQ(label_text("标签4"), "12345");
-  EXPECT_EQ(find<QTreeWidget>("超级列表框2")->topLevelItemCount(), 50);
+  EXPECT_EQ(history_row_count(), 50);
 
   // A usable poll of the same issue is shown again, the reports stay.
   window->plans_tab().show_draws({});
   server.set_reply(L::hsssc, feed_reply(L::hsssc, 1503010, 50, "12345"));
   tick_and_wait();
   EXPECT_EQ(label_text("标签3"), "当前期号：1503010");
-  EXPECT_EQ(find<QTreeWidget>("超级列表框2")->topLevelItemCount(), 50);
+  EXPECT_EQ(history_row_count(), 50);
   EXPECT_EQ(plan_text(), report);
 }
 

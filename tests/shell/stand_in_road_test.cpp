@@ -1,6 +1,5 @@
 // The whole plan road against plandesk-service itself (in-process, manual
 // draws): its replies for every lottery reach the screen and the plan kinds.
-#include <QTreeWidget>
 
 #include "feed/poll_draws.h"
 #include "plandesk-service/stand_in_server.h"
@@ -32,7 +31,7 @@ class StandInRoad : public WindowTest {
     return settings;
   }
 
-  QString newest_row_issue() const { return find<QTreeWidget>("超级列表框2")->topLevelItem(0)->text(1); }
+  QString newest_row_issue() const { return history_text(0, 1); }
 
   ServiceContext context;
 
@@ -62,7 +61,7 @@ TEST_F(StandInRoad, EveryLotteryRunsFromTheServiceReplyToTheReport) {
     ASSERT_TRUE(poll.usable()) << lottery_text(c.lottery);
     const auto& newest = poll.draws.front();
     EXPECT_EQ(newest_row_issue(), QString::fromStdString(newest.issue)) << lottery_text(c.lottery);
-    EXPECT_EQ(find<QTreeWidget>("超级列表框2")->topLevelItemCount(), 50);
+    EXPECT_EQ(history_row_count(), 50);
     const auto rows = plans(c.first_type);
     ASSERT_EQ(rows.size(), 1u) << lottery_text(c.lottery);
     EXPECT_EQ(rows[0].qihao1, issue_number(c.lottery, newest.issue) + 1);

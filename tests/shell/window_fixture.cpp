@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 namespace plandesk::testing {
 
@@ -49,6 +50,15 @@ QString WindowTest::label_text(const char* name) const {
 
 int WindowTest::numbers_point_size() const {
   return find<QLabel>("标签4")->font().pointSize();
+}
+
+int WindowTest::history_row_count() const {
+  return find<QTreeView>("超级列表框2")->model()->rowCount();
+}
+
+QString WindowTest::history_text(int row, int column) const {
+  const auto* model = find<QTreeView>("超级列表框2")->model();
+  return model->data(model->index(row, column)).toString();
 }
 
 std::vector<PlanRecord> WindowTest::plans(int type) const {

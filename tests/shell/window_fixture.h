@@ -54,6 +54,9 @@ class WindowTest : public ::testing::Test {
   QString plan_text() const;
   QString label_text(const char* name) const;
   int numbers_point_size() const;
+  // The history list, as its view shows it.
+  int history_row_count() const;
+  QString history_text(int row, int column) const;
   std::vector<PlanRecord> plans(int type) const;
   void set_box(const char* name, const char* text) const;
   void set_checked(const char* name, bool checked) const;

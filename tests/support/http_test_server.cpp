@@ -1,6 +1,7 @@
 #include "support/http_test_server.h"
 
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -95,6 +96,10 @@ void RawHttpServer::serve() {
   while (wait_readable(listener_)) {
     const int connection = ::accept(listener_, nullptr, nullptr);
     if (connection < 0) continue;
+    // Scripted replies may leave in several writes; none should wait for
+    // the client's delayed acknowledgement.
+    const int yes = 1;
+    ::setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     serve_connection(connection);
     ::close(connection);
   }
@@ -136,6 +141,10 @@ void RawHttpServer::serve_connection(int connection) {
 
 HttplibServer::HttplibServer(const std::function<void(httplib::Server&)>& routes) {
   routes(server_);
+  // Set on the listening socket, it holds for every accepted one: a reply's
+  // head and body then leave at once instead of the body waiting about 40 ms
+  // for the client's delayed acknowledgement on a kept-alive connection.
+  server_.set_tcp_nodelay(true);
   port_ = server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("httplib test server could not listen");
   thread_ = std::thread([this] { server_.listen_after_bind(); });
