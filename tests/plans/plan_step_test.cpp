@@ -420,20 +420,20 @@ TEST_F(PlanStepTest, OddInputsNeverCrash) {
     const char* issue;
     const char* numbers;
     std::int64_t position;
-    bool opens;
+    enum Opened { no_plan, one_plan } opened;  // what the step leaves in the store
     std::string report;
   };
   const Case cases[] = {
-      {1001, "", "12345", 0, false, "\r\n\r\n"},
-      {1001, "abc", "12345", 0, false, "\r\n\r\n"},
-      {4001, "--", "", 1, false, "\r\n\r\n"},
-      {5001, "26121101", "03,07,01,11,05", -1, true, ""},  // pick-five reports only places 1 to 3
+      {1001, "", "12345", 0, Case::no_plan, "\r\n\r\n"},
+      {1001, "abc", "12345", 0, Case::no_plan, "\r\n\r\n"},
+      {4001, "--", "", 1, Case::no_plan, "\r\n\r\n"},
+      {5001, "26121101", "03,07,01,11,05", -1, Case::one_plan, ""},  // pick-five reports only places 1 to 3
   };
   for (const Case& c : cases) {
     const auto result = plan_step(*store_, {c.issue, c.numbers, 3, type_of(c.type), c.position, 3});
     EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.report, c.report) << c.type << " " << c.issue;
-    EXPECT_EQ(plans(c.type).size(), c.opens ? 1u : 0u) << c.type << " " << c.issue;
+    EXPECT_EQ(plans(c.type).size(), c.opened == Case::one_plan ? 1u : 0u) << c.type << " " << c.issue;
     ASSERT_TRUE(clear_plans(*store_).ok);
   }
 }
