@@ -5,10 +5,8 @@
 #include <QSignalSpy>
 
 #include "account/account_fixture.h"
-#include "account/account_texts.h"
 #include "account/saved_credentials.h"
 #include "support/design_names.h"
-#include "ui/gbk_validator.h"
 #include "ui/pictures.h"
 
 namespace plandesk {
@@ -64,7 +62,7 @@ TEST_F(LoginWindowTest, HasItsControlsAndMaskedPassword) {
 }
 
 TEST_F(LoginWindowTest, OffersTheSavedLoginAfterItsDelay) {
-  ASSERT_TRUE(save_credentials(dir / credentials_file_name, {"张三丰", "secret"}).ok);
+  ASSERT_TRUE(save_credentials(dir / "hydwdsys.sht", {"张三丰", "secret"}).ok);
   auto* w = new LoginWindow(environment());
   window = guard = w;
   w->show();
@@ -82,7 +80,7 @@ TEST_F(LoginWindowTest, WithoutSavedLoginBothBoxesStayEmpty) {
 }
 
 TEST_F(LoginWindowTest, WhatTheUserTypedFirstIsNotOverwritten) {
-  ASSERT_TRUE(save_credentials(dir / credentials_file_name, {"demo", "demo123"}).ok);
+  ASSERT_TRUE(save_credentials(dir / "hydwdsys.sht", {"demo", "demo123"}).ok);
   auto* w = new LoginWindow(environment());
   window = guard = w;
   QSignalSpy read(w, &LoginWindow::saved_credentials_read);
@@ -99,10 +97,13 @@ TEST_F(LoginWindowTest, ShortOrUnusableInputIsRefusedWithoutARequest) {
     const char* password;
     const char* message;
   } cases[] = {
-      {"", "abc", account_texts::enter_user_name},      {"ab", "abc", account_texts::enter_user_name},
-      {"中", "abc", account_texts::enter_user_name},  // 2 GBK bytes
-      {"abc", "", account_texts::enter_password},       {"abc", "中", account_texts::enter_password},
-      {"abc😀", "abcd", unsupported_characters_message}, {"abcd", "pw😀", unsupported_characters_message},
+      {"", "abc", "请输入用户名，没有可以进行注册！"},
+      {"ab", "abc", "请输入用户名，没有可以进行注册！"},
+      {"中", "abc", "请输入用户名，没有可以进行注册！"},  // 2 GBK bytes
+      {"abc", "", "请输入密码！"},
+      {"abc", "中", "请输入密码！"},
+      {"abc😀", "abcd", "对不起，输入中含有无法使用的字符，请换用其他字符！"},
+      {"abcd", "pw😀", "对不起，输入中含有无法使用的字符，请换用其他字符！"},
   };
   open();
   for (const auto& c : cases) {
@@ -116,16 +117,16 @@ TEST_F(LoginWindowTest, ShortOrUnusableInputIsRefusedWithoutARequest) {
 }
 
 TEST_F(LoginWindowTest, FailedLoginsExplainEmptyTheBoxesAndKeepTheSavedLogin) {
-  ASSERT_TRUE(save_credentials(dir / credentials_file_name, {"demo", "demo123"}).ok);
-  const std::string saved_before = testing::read_bytes(dir / credentials_file_name);
+  ASSERT_TRUE(save_credentials(dir / "hydwdsys.sht", {"demo", "demo123"}).ok);
+  const std::string saved_before = testing::read_bytes(dir / "hydwdsys.sht");
   struct Case {
     std::string reply;
     const char* message;
   } cases[] = {
-      {"no user", account_texts::login_rejected},
-      {"", account_texts::service_unreachable},
-      {"Willcome", account_texts::service_unreachable},  // markers are case-sensitive
-      {"<html>500</html>", account_texts::service_unreachable},
+      {"no user", "对不起，该用户或密码错误，请重新输入！"},
+      {"", "对不起，服务器暂时无法连接！"},
+      {"Willcome", "对不起，服务器暂时无法连接！"},  // markers are case-sensitive
+      {"<html>500</html>", "对不起，服务器暂时无法连接！"},
   };
   open();
   for (const auto& c : cases) {
@@ -142,7 +143,7 @@ TEST_F(LoginWindowTest, FailedLoginsExplainEmptyTheBoxesAndKeepTheSavedLogin) {
   }
   EXPECT_EQ(finished->count(), 0);
   EXPECT_FALSE(window->login_succeeded());
-  EXPECT_EQ(testing::read_bytes(dir / credentials_file_name), saved_before);
+  EXPECT_EQ(testing::read_bytes(dir / "hydwdsys.sht"), saved_before);
   EXPECT_EQ(context.user_name, "");
 }
 
@@ -159,14 +160,14 @@ TEST_F(LoginWindowTest, AcceptedLoginFillsTheContextSavesAndCloses) {
     EXPECT_EQ(received("/chkuser.asp", "password"), "p&ss=1");
     EXPECT_EQ(context.user_name, "张三丰");
     EXPECT_EQ(context.password, "p&ss=1");
-    const SavedCredentials saved = read_saved_credentials(dir / credentials_file_name);
+    const SavedCredentials saved = read_saved_credentials(dir / "hydwdsys.sht");
     EXPECT_EQ(saved.user_name, "张三丰");
     EXPECT_EQ(saved.password, "p&ss=1");
   }
 }
 
 TEST_F(LoginWindowTest, EnterInThePasswordBoxLogsIn) {
-  ASSERT_TRUE(save_credentials(dir / credentials_file_name, {"demo", "demo123"}).ok);
+  ASSERT_TRUE(save_credentials(dir / "hydwdsys.sht", {"demo", "demo123"}).ok);
   server.reply("/chkuser.asp", "willcome");
   open();
   password_box()->setFocus();
@@ -194,7 +195,7 @@ TEST_F(LoginWindowTest, ClosingWithoutLoginReportsNoLogin) {
   window->close();
   ASSERT_EQ(finished->count(), 1);
   EXPECT_EQ(finished->at(0).at(0).toBool(), false);
-  EXPECT_FALSE(std::filesystem::exists(dir / credentials_file_name));
+  EXPECT_FALSE(std::filesystem::exists(dir / "hydwdsys.sht"));
 }
 
 TEST_F(LoginWindowTest, RegistrationHidesTheLoginUntilItCloses) {
@@ -219,7 +220,7 @@ TEST_F(LoginWindowTest, RegistrationHidesTheLoginUntilItCloses) {
 TEST_F(LoginWindowTest, AnOversizedSavedLoginIsReportedAndNeverOverwritten) {
   std::string big = utf8_to_gbk("[配置]\r\nuser=demo\r\nupwd=demo123\r\n");
   big.resize(2 * 1024 * 1024, '\n');
-  write_bytes(dir / credentials_file_name, big);
+  write_bytes(dir / "hydwdsys.sht", big);
   server.reply("/chkuser.asp", "willcome");
   open();
   ASSERT_EQ(messages.shown.size(), 1u);
@@ -233,7 +234,7 @@ TEST_F(LoginWindowTest, AnOversizedSavedLoginIsReportedAndNeverOverwritten) {
   ASSERT_TRUE(finished->wait());
   EXPECT_EQ(finished->at(0).at(0).toBool(), true) << "the login itself goes on";
   EXPECT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(read_bytes(dir / credentials_file_name), big);
+  EXPECT_EQ(read_bytes(dir / "hydwdsys.sht"), big);
 }
 
 }  // namespace

@@ -4,10 +4,8 @@
 #include <QPushButton>
 
 #include "account/account_fixture.h"
-#include "account/account_texts.h"
 #include "account/saved_credentials.h"
 #include "support/design_names.h"
-#include "ui/gbk_validator.h"
 
 namespace plandesk {
 namespace {
@@ -69,11 +67,11 @@ TEST_F(PasswordWindowTest, ChecksComeBeforeAnyRequest) {
     const char* confirmation;
     const char* message;
   } cases[] = {
-      {"abcde", "newpass1", "newpass1", account_texts::new_password_too_short},  // right, but 5 bytes
-      {"abcdef", "newpa", "newpass1", account_texts::new_password_too_short},
-      {"abcdef", "newpass1", "newpa", account_texts::new_password_too_short},
-      {"abcdef", "newpass1", "newpass2", account_texts::wrong_current_password},
-      {"abcdeX", "newpass1", "newpass1", account_texts::wrong_current_password},
+      {"abcde", "newpass1", "newpass1", "对不起，密码长度至少为6个！"},  // right, but 5 bytes
+      {"abcdef", "newpa", "newpass1", "对不起，密码长度至少为6个！"},
+      {"abcdef", "newpass1", "newpa", "对不起，密码长度至少为6个！"},
+      {"abcdef", "newpass1", "newpass2", "对不起，原密码错误！"},
+      {"abcdeX", "newpass1", "newpass1", "对不起，原密码错误！"},
   };
   for (const auto& c : cases) {
     change(c.current, c.new_password, c.confirmation);
@@ -81,9 +79,9 @@ TEST_F(PasswordWindowTest, ChecksComeBeforeAnyRequest) {
   }
   context.password = "demo123";
   change("demo123", "newpass1", "newpass2");
-  EXPECT_EQ(messages.texts(), QStringList{account_texts::confirmation_differs});
+  EXPECT_EQ(messages.texts(), QStringList{"对不起，两次密码不一致！"});
   change("demo123", "newpass😀", "newpass😀");
-  EXPECT_EQ(messages.texts(), QStringList{unsupported_characters_message});
+  EXPECT_EQ(messages.texts(), QStringList{"对不起，输入中含有无法使用的字符，请换用其他字符！"});
   EXPECT_TRUE(server.requests().empty());
   EXPECT_EQ(context.password, "demo123");
 }
@@ -92,16 +90,16 @@ TEST_F(PasswordWindowTest, TwoChangesInOneWindowEachQuoteTheCurrentPassword) {
   server.reply("/changechuli.asp", utf8_to_gbk("修改成功"));
   change("demo123", "newpass1", "newpass1");
   EXPECT_FALSE(button()->isEnabled());
-  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{account_texts::password_changed});
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{"密码修改成功！"});
   EXPECT_TRUE(button()->isEnabled());
   EXPECT_EQ(context.password, "newpass1");
   EXPECT_EQ(received("/changechuli.asp", "oldpassword"), "demo123");
 
   change("demo123", "newpass2", "newpass2");  // the old password is no longer the current one
-  EXPECT_EQ(messages.texts(), QStringList{account_texts::wrong_current_password});
+  EXPECT_EQ(messages.texts(), QStringList{"对不起，原密码错误！"});
 
   change("newpass1", "newpass2", "newpass2");
-  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{account_texts::password_changed});
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{"密码修改成功！"});
   EXPECT_EQ(context.password, "newpass2");
   EXPECT_EQ(received("/changechuli.asp", "username"), "demo");
   EXPECT_EQ(received("/changechuli.asp", "oldpassword"), "newpass1");
@@ -117,7 +115,7 @@ TEST_F(PasswordWindowTest, RefusedChangeLeavesEverythingAsItWas) {
        {"", "失败", "fail", "原密码错误，修改不成功", "修改成功？失败", "成功 错误"}) {
     server.reply("/changechuli.asp", utf8_to_gbk(reply));
     change("demo123", "newpass1", "newpass1");
-    ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{account_texts::password_not_changed});
+    ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{"密码修改失败！"});
     EXPECT_EQ(context.password, "demo123");
   }
   EXPECT_EQ(read_saved_credentials(dir / credentials_file_name).password, "demo123");

@@ -7,9 +7,7 @@
 #include <QPushButton>
 
 #include "account/account_fixture.h"
-#include "account/account_texts.h"
 #include "support/design_names.h"
-#include "ui/gbk_validator.h"
 #include "ui/message_box.h"
 #include "ui/pictures.h"
 
@@ -63,13 +61,13 @@ TEST_F(RegistrationWindowTest, ChecksRunInOrderAndTheFirstFailureDecides) {
     const char* qq;
     const char* message;
   } cases[] = {
-      {"abcd", "", "", "", account_texts::user_name_too_short},  // 4 bytes
-      {"中文", "abcdef", "abcdef", "123456", account_texts::user_name_too_short},
-      {"abcde", "abcde", "abcdef", "123456", account_texts::password_too_short},
-      {"abcde", "abcdef", "abcde", "123456", account_texts::confirmation_too_short},
-      {"abcde", "abcdef", "abcdeg", "12345", account_texts::passwords_differ},
-      {"abcde", "abcdef", "abcdef", "12345", account_texts::qq_too_short},
-      {"abcd😀", "abcdef", "abcdef", "123456", unsupported_characters_message},
+      {"abcd", "", "", "", "请输入用户名，且长度大于4！"},  // 4 bytes
+      {"中文", "abcdef", "abcdef", "123456", "请输入用户名，且长度大于4！"},
+      {"abcde", "abcde", "abcdef", "123456", "请输入密码且长度大于5！"},
+      {"abcde", "abcdef", "abcde", "123456", "请输入相同的密码！"},
+      {"abcde", "abcdef", "abcdeg", "12345", "两次密码不同，请输入相同的密码！"},
+      {"abcde", "abcdef", "abcdef", "12345", "请正确输入qq号码！"},
+      {"abcd😀", "abcdef", "abcdef", "123456", "对不起，输入中含有无法使用的字符，请换用其他字符！"},
   };
   for (const auto& c : cases) {
     fill(c.user, c.password, c.confirmation, c.qq);

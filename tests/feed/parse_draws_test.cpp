@@ -193,7 +193,8 @@ TEST(ParseDraws, CutOffRepliesStayInBounds) {
       EXPECT_LE(result.match_count, 4) << size;
       previous = result.match_count;
     }
-    EXPECT_EQ(previous, is_five_digit(lottery) ? 3 : 4);  // the pairs need no closing "]"
+    const bool pairs = lottery == LotteryCode::pk10 || lottery == LotteryCode::x11x5;
+    EXPECT_EQ(previous, pairs ? 4 : 3);  // the pairs need no closing "]"
   }
 }
 

@@ -54,10 +54,10 @@ struct Case {
   enum Ask { step, report_only, nothing } ask;
   const char* issue;
   std::vector<DispatchStep> steps;
-  std::vector<std::string> reports;  // the texts the reports hold, in this order
-  bool store_changes;
-  bool failed;
-  const char* fault = nullptr;  // SQL that makes the store fail before this dispatch
+  std::vector<std::string> reports;    // the texts the reports hold, in this order
+  enum Store { kept, changed } store;  // whether the plan rows differ afterwards
+  enum Result { done, retry } result;  // retry: the kind failed and the issue is polled again
+  const char* fault = nullptr;         // SQL that makes the store fail before this dispatch
 };
 
 TEST(PlanDispatch, RunsStepsReportsAndAsksForARetry) {
@@ -75,39 +75,45 @@ TEST(PlanDispatch, RunsStepsReportsAndAsksForARetry) {
        {{T(1001), 3, 0, 10}, {T(1002), 3, 0, 0}, {T(1003), 3, 0, 1}},
        {"051→053期  后一定位  预测【0123456789】", "后一定位" + none, "051→053期  后一（个位）大小",
         "后一（个位）大小" + none, "051→053期  后二直选单式", "后二直选单式" + none},
-       true,
-       false},
+       Case::changed,
+       Case::done},
       {"report only: the same reports, the store unchanged",
        Case::report_only,
        "",
        {{T(1001), 3, 0, 10}, {T(1002), 3, 0, 0}, {T(1003), 3, 0, 1}},
        {"051→053期  后一定位  预测【0123456789】", "后一定位" + none, "后一（个位）大小" + none,
         "后二直选单式" + none},
-       false,
-       false},
-      {"neither asked: nothing", Case::nothing, "20150301051", {{T(1001), 3, 0, 10}}, {}, false, false},
+       Case::kept,
+       Case::done},
+      {"neither asked: nothing",
+       Case::nothing,
+       "20150301051",
+       {{T(1001), 3, 0, 10}},
+       {},
+       Case::kept,
+       Case::done},
       {"next draw: the single-position plan hits",
        Case::step,
        "20150301051",
        {{T(1001), 3, 0, 10}},
        {"051→053期  后一定位  第051期 开奖号码<12345> → 中", "052→054期  后一定位  预测【0123456789】",
         "后一定位共执行计划1个，中1个，挂0个，成功率：100%"},
-       true,
-       false},
+       Case::changed,
+       Case::done},
       {"a pick-five place without a name reports nothing",
        Case::report_only,
        "",
        {{T(5001), 3, 4, 5}},
        {},
-       false,
-       false},
+       Case::kept,
+       Case::done},
       {"store fails: the kind says so and a retry is asked",
        Case::step,
        "20150301052",
        {{T(1001), 3, 0, 10}},
        {"【后一定位】计划数据库出错，下一轮将重试："},
-       false,
-       true,
+       Case::kept,
+       Case::retry,
        "CREATE TRIGGER fail BEFORE UPDATE ON jihua BEGIN SELECT RAISE(ABORT, 'disk full'); END;"},
   };
   for (const Case& c : cases) {
@@ -124,7 +130,7 @@ TEST(PlanDispatch, RunsStepsReportsAndAsksForARetry) {
 
     const auto outcome = run_dispatch(store, state, LotteryCode::cqssc, decision);
 
-    EXPECT_EQ(outcome.failed, c.failed) << c.what;
+    EXPECT_EQ(outcome.failed, c.result == Case::retry) << c.what;
     EXPECT_EQ(outcome.reports.empty(), c.reports.empty()) << c.what << "\n" << outcome.reports;
     std::size_t from = 0;
     for (const auto& part : c.reports) {
@@ -132,8 +138,8 @@ TEST(PlanDispatch, RunsStepsReportsAndAsksForARetry) {
       EXPECT_NE(at, std::string::npos) << c.what << ": " << part << "\n" << outcome.reports;
       if (at != std::string::npos) from = at + part.size();
     }
-    EXPECT_EQ(stored_rows(file) != before, c.store_changes) << c.what;
-    EXPECT_EQ(state.last_seen(LotteryCode::cqssc), c.failed ? "" : c.issue) << c.what;
+    EXPECT_EQ(stored_rows(file) != before, c.store == Case::changed) << c.what;
+    EXPECT_EQ(state.last_seen(LotteryCode::cqssc), c.result == Case::retry ? "" : c.issue) << c.what;
   }
 }
 

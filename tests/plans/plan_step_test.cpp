@@ -8,6 +8,11 @@
 namespace plandesk::testing {
 namespace {
 
+// The status texts a plan row holds.
+constexpr std::string_view pending = "等开";
+constexpr std::string_view hit = "中";
+constexpr std::string_view miss = "挂";
+
 // The open plan before the step, and what the step must leave.
 struct SettleCase {
   const char* name;
@@ -28,9 +33,6 @@ struct SettleCase {
 };
 
 std::vector<SettleCase> settle_cases() {
-  using plan_status::hit;
-  using plan_status::miss;
-  using plan_status::pending;
   using R = std::pair<std::int64_t, std::int64_t>;
   return {
       // five-digit single position
@@ -105,7 +107,7 @@ TEST_P(PlanSettleTest, SettlesOpensAndKeepsOnePendingPlan) {
   EXPECT_EQ(after.front().ych, c.ych);
   if (c.opened) {
     ASSERT_EQ(after.size(), 2u);
-    EXPECT_EQ(after.back().jieguo, plan_status::pending);
+    EXPECT_EQ(after.back().jieguo, pending);
     EXPECT_EQ(after.back().qihao1, c.opened->first);
     EXPECT_EQ(after.back().qihao2, c.opened->second);
     EXPECT_EQ(after.back().kjh, "");
@@ -234,7 +236,7 @@ TEST_F(PlanStepTest, IssueJumpingPastThePlanReplacesIt) {
     ASSERT_EQ(all.size(), 1u) << c.type;
     EXPECT_EQ(all[0].qihao1, c.first);
     EXPECT_EQ(all[0].qihao2, c.last);
-    EXPECT_EQ(all[0].jieguo, plan_status::pending);
+    EXPECT_EQ(all[0].jieguo, pending);
   }
 }
 
@@ -257,7 +259,7 @@ TEST_F(PlanStepTest, CycleZeroNeverSettles) {
     ASSERT_TRUE(plan_step(*store_, {issue, "12345", 0, type_of(3001), 0, 10}).ok);
     const auto all = plans(3001);
     ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].jieguo, plan_status::pending);
+    EXPECT_EQ(all[0].jieguo, pending);
     EXPECT_EQ(all[0].qihao1, std::stoll(issue) + 1);
     EXPECT_EQ(all[0].qihao2, std::stoll(issue));
   }
@@ -338,9 +340,6 @@ TEST_F(PlanStepTest, PlanBelongsToItsDay) {
     std::vector<const char*> issues;  // newest issue of each step, in order
     std::vector<Plan> expected;       // the type's plans after the last step
   };
-  using plan_status::hit;
-  using plan_status::miss;
-  using plan_status::pending;
   const Case cases[] = {
       {"YesterdaysPlanDoesNotHitToday",
        1001,
@@ -421,20 +420,20 @@ TEST_F(PlanStepTest, OddInputsNeverCrash) {
     const char* issue;
     const char* numbers;
     std::int64_t position;
-    bool opens;
+    enum Opened { no_plan, one_plan } opened;  // what the step leaves in the store
     std::string report;
   };
   const Case cases[] = {
-      {1001, "", "12345", 0, false, "\r\n\r\n"},
-      {1001, "abc", "12345", 0, false, "\r\n\r\n"},
-      {4001, "--", "", 1, false, "\r\n\r\n"},
-      {5001, "26121101", "03,07,01,11,05", -1, true, ""},  // pick-five reports only places 1 to 3
+      {1001, "", "12345", 0, Case::no_plan, "\r\n\r\n"},
+      {1001, "abc", "12345", 0, Case::no_plan, "\r\n\r\n"},
+      {4001, "--", "", 1, Case::no_plan, "\r\n\r\n"},
+      {5001, "26121101", "03,07,01,11,05", -1, Case::one_plan, ""},  // pick-five reports only places 1 to 3
   };
   for (const Case& c : cases) {
     const auto result = plan_step(*store_, {c.issue, c.numbers, 3, type_of(c.type), c.position, 3});
     EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.report, c.report) << c.type << " " << c.issue;
-    EXPECT_EQ(plans(c.type).size(), c.opens ? 1u : 0u) << c.type << " " << c.issue;
+    EXPECT_EQ(plans(c.type).size(), c.opened == Case::one_plan ? 1u : 0u) << c.type << " " << c.issue;
     ASSERT_TRUE(clear_plans(*store_).ok);
   }
 }
@@ -447,7 +446,7 @@ TEST_F(PlanStepTest, WithoutReportChangesTheStoreTheSameWay) {
   ASSERT_TRUE(plan_step_without_report(*store_, {"1234568", "12345", 3, type_of(3001), 0, 10}).ok);
   const auto all = plans(3001);
   ASSERT_EQ(all.size(), 2u);
-  EXPECT_EQ(all[0].jieguo, plan_status::hit);
+  EXPECT_EQ(all[0].jieguo, hit);
 }
 
 }  // namespace

@@ -292,7 +292,7 @@ TEST(PlanStoreOpen, HandMadeTableOfTheRightShapeIsUsed) {
   ASSERT_TRUE(plan_step(*opened.store, {"20261211-002", "12345", 3, type_of(1001), 0, 5}).ok);
   const auto listed = opened.store->list_plans(type_of(1001));
   ASSERT_EQ(listed.plans.size(), 2u);
-  EXPECT_EQ(listed.plans[0].jieguo, plan_status::hit);
+  EXPECT_EQ(listed.plans[0].jieguo, "中");
   EXPECT_EQ(listed.plans[0].ych, "0123456789");
 }
 
@@ -325,8 +325,8 @@ TEST_F(PlanStoreTest, FailedWriteLeavesTheStoreAsBefore) {
     ASSERT_TRUE(retried.ok) << retried.error;
     const auto after = plans(1001);
     ASSERT_EQ(after.size(), 2u);
-    EXPECT_EQ(after[0].jieguo, plan_status::hit);
-    EXPECT_EQ(after[1].jieguo, plan_status::pending);
+    EXPECT_EQ(after[0].jieguo, "中");
+    EXPECT_EQ(after[1].jieguo, "等开");
   }
 }
 
@@ -431,12 +431,12 @@ TEST(PlanStoreCrash, KilledStepsLeaveWholeStepsOnly) {
     int pending = 0;
     for (const auto& plan : listed.plans) {
       last_id = std::max(last_id, plan.id);
-      pending += plan.jieguo == plan_status::pending;
+      pending += plan.jieguo == "等开";
     }
     EXPECT_EQ(pending, 1) << "round " << round;
     for (const auto& plan : listed.plans) {
       if (plan.id == last_id) {
-        EXPECT_EQ(plan.jieguo, plan_status::pending) << "round " << round;
+        EXPECT_EQ(plan.jieguo, "等开") << "round " << round;
       }
     }
   }

@@ -17,7 +17,6 @@
 #include <set>
 
 #include "promotion/promotion_controller.h"
-#include "promotion/promotion_texts.h"
 #include "support/design_names.h"
 #include "support/eventually.h"
 #include "support/http_test_server.h"
@@ -25,7 +24,6 @@
 #include "support/top_level.h"
 #include "support/typing.h"
 #include "text/gbk.h"
-#include "ui/gbk_validator.h"
 
 namespace plandesk {
 namespace {
@@ -207,7 +205,7 @@ TEST_F(PromotionTabTest, BindSucceedsOnceWithTheCurrentCredentials) {
   context.password = "changed1";  // a password change after start-up
   click_bind();
   EXPECT_FALSE(bind_button()->isEnabled());
-  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{promotion_texts::bind_succeeded});
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{"绑定成功！快快推广吧！"});
   EXPECT_FALSE(bind_button()->isEnabled());
   EXPECT_EQ(bind_button()->text(), "绑定");
   EXPECT_FALSE(account_box()->isEnabled());
@@ -225,7 +223,7 @@ TEST_F(PromotionTabTest, FailedBindLetsTheUserTryAgain) {
   for (const char* reply : {"", "OK", "绑定失败：已绑定"}) {
     service.reply("/bdzhifubao.asp", reply);
     click_bind();
-    ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{promotion_texts::bind_failed});
+    ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{"绑定失败！"});
     EXPECT_TRUE(bind_button()->isEnabled()) << reply;
     EXPECT_EQ(account_box()->text(), "pay@example.com");
     EXPECT_TRUE(account_box()->isEnabled());
@@ -238,7 +236,7 @@ TEST_F(PromotionTabTest, BindRefusesCharactersGbkCannotHold) {
   testing::type_text(account_box(), "pay@example.com");
   testing::type_text(holder_box(), "张😀");
   click_bind();
-  EXPECT_EQ(messages.texts(), QStringList{unsupported_characters_message});
+  EXPECT_EQ(messages.texts(), QStringList{"对不起，输入中含有无法使用的字符，请换用其他字符！"});
   EXPECT_EQ(service.received("/bdzhifubao.asp", "zhifubao"), "<no request>");
   EXPECT_TRUE(bind_button()->isEnabled());
 }
@@ -253,7 +251,7 @@ TEST_F(PromotionTabTest, ALateUnboundAnswerDoesNotUndoABind) {
   testing::type_text(account_box(), "pay@example.com");
   testing::type_text(holder_box(), "张三");
   click_bind();
-  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{promotion_texts::bind_succeeded});
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{"绑定成功！快快推广吧！"});
   service.open_gate();
   ASSERT_TRUE(filled.wait());
   EXPECT_FALSE(bind_button()->isEnabled());
@@ -279,7 +277,7 @@ TEST_F(PromotionTabTest, ABindOnItsWayIsSentOnce) {
   emit tab.bind_clicked();  // as a key press on the button would ask
   service.open_gate("/bdzhifubao.asp");
   QThreadPool::globalInstance()->waitForDone();
-  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{promotion_texts::bind_succeeded});
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{"绑定成功！快快推广吧！"});
   EXPECT_EQ(service.arrived("/bdzhifubao.asp"), 1u);
 }
 
@@ -296,7 +294,7 @@ TEST_F(PromotionTabTest, AFailedBindDoesNotUnlockATabTheWorkerFoundBound) {
   service.open_gate("/getzhifubao.asp");
   ASSERT_TRUE(filled.wait());
   service.open_gate("/bdzhifubao.asp");
-  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{promotion_texts::bind_failed});
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{"绑定失败！"});
   EXPECT_EQ(bind_button()->text(), "已绑定");
   EXPECT_FALSE(bind_button()->isEnabled()) << "the service has an account bound";
   EXPECT_FALSE(account_box()->isEnabled());

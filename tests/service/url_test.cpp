@@ -12,29 +12,31 @@ namespace {
 const std::string kQuote = "#\xD2\xFD\xBA\xC5";
 
 TEST(UrlHost, TakesTheLowerCasedHostWithOrWithoutPort) {
+  enum Port { without_port, with_port };
   struct Case {
     std::string url;
-    bool keep_port;
+    Port port;
     std::string host;
   };
   const Case cases[] = {
-      {"http://Host:8080/chkuser.asp?username=a&password=b", false, "host"},
-      {"http://Host:8080/chkuser.asp?username=a&password=b", true, "host:8080"},
-      {"HTTPS://WWW.Example.COM/x", false, "www.example.com"},
-      {"https://127.0.0.1:8443", true, "127.0.0.1:8443"},
-      {"http://example.com", false, "example.com"},
-      {"www.Example.com/x", false, "www.example.com"},
-      {"example.com:81", true, "example.com:81"},
+      {"http://Host:8080/chkuser.asp?username=a&password=b", without_port, "host"},
+      {"http://Host:8080/chkuser.asp?username=a&password=b", with_port, "host:8080"},
+      {"HTTPS://WWW.Example.COM/x", without_port, "www.example.com"},
+      {"https://127.0.0.1:8443", with_port, "127.0.0.1:8443"},
+      {"http://example.com", without_port, "example.com"},
+      {"www.Example.com/x", without_port, "www.example.com"},
+      {"example.com:81", with_port, "example.com:81"},
       // Only a scheme at the start counts.
-      {"host/go?to=http://elsewhere/x", false, "host"},
-      {"", false, ""},
+      {"host/go?to=http://elsewhere/x", without_port, "host"},
+      {"", without_port, ""},
       // An IPv6 literal keeps its brackets and the colons inside them.
-      {"http://[::1]:8080/x", false, "[::1]"},
-      {"http://[::1]:8080/x", true, "[::1]:8080"},
-      {"HTTP://[FE80::A]/x", false, "[fe80::a]"},
-      {"[::1]:81", false, "[::1]"},
+      {"http://[::1]:8080/x", without_port, "[::1]"},
+      {"http://[::1]:8080/x", with_port, "[::1]:8080"},
+      {"HTTP://[FE80::A]/x", without_port, "[fe80::a]"},
+      {"[::1]:81", without_port, "[::1]"},
   };
-  for (const Case& c : cases) EXPECT_EQ(url_host(c.url, c.keep_port), c.host) << c.url << " " << c.keep_port;
+  for (const Case& c : cases)
+    EXPECT_EQ(url_host(c.url, c.port == with_port), c.host) << c.url << " " << c.port;
 }
 
 TEST(UrlPort, TakesTheNamedPortOrTheSchemesDefault) {

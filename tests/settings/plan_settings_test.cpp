@@ -13,7 +13,7 @@ using testing::TempDir;
 using testing::write_bytes;
 
 std::filesystem::path ini(const TempDir& dir) {
-  return dir / std::string(settings_file_name);
+  return dir / "mcmpz.ini";
 }
 
 TEST(PlanSettings, FirstStartWritesTheDefaultFileByteForByte) {

@@ -73,7 +73,19 @@ int FeedServer::waiting() const {
 }
 
 std::string ssc_value(LotteryCode lottery) {
-  return lottery == LotteryCode::x11x5 ? "sd11x5" : std::string(lottery_text(lottery));
+  switch (lottery) {
+    case LotteryCode::cqssc:
+      return "cqssc";
+    case LotteryCode::jxssc:
+      return "jxssc";
+    case LotteryCode::hsssc:
+      return "hsssc";
+    case LotteryCode::pk10:
+      return "pk10";
+    case LotteryCode::x11x5:
+      return "sd11x5";
+  }
+  return {};
 }
 
 std::string issue_text(LotteryCode lottery, long long n) {

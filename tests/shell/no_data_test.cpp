@@ -1,6 +1,6 @@
 // Polls without usable draws: the no-data notice, and hsssc keeping its screen.
 
-#include "feed/feed_cycle.h"
+#include "lottery/lottery.h"
 #include "shell/plans_tab.h"
 #include "shell/window_fixture.h"
 
@@ -10,8 +10,8 @@ namespace {
 using L = LotteryCode;
 using NoData = WindowTest;
 
-const QString notice =
-    QString::fromUtf8(no_data_notice.data(), static_cast<qsizetype>(no_data_notice.size()));
+// What the plan text area says while no usable draws come in.
+const QString notice = QStringLiteral("暂时没有获取到开奖数据，请稍候……");
 
 TEST_F(NoData, TenMatchesShowTheNoticeAndRunNoPlanKind) {
   for (const auto lottery : {L::cqssc, L::jxssc, L::pk10, L::x11x5}) {

@@ -16,7 +16,7 @@ namespace plandesk::testing {
 namespace {
 
 std::filesystem::path ini_of(const TempDir& dir) {
-  return dir / std::string(settings_file_name);
+  return dir / "mcmpz.ini";
 }
 
 struct Control {

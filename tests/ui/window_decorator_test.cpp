@@ -127,12 +127,12 @@ TEST_F(WindowDecoratorTest, DecoratingAgainUpdatesInsteadOfStacking) {
 
 TEST_F(WindowDecoratorTest, UndecodablePictureFallsBackToThemeColour) {
   WindowDecorator decorator(theme);
-  decorator.set_theme(QByteArray("not a jpeg"), account_theme_colour, true);
+  decorator.set_theme(QByteArray("not a jpeg"), QColor(0x51, 0xAE, 0x51), true);
   decorator.set_panels(false, 0);
   decorator.decorate(&window, 30);
   window.show();
   EXPECT_TRUE(theme.picture().isNull());
-  EXPECT_TRUE(near(pixel(window, {100, 150}), account_theme_colour.lighter(160)));
+  EXPECT_TRUE(near(pixel(window, {100, 150}), QColor(142, 255, 142))) << "the theme colour, lighter";
 }
 
 TEST_F(WindowDecoratorTest, ForgetsDestroyedWindows) {
