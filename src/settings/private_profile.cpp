@@ -200,7 +200,9 @@ std::optional<std::string> PrivateProfile::find(std::string_view section, std::s
   if (found_section == sections_.end()) return std::nullopt;
   const auto found_key = found_section->second.keys.find(*wanted_key);
   if (found_key == found_section->second.keys.end()) return std::nullopt;
-  auto value = key_line(content(found_key->second))->value;
+  const auto line = key_line(content(found_key->second));
+  if (!line) return std::nullopt;
+  auto value = line->value;
   if (quoted(value)) value = value.substr(1, value.size() - 2);
   return gbk_to_utf8(value);
 }
@@ -212,7 +214,9 @@ std::string PrivateProfile::read(std::string_view section, std::string_view key)
 ProfileStatus PrivateProfile::write(std::string_view section, std::string_view key, std::string_view value) {
   key = trim(key);
   section = trim(section);
-  if (key.empty() || key.find('=') != std::string_view::npos || has_line_break(key) || !fits_gbk(key))
+  // A key starting with ";" or "[" would read back as a comment or a section.
+  if (key.empty() || key.front() == ';' || key.front() == '[' || key.find('=') != std::string_view::npos ||
+      has_line_break(key) || !fits_gbk(key))
     return {false, "设置项名称无效：" + std::string(key)};
   if (section.find(']') != std::string_view::npos || has_line_break(section) || !fits_gbk(section))
     return {false, "设置段名称无效：" + std::string(section)};

@@ -111,6 +111,10 @@ TEST(PrivateProfile, RefusesTextsThatWouldBreakTheFile) {
       {"s", "", "v"},
       {"s]", "k", "v"},
       {"s\n", "k", "v"},
+      // Such a line would read as a comment or a section, not as the key.
+      {"s", ";k", "v"},
+      {"s", " ;k", "v"},
+      {"s", "[k]", "v"},
       // GBK cannot hold it: it would come back as "?" instead of as typed.
       {"s", "k", "3😀"},
   };
@@ -120,6 +124,7 @@ TEST(PrivateProfile, RefusesTextsThatWouldBreakTheFile) {
     EXPECT_FALSE(status.ok) << c.key;
     EXPECT_FALSE(status.error.empty());
     EXPECT_EQ(profile.bytes(), "[s]\r\nk=1\r\n");
+    EXPECT_EQ(profile.read("s", "k"), "1") << c.key;
   }
 }
 
