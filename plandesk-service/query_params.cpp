@@ -88,6 +88,33 @@ void for_each_pair(std::string_view raw, Pair pair) {
   }
 }
 
+// The name a key stands for, for deciding what to hide: "%XX" and "+" are
+// decoded, a malformed escape is kept as it stands, ASCII letters are folded
+// to lower case. Lenient on purpose, so a malformed name still shows whether
+// it names a secret.
+std::string name_for_masking(std::string_view key) {
+  std::string out;
+  out.reserve(key.size());
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    char c = key[i];
+    if (c == '+') {
+      c = ' ';
+    } else if (c == '%' && i + 2 < key.size() && hex_value(key[i + 1]) >= 0 && hex_value(key[i + 2]) >= 0) {
+      c = static_cast<char>(hex_value(key[i + 1]) * 16 + hex_value(key[i + 2]));
+      i += 2;
+    }
+    out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  return out;
+}
+
+// Every spelling of a password field the client or a caller might use:
+// "password", "oldpassword", "upwd" and whatever else holds either word.
+bool is_secret_name(std::string_view key) {
+  const std::string name = name_for_masking(key);
+  return name.find("password") != std::string::npos || name.find("pwd") != std::string::npos;
+}
+
 }  // namespace
 
 const std::string* QueryParams::find(std::string_view key) const {
@@ -130,10 +157,8 @@ std::string query_for_log(std::string_view raw) {
     first = false;
     out += text_for_log(key);
     if (!has_value) return;
-    const auto name = percent_decode(key);
-    const bool secret = name && (*name == "password" || *name == "oldpassword");
     out += "=";
-    out += secret ? std::string("***") : text_for_log(value);
+    out += is_secret_name(key) ? std::string("***") : text_for_log(value);
   });
   return out;
 }

@@ -34,9 +34,10 @@ struct QueryParse {
 // GBK text, and control characters.
 QueryParse parse_query(std::string_view raw);
 
-// The raw query made fit for one log line: the values of "password" and
-// "oldpassword" become "***", and bytes outside printable ASCII are shown
-// as %XX.
+// The raw query made fit for one log line: the value of every key whose
+// decoded name holds "password" or "pwd" (any case; a malformed escape in the
+// name is read as it stands) becomes "***", and bytes outside printable ASCII
+// are shown as %XX. A refused query is masked the same way.
 std::string query_for_log(std::string_view raw);
 
 // Bytes outside printable ASCII as %XX, so a log line stays one clean line.
