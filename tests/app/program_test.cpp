@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -157,6 +158,10 @@ class ProgramTest : public ::testing::Test {
     std::map<std::string, std::string> e{{"HOME", home.path().string()}, {"PATH", "/usr/bin:/bin"}};
     if (display) e["QT_QPA_PLATFORM"] = "offscreen";
     if (!x_display.empty()) e["DISPLAY"] = x_display;
+    // A sanitized build's program writes its reports where the suite's
+    // run looks for them.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+      if (const char* value = std::getenv(name)) e[name] = value;
     return e;
   }
   testing::TempDir home;

@@ -381,9 +381,10 @@ TEST_F(PlanStepTest, PlanBelongsToItsDay) {
       const auto result = plan_step(*store_, {c.issues[i], "12345", c.cycle, type_of(c.type), 0, c.count});
       ASSERT_TRUE(result.ok) << result.error;
     }
+    // `after` views the texts of the listed plans, so the list outlives it.
+    const auto listed = plans(c.type);
     std::vector<Plan> after;
-    for (const auto& plan : plans(c.type))
-      after.push_back({plan.qihao1, plan.qihao2, plan.jieguo, plan.plan_day});
+    for (const auto& plan : listed) after.push_back({plan.qihao1, plan.qihao2, plan.jieguo, plan.plan_day});
     EXPECT_EQ(after, c.expected) << c.name;
     if (c.issues.size() > 1 && std::string_view(c.issues.back()) == c.issues[c.issues.size() - 2]) {
       EXPECT_EQ(table_rows(file()), before_last) << c.name << ": the repeated step changed the store";
