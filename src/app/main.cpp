@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/data_folder.h"
+#include "app/data_folder_lock.h"
 #include "app/display_probe.h"
 #include "app/start_up.h"
 #include "app/termination.h"
@@ -80,6 +81,13 @@ int main(int argc, char** argv) {
   const plandesk::DataFolderStatus folder = plandesk::prepare_data_folder(line.options.data_dir);
   if (!folder.ok) {
     report_failure(QString::fromStdString(folder.error), termination);
+    return 1;
+  }
+  // Taken before anything in the folder is read or written and held until
+  // the process ends; a second start on the folder leaves it untouched.
+  const plandesk::DataFolderLock folder_lock(line.options.data_dir);
+  if (!folder_lock.held()) {
+    report_failure(QString::fromStdString(folder_lock.error()), termination);
     return 1;
   }
 

@@ -1,10 +1,11 @@
 // The built plandesk program itself: its command line, the missing display,
-// and a login window closed without a login.
+// a login window closed without a login, and one program per data folder.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,6 +86,15 @@ class Program {
     return false;
   }
   int exit_code() const { return status_; }
+  // True while the program has not ended.
+  bool running() {
+    if (status_ >= 0) return false;
+    int status = 0;
+    const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+    if (done != pid_) return done == 0;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return false;
+  }
 
   // The exit code, or -1 when the program did not exit normally.
   int wait() {
@@ -178,6 +188,44 @@ TEST_F(ProgramTest, ClosingTheLoginWindowEndsWithNothingWritten) {
   EXPECT_EQ(program.wait(), 0) << program.err();
   EXPECT_TRUE(std::filesystem::is_directory(data));
   EXPECT_TRUE(std::filesystem::is_empty(data)) << "no plan database, settings or saved login";
+}
+
+// Whether some process holds the folder's lock: a lock of our own on it,
+// taken and given back at once, fails.
+bool folder_is_locked(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return locked;
+}
+
+TEST_F(ProgramTest, SecondStartOnTheSameFolderLeavesTheFirstRunning) {
+  const auto data = home.path() / "data";
+  const std::vector<std::string> args{"--data-dir", data.string(), "--service-url", "http://127.0.0.1:1"};
+  testing::TempDir first_files, second_files;
+  Program first(args, env(true), first_files.path());
+  ASSERT_TRUE(first.started());
+  // The bound only keeps a broken program from hanging the suite.
+  for (int i = 0; i < 60000 && first.running() && !folder_is_locked(data); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(folder_is_locked(data)) << first.err();
+
+  Program second(args, env(true), second_files.path());
+  ASSERT_TRUE(second.started());
+  EXPECT_EQ(second.wait(), 1) << second.err();
+  EXPECT_NE(second.err().find("PlanDesk 已在运行，同一数据文件夹只能由一个 PlanDesk 使用。"),
+            std::string::npos)
+      << second.err();
+  EXPECT_NE(second.err().find(data.string()), std::string::npos) << second.err();
+
+  EXPECT_TRUE(first.running()) << first.err();
+  EXPECT_TRUE(folder_is_locked(data)) << "the first program still holds its folder";
+  ASSERT_TRUE(first.catches_sigterm());
+  first.terminate();
+  EXPECT_EQ(first.wait(), 0) << first.err();
+  EXPECT_TRUE(std::filesystem::is_empty(data)) << "neither program wrote into the folder";
+  EXPECT_FALSE(folder_is_locked(data)) << "the lock ends with its program";
 }
 
 TEST_F(ProgramTest, CommandLine) {
