@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/gbk.h"
+
 namespace plandesk {
 namespace {
 
@@ -38,15 +40,6 @@ bool is_valid_utf8(std::string_view text) {
   return true;
 }
 
-// Bytes taken by the GBK character at `at`: two for a lead byte followed by a
-// trail byte, else one (a stray lead byte stands alone).
-std::size_t gbk_length_at(std::string_view text, std::size_t at) {
-  const unsigned char lead = byte_at(text, at);
-  if (lead < 0x81 || lead > 0xFE || at + 1 >= text.size()) return 1;
-  const unsigned char trail = byte_at(text, at + 1);
-  return (trail >= 0x40 && trail <= 0xFE && trail != 0x7F) ? 2 : 1;
-}
-
 // Where each hit of `marker` (ASCII) starts at a character boundary, with
 // whether a Latin letter stands right before it as a character of its own.
 struct MarkerHit {
@@ -63,7 +56,7 @@ MarkerHit find_hit(std::string_view bytes, std::string_view marker, std::size_t 
   bool letter_before = false;
   for (std::size_t at = 0; at < bytes.size();) {
     if (at >= from && bytes.substr(at).starts_with(marker)) return {at, letter_before};
-    const std::size_t n = gbk_length_at(bytes, at);
+    const std::size_t n = gbk_char_length(bytes.substr(at));
     letter_before = n == 1 && is_ascii_letter(bytes[at]);
     at += n;
   }

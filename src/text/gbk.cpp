@@ -68,17 +68,6 @@ std::size_t utf8_sequence_length(std::string_view s) {
   return n;
 }
 
-// A GBK character that cannot be converted: step over its two bytes when it
-// looks like a double-byte character, otherwise over one byte.
-std::size_t gbk_sequence_length(std::string_view s) {
-  const auto lead = static_cast<unsigned char>(s[0]);
-  if (lead >= 0x81 && lead <= 0xFE && s.size() >= 2) {
-    const auto trail = static_cast<unsigned char>(s[1]);
-    if (trail >= 0x40 && trail != 0x7F && trail != 0xFF) return 2;
-  }
-  return 1;
-}
-
 Converter& to_gbk() {
   thread_local Converter c("CP936", "UTF-8");
   return c;
@@ -98,12 +87,22 @@ std::string utf8_to_gbk(std::string_view utf8) {
 
 std::string gbk_to_utf8(std::string_view gbk) {
   if (is_ascii(gbk)) return std::string(gbk);
-  return to_utf8().run(gbk, gbk_sequence_length);
+  // A GBK character that cannot be converted is stepped over whole.
+  return to_utf8().run(gbk, gbk_char_length);
 }
 
 bool fits_gbk(std::string_view utf8) {
   if (is_ascii(utf8)) return true;
   return gbk_to_utf8(utf8_to_gbk(utf8)) == utf8;
+}
+
+std::size_t gbk_char_length(std::string_view gbk) {
+  const auto lead = static_cast<unsigned char>(gbk[0]);
+  if (lead >= 0x81 && lead <= 0xFE && gbk.size() >= 2) {
+    const auto trail = static_cast<unsigned char>(gbk[1]);
+    if (trail >= 0x40 && trail != 0x7F && trail != 0xFF) return 2;
+  }
+  return 1;
 }
 
 std::size_t gbk_length(std::string_view utf8) {

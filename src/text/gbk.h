@@ -20,6 +20,11 @@ std::string gbk_to_utf8(std::string_view gbk);
 // Lengths, limits and positions of the service and the windows count these.
 std::size_t gbk_length(std::string_view utf8);
 
+// Bytes taken by the GBK character that starts the non-empty `gbk`: 2 for a
+// lead byte (0x81-0xFE) followed by a trail byte (0x40-0xFE but 0x7F), else 1,
+// so a stray lead byte stands alone.
+std::size_t gbk_char_length(std::string_view gbk);
+
 // True when every character of the UTF-8 text exists in GBK, so that it
 // reaches the service and the ini files as typed rather than as "?".
 bool fits_gbk(std::string_view utf8);
