@@ -2,19 +2,19 @@
 // The dispatch of one feed cycle: the plan steps its decision asks for, in
 // dispatch order, and the report text they leave for the plan text area.
 
+#include <memory>
 #include <string>
 
 #include "feed/feed_cycle.h"
 #include "lottery/lottery.h"
+#include "plans/report_document.h"
 
 namespace plandesk {
 
-class PlanStore;
-
 struct DispatchOutcome {
-  // Every kind's report in dispatch order (UTF-8, "\r\n" line ends); a kind
-  // whose store operations failed gives a line saying so instead.
-  std::string reports;
+  // Every kind's report in dispatch order; a kind whose store operations
+  // failed gives a line saying so instead. Never null.
+  std::shared_ptr<ReportDocument> reports = std::make_shared<ReportDocument>();
   bool failed = false;  // some kind failed: the next usable cycle runs them again
 };
 

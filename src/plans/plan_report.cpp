@@ -30,8 +30,10 @@ void append_number(std::string& out, std::int64_t value) {
   out += std::to_string(value);
 }
 
-// `run`: the settled plans; `misses`: those of them that are not hits.
-void append_summary(std::string& out, std::string_view kind_name, std::int64_t run, std::int64_t misses) {
+}  // namespace
+
+void append_plan_summary(std::string& out, std::string_view kind_name, std::int64_t run,
+                         std::int64_t misses) {
   out += kind_name;
   if (run < 1) {
     out += "共执行计划0个，中0个，挂0个，成功率：100%\r\n\r\n\r\n";
@@ -51,7 +53,46 @@ void append_summary(std::string& out, std::string_view kind_name, std::int64_t r
   out += "%\r\n\r\n\r\n";
 }
 
-}  // namespace
+void append_plan_entry(std::string& text, const PlanLine& line, std::string_view kind_name) {
+  text += pad_issue(line.qihao1);
+  text += "→";
+  text += pad_issue(line.qihao2);
+  text += "期  ";
+  text += kind_name;
+  if (line.jieguo == plan_status::hit) {
+    if (gbk_at_most(line.kjh, longest_shown_draw)) {
+      text += "  第";
+      text += line.zjqihao;
+      text += "期 开奖号码<";
+      text += line.kjh;
+      text += "> → 中\r\n";
+    } else {
+      text += "  预测【";
+      text += line.ych;
+      text += "】  第";
+      text += line.zjqihao;
+      text += "期 → 中\r\n";
+    }
+  } else if (line.jieguo == plan_status::pending) {
+    if (gbk_at_most(line.ych, longest_bracketed_prediction)) {
+      text += "  预测【";
+      text += line.ych;
+      text += "】\r\n\r\n";
+    } else {
+      text += "\r\n";
+      text += rule;
+      text += "\r\n";
+      text += line.ych;
+      text += "\r\n";
+      text += rule;
+      text += "\r\n\r\n";
+    }
+  } else {
+    text += "  ";
+    text += line.jieguo;
+    text += "\r\n";
+  }
+}
 
 std::string pad_issue(std::int64_t k) {
   if (k < 10) return "00" + std::to_string(k);
@@ -71,60 +112,25 @@ PlanReportResult plan_report(PlanStore& store, PlanType type, std::string_view k
   std::vector<std::size_t> summaries;
 
   const StoreStatus status = store.visit_plans(type, [&](const PlanLine& line) {
-    text += pad_issue(line.qihao1);
-    text += "→";
-    text += pad_issue(line.qihao2);
-    text += "期  ";
-    text += kind_name;
-    if (line.jieguo == plan_status::hit) {
-      ++settled;
-      if (gbk_at_most(line.kjh, longest_shown_draw)) {
-        text += "  第";
-        text += line.zjqihao;
-        text += "期 开奖号码<";
-        text += line.kjh;
-        text += "> → 中\r\n";
-      } else {
-        text += "  预测【";
-        text += line.ych;
-        text += "】  第";
-        text += line.zjqihao;
-        text += "期 → 中\r\n";
-      }
-    } else if (line.jieguo == plan_status::pending) {
-      if (gbk_at_most(line.ych, longest_bracketed_prediction)) {
-        text += "  预测【";
-        text += line.ych;
-        text += "】\r\n\r\n";
-      } else {
-        text += "\r\n";
-        text += rule;
-        text += "\r\n";
-        text += line.ych;
-        text += "\r\n";
-        text += rule;
-        text += "\r\n\r\n";
-      }
+    append_plan_entry(text, line, kind_name);
+    if (line.jieguo == plan_status::pending) {
       summaries.push_back(text.size());
-    } else {
-      text += "  ";
-      text += line.jieguo;
-      text += "\r\n";
-      ++settled;
-      ++misses;
+      return;
     }
+    ++settled;
+    if (line.jieguo != plan_status::hit) ++misses;
   });
   if (!status.ok) return {false, {}, status.error};
 
   if (summaries.size() == 1 && summaries.front() == text.size()) {
-    append_summary(text, kind_name, settled, misses);
+    append_plan_summary(text, kind_name, settled, misses);
   } else if (!summaries.empty()) {
     std::string spliced;
     spliced.reserve(text.size() + summaries.size() * 128);
     std::size_t from = 0;
     for (const std::size_t at : summaries) {
       spliced.append(text, from, at - from);
-      append_summary(spliced, kind_name, settled, misses);
+      append_plan_summary(spliced, kind_name, settled, misses);
       from = at;
     }
     spliced.append(text, from);

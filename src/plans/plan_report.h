@@ -23,8 +23,18 @@ struct PlanReportResult {
   std::string error;
 };
 
+// The entry of one plan: its line, or for the open plan its lines up to
+// where the summary follows. Every entry ends with "\r\n".
+void append_plan_entry(std::string& out, const PlanLine& line, std::string_view kind_name);
+// The summary that follows an open plan: `settled` plans run, `misses` of
+// them not hits.
+void append_plan_summary(std::string& out, std::string_view kind_name, std::int64_t settled,
+                         std::int64_t misses);
+
 // The report of every plan of `type`, titled `kind_name` (such as "后一定位").
 // A type without plans gives "\r\n\r\n".
+// Reads every row; the client shows the same text through ReportDocument,
+// which reads only the rows on screen.
 PlanReportResult plan_report(PlanStore& store, PlanType type, std::string_view kind_name);
 
 }  // namespace plandesk

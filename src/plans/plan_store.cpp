@@ -30,6 +30,15 @@ constexpr std::string_view list_records_sql =
     "SELECT id, qihao1, qihao2, zjqihao, kjh, ych, jieguo, type, yctime, plan_day FROM jihua WHERE type=?1 "
     "ORDER BY yctime, id";
 constexpr std::string_view clear_sql = "DELETE FROM jihua";
+// Where a plan opened with a clock set back stands among its type's rows.
+constexpr std::string_view rank_sql =
+    "SELECT (SELECT count(*) FROM jihua WHERE type=?1 AND yctime<?2) + "
+    "(SELECT count(*) FROM jihua WHERE type=?1 AND yctime=?2 AND id<?3)";
+constexpr std::string_view prune_victims_sql =
+    "SELECT id FROM jihua WHERE type=?1 AND jieguo=?2 "
+    "AND id<(SELECT max(id) FROM jihua WHERE type=?1 AND jieguo=?2)";
+constexpr std::string_view read_row_sql =
+    "SELECT qihao1, qihao2, jieguo, zjqihao, ych, kjh FROM jihua WHERE id=?1";
 
 // Runs a statement that returns no rows.
 int run(sqlite::Statement& statement) {
@@ -72,6 +81,9 @@ std::unique_ptr<PlanStore::Impl> PlanStore::Impl::create(sqlite::Database db, st
       {&impl->list_lines, list_lines_sql},
       {&impl->list_records, list_records_sql},
       {&impl->clear, clear_sql},
+      {&impl->rank, rank_sql},
+      {&impl->prune_victims, prune_victims_sql},
+      {&impl->read_row, read_row_sql},
   };
   int rc = impl->transaction.prepare(impl->db);
   for (const auto& [statement, sql] : statements)
@@ -87,6 +99,39 @@ StoreStatus PlanStore::Impl::failure(int rc) const {
   std::string message = db.error_message();
   if (message.empty() || message == "not an error") message = sqlite3_errstr(rc);
   return {false, "计划数据库操作失败：" + message};
+}
+
+StoreStatus PlanStore::Impl::settled(std::int64_t id, RowState state, int rc) {
+  ++generation;
+  if (rc != SQLITE_OK) return failed_change(rc);
+  // Settling a row that is not pending (or not there) is beyond what the
+  // ledger follows; it is read again.
+  if (ledger && (db.changes() != 1 || !ledger->settle(id, state))) drop_ledger();
+  return {};
+}
+
+void PlanStore::Impl::opened(PlanType type, std::int64_t id, const std::string& time) {
+  KindLedger& kind = ledger->kind(type.code());
+  if (time >= kind.newest_time()) {
+    kind.append(id, RowState::pending, time);
+    return;
+  }
+  // A clock set back puts the plan before newer ones, where the store's
+  // order (time, then id) has it.
+  sqlite::StatementUse use(rank);
+  rank.bind_int(1, type.code());
+  rank.bind_text(2, time);
+  rank.bind_int(3, id);
+  if (rank.step() != SQLITE_ROW) {
+    drop_ledger();
+    return;
+  }
+  kind.insert(static_cast<std::size_t>(rank.column_int(0)), id, RowState::pending);
+}
+
+StoreStatus PlanStore::Impl::failed_change(int rc) {
+  drop_ledger();
+  return failure(rc);
 }
 
 PlanStore::PlanStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -105,9 +150,13 @@ StoreStatus PlanStore::transaction(const std::function<StoreStatus()>& body) {
   impl_->in_transaction = true;
   StoreStatus status = body();
   impl_->in_transaction = false;
-  if (!status.ok) return status;  // the guard rolls everything back
+  ++impl_->generation;
+  if (!status.ok) {
+    impl_->drop_ledger();
+    return status;  // the guard rolls everything back
+  }
   const int rc = transaction.commit();
-  if (rc != SQLITE_OK) return impl_->failure(rc);
+  if (rc != SQLITE_OK) return impl_->failed_change(rc);
   return status;
 }
 
@@ -139,8 +188,7 @@ StoreStatus PlanStore::settle_hit(std::int64_t id, std::string_view zjqihao, std
   statement.bind_text(2, plan_status::hit);
   statement.bind_text(3, zjqihao);
   statement.bind_text(4, kjh);
-  const int rc = run(statement);
-  return rc == SQLITE_OK ? StoreStatus{} : impl_->failure(rc);
+  return impl_->settled(id, RowState::hit, run(statement));
 }
 
 StoreStatus PlanStore::settle_miss(std::int64_t id) {
@@ -148,8 +196,7 @@ StoreStatus PlanStore::settle_miss(std::int64_t id) {
   sqlite::StatementUse use(statement);
   statement.bind_int(1, id);
   statement.bind_text(2, plan_status::miss);
-  const int rc = run(statement);
-  return rc == SQLITE_OK ? StoreStatus{} : impl_->failure(rc);
+  return impl_->settled(id, RowState::miss, run(statement));
 }
 
 StoreStatus PlanStore::open_plan(const NewPlan& plan) {
@@ -161,22 +208,41 @@ StoreStatus PlanStore::open_plan(const NewPlan& plan) {
   statement.bind_text(4, plan.ych);
   statement.bind_text(5, plan_status::pending);
   statement.bind_int(6, plan.type.code());
-  statement.bind_text(7, format_store_time(impl_->clock()));
+  const std::string time = format_store_time(impl_->clock());
+  statement.bind_text(7, time);
   if (plan.day)
     statement.bind_text(8, *plan.day);
   else
     statement.bind_null(8);
+  ++impl_->generation;
   const int rc = run(statement);
-  return rc == SQLITE_OK ? StoreStatus{} : impl_->failure(rc);
+  if (rc != SQLITE_OK) return impl_->failed_change(rc);
+  if (impl_->ledger) impl_->opened(plan.type, sqlite3_last_insert_rowid(impl_->db.handle()), time);
+  return {};
 }
 
 StoreStatus PlanStore::prune_pending(PlanType type) {
+  ++impl_->generation;
+  std::vector<std::int64_t> victims;
+  if (impl_->ledger) {
+    auto& select = impl_->prune_victims;
+    sqlite::StatementUse use(select);
+    select.bind_int(1, type.code());
+    select.bind_text(2, plan_status::pending);
+    int rc;
+    while ((rc = select.step()) == SQLITE_ROW) victims.push_back(select.column_int(0));
+    if (rc != SQLITE_DONE) return impl_->failed_change(rc);
+  }
   auto& statement = impl_->prune;
   sqlite::StatementUse use(statement);
   statement.bind_int(1, type.code());
   statement.bind_text(2, plan_status::pending);
   const int rc = run(statement);
-  return rc == SQLITE_OK ? StoreStatus{} : impl_->failure(rc);
+  if (rc != SQLITE_OK) return impl_->failed_change(rc);
+  if (impl_->ledger && (static_cast<std::size_t>(impl_->db.changes()) != victims.size() ||
+                        !impl_->ledger->kind(type.code()).remove_pending(victims)))
+    impl_->drop_ledger();
+  return {};
 }
 
 StoreStatus PlanStore::visit_plans(PlanType type, const std::function<void(const PlanLine&)>& visit) {
@@ -218,8 +284,62 @@ PlanListResult PlanStore::list_plans(PlanType type) {
 StoreStatus PlanStore::clear() {
   auto& statement = impl_->clear;
   sqlite::StatementUse use(statement);
+  ++impl_->generation;
   const int rc = run(statement);
-  return rc == SQLITE_OK ? StoreStatus{} : impl_->failure(rc);
+  if (rc != SQLITE_OK) return impl_->failed_change(rc);
+  impl_->replace_ledger(PlanLedger());
+  return {};
+}
+
+bool PlanStore::has_ledger() const {
+  return impl_->ledger.has_value();
+}
+
+std::uint64_t PlanStore::generation() const {
+  return impl_->generation;
+}
+
+bool PlanStore::adopt_ledger(PlanLedger ledger, std::uint64_t generation) {
+  if (generation != impl_->generation || impl_->in_transaction) return false;
+  impl_->replace_ledger(std::move(ledger));
+  return true;
+}
+
+KindLedgerAccess PlanStore::kind_ledger(PlanType type) {
+  const LedgerAccess access = ledger();
+  if (!access.status.ok) return {access.status, nullptr};
+  return {{}, impl_->ledger->shared_kind(type.code())};
+}
+
+LedgerAccess PlanStore::ledger() {
+  if (!impl_->ledger) {
+    if (impl_->in_transaction) return {{false, "计划数据库操作失败：事务中不能读取计划索引"}, nullptr};
+    LedgerLoadResult loaded = load_ledger_over(impl_->db);
+    if (!loaded.ok) return {{false, std::move(loaded.error)}, nullptr};
+    impl_->ledger = std::move(loaded.ledger);
+  }
+  return {{}, &*impl_->ledger};
+}
+
+PlanRowResult PlanStore::read_row(std::int64_t id) {
+  auto& statement = impl_->read_row;
+  sqlite::StatementUse use(statement);
+  statement.bind_int(1, id);
+  PlanRowResult result;
+  const int rc = statement.step();
+  if (rc == SQLITE_ROW) {
+    result.row = PlanRow{statement.column_int(0),
+                         statement.column_int(1),
+                         std::string(statement.column_text(2)),
+                         std::string(statement.column_text(3)),
+                         std::string(statement.column_text(4)),
+                         std::string(statement.column_text(5))};
+  } else if (rc == SQLITE_DONE) {
+    result.status = {false, "计划数据库操作失败：计划 " + std::to_string(id) + " 不存在"};
+  } else {
+    result.status = impl_->failure(rc);
+  }
+  return result;
 }
 
 StoreStatus clear_plans(PlanStore& store) {

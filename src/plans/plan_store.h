@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "lottery/plan_type.h"
+#include "plans/plan_ledger.h"
 
 namespace plandesk {
 
@@ -73,6 +74,33 @@ struct PlanLine {
   std::string_view kjh;
 };
 
+// A row's report columns, owned: what the lines on screen are made of.
+struct PlanRow {
+  std::int64_t qihao1 = 0;
+  std::int64_t qihao2 = 0;
+  std::string jieguo;
+  std::string zjqihao;
+  std::string ych;
+  std::string kjh;
+
+  PlanLine line() const { return {qihao1, qihao2, jieguo, zjqihao, ych, kjh}; }
+};
+
+struct PlanRowResult {
+  StoreStatus status;
+  std::optional<PlanRow> row;
+};
+
+struct LedgerAccess {
+  StoreStatus status;
+  const PlanLedger* ledger = nullptr;  // valid until the next change of the store
+};
+
+struct KindLedgerAccess {
+  StoreStatus status;
+  std::shared_ptr<const KindLedger> kind;  // never null when status is ok
+};
+
 struct FindPendingResult {
   StoreStatus status;
   std::optional<PendingPlan> plan;
@@ -116,6 +144,20 @@ class PlanStore {
 
   // Deletes every plan of every type.
   StoreStatus clear();
+
+  // The ledger of the store's plans (order, states, figures per type). It
+  // is read from the file when not in memory yet: at the first use, or
+  // after a failed change dropped it. Not within a transaction.
+  LedgerAccess ledger();
+  // The ledger of one type, shared with whoever shows it.
+  KindLedgerAccess kind_ledger(PlanType type);
+  bool has_ledger() const;
+  // Counts the store's changes; a ledger read at `generation()` elsewhere
+  // (see `load_plan_ledger`) is adopted only if nothing changed since.
+  std::uint64_t generation() const;
+  bool adopt_ledger(PlanLedger ledger, std::uint64_t generation);
+  // One row by id, for the report lines on screen.
+  PlanRowResult read_row(std::int64_t id);
 
  private:
   std::unique_ptr<Impl> impl_;

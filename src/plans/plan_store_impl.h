@@ -1,10 +1,13 @@
 #pragma once
 // Internals of PlanStore shared by its operations and by open_store.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "plans/plan_ledger.h"
 #include "plans/plan_store.h"
 #include "sqlite/sqlite_db.h"
 
@@ -19,6 +22,17 @@ class PlanStore::Impl {
                                       std::string& error);
 
   StoreStatus failure(int rc) const;
+  // A failed or rolled-back change leaves the file as the ledger cannot
+  // know it: the ledger is dropped and read again when next needed.
+  StoreStatus failed_change(int rc);
+  void drop_ledger() { replace_ledger(std::nullopt); }
+  void replace_ledger(std::optional<PlanLedger> next) {
+    if (ledger) ledger->retire();
+    ledger = std::move(next);
+  }
+  // Follow a change in the ledger, when there is one.
+  StoreStatus settled(std::int64_t id, RowState state, int rc);
+  void opened(PlanType type, std::int64_t id, const std::string& time);
 
   std::filesystem::path path;
   Clock clock;
@@ -33,7 +47,19 @@ class PlanStore::Impl {
   sqlite::Statement list_lines;
   sqlite::Statement list_records;
   sqlite::Statement clear;
+  sqlite::Statement rank;
+  sqlite::Statement prune_victims;
+  sqlite::Statement read_row;
+
+  // Present once read; kept exact by every change made through the store.
+  std::optional<PlanLedger> ledger;
+  // Counts the changes, so that a ledger read elsewhere meanwhile is known
+  // to be stale.
+  std::uint64_t generation = 0;
 };
+
+// Reads the ledger over an open connection to the store.
+LedgerLoadResult load_ledger_over(sqlite::Database& db);
 
 // "YYYY-MM-DDTHH:MM:SS.ffffffZ" in UTC.
 std::string format_store_time(std::chrono::system_clock::time_point time);

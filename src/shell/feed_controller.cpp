@@ -23,7 +23,8 @@ FeedController::FeedController(ServiceContext service, PlanStore& store, PlansTa
       plans_(plans),
       settings_(settings),
       messages_(messages),
-      polls_(this, &pool_) {
+      polls_(this, &pool_),
+      ledger_load_(this, &pool_) {
   // A selection superseding a poll that hangs must not wait behind it.
   pool_.setMaxThreadCount(4);
   timer_ = new QTimer(this);
@@ -31,6 +32,34 @@ FeedController::FeedController(ServiceContext service, PlanStore& store, PlansTa
   timer_->setInterval(tick_interval_ms);
   connect(timer_, &QTimer::timeout, this, &FeedController::tick);
   timer_->start();
+  start_ledger_load();
+}
+
+void FeedController::start_ledger_load() {
+  if (store_.has_ledger()) return;
+  ledger_loading_ = true;
+  ledger_load_.run([path = store_.path()] { return load_plan_ledger(path); },
+                   [this, generation = store_.generation()](LedgerLoadResult loaded) {
+                     // A ledger that could not be read, or that a change of the
+                     // store has outdated meanwhile, is read again when needed.
+                     if (loaded.ok) store_.adopt_ledger(std::move(loaded.ledger), generation);
+                     ledger_loading_ = false;
+                     if (held_poll_) {
+                       auto [lottery, poll] = std::move(*held_poll_);
+                       held_poll_.reset();
+                       receive_poll(lottery, poll);
+                     }
+                     emit ledger_loaded();
+                   });
+}
+
+void FeedController::receive_poll(LotteryCode lottery, const PollResult& poll) {
+  if (ledger_loading_) {
+    held_poll_.emplace(lottery, poll);
+    return;
+  }
+  apply_poll(lottery, poll);
+  emit cycle_applied();
 }
 
 FeedController::~FeedController() = default;
@@ -38,6 +67,7 @@ FeedController::~FeedController() = default;
 void FeedController::select_lottery(LotteryCode lottery) {
   note_selection(state_, lottery);
   polls_.drop_results();
+  held_poll_.reset();
   plans_.check_lottery(lottery);
   plans_.clear_plan_text();
   start_poll(lottery);
@@ -57,8 +87,7 @@ void FeedController::start_poll(LotteryCode lottery) {
   polls_.run([service = service_, lottery] { return poll_draws(service, lottery); },
              [this, lottery](const PollResult& poll) {
                current_poll_running_ = false;
-               apply_poll(lottery, poll);
-               emit cycle_applied();
+               receive_poll(lottery, poll);
              },
              [this] { emit poll_dropped(); });
 }
@@ -69,7 +98,7 @@ void FeedController::apply_poll(LotteryCode lottery, const PollResult& poll) {
     plans_.set_plan_text(QString::fromUtf8(no_data_notice.data(), no_data_notice.size()));
   if (decision.display) plans_.show_draws(*decision.display);
   if (decision.dispatch || decision.report_only)
-    plans_.show_reports(run_dispatch(store_, state_, lottery, decision).reports);
+    plans_.show_reports(run_dispatch(store_, state_, lottery, decision).reports->text());
 }
 
 void FeedController::clear_all_plans() {

@@ -6,6 +6,8 @@
 
 #include <QObject>
 #include <QThreadPool>
+#include <optional>
+#include <utility>
 
 #include "feed/draw_record.h"
 #include "feed/feed_cycle.h"
@@ -50,15 +52,21 @@ class FeedController : public QObject {
   const FeedState& state() const { return state_; }
   // Any poll still running, superseded ones included.
   bool poll_in_flight() const { return polls_.running() > 0; }
+  // The store's ledger is in memory: the first poll's reply, when it comes
+  // before, waits for it rather than read every plan on this thread.
+  bool ledger_ready() const { return !ledger_loading_; }
 
  signals:
   // A poll's reply has been applied.
   void cycle_applied();
   // A superseded poll's reply came in and was dropped.
   void poll_dropped();
+  void ledger_loaded();
 
  private:
   void start_poll(LotteryCode lottery);
+  void start_ledger_load();
+  void receive_poll(LotteryCode lottery, const PollResult& poll);
 
   ServiceContext service_;
   PlanStore& store_;
@@ -70,6 +78,10 @@ class FeedController : public QObject {
   bool current_poll_running_ = false;  // a poll of the current selection runs
   // Every selection drops the results of the polls started before it.
   BackgroundWork polls_;
+  BackgroundWork ledger_load_;
+  bool ledger_loading_ = false;
+  // The reply that came while the ledger was being read.
+  std::optional<std::pair<LotteryCode, PollResult>> held_poll_;
   // Polls block in the network call; a pool of our own keeps them from
   // queueing behind unrelated work. Destroyed last, after it has waited for
   // any poll still running.

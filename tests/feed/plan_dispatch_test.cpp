@@ -129,13 +129,14 @@ TEST(PlanDispatch, RunsStepsReportsAndAsksForARetry) {
     const auto before = stored_rows(file);
 
     const auto outcome = run_dispatch(store, state, LotteryCode::cqssc, decision);
+    const std::string reports = outcome.reports->text();
 
     EXPECT_EQ(outcome.failed, c.result == Case::retry) << c.what;
-    EXPECT_EQ(outcome.reports.empty(), c.reports.empty()) << c.what << "\n" << outcome.reports;
+    EXPECT_EQ(reports.empty(), c.reports.empty()) << c.what << "\n" << reports;
     std::size_t from = 0;
     for (const auto& part : c.reports) {
-      const auto at = outcome.reports.find(part, from);
-      EXPECT_NE(at, std::string::npos) << c.what << ": " << part << "\n" << outcome.reports;
+      const auto at = reports.find(part, from);
+      EXPECT_NE(at, std::string::npos) << c.what << ": " << part << "\n" << reports;
       if (at != std::string::npos) from = at + part.size();
     }
     EXPECT_EQ(stored_rows(file) != before, c.store == Case::changed) << c.what;

@@ -232,7 +232,7 @@ TEST_F(FeedCycleWindow, Pk10ReselectedOnItsLastIssueWaitsForTheNextDraw) {
 
   server.set_reply(L::pk10, feed_reply(L::pk10, 523457));
   tick_and_wait();
-  EXPECT_TRUE(plan_text().contains("第1名定位共执行计划"));
+  EXPECT_TRUE(plan_text().contains("第1名定位共执行计划")) << plan_text().toStdString();
   EXPECT_EQ(label_text("标签3"), "当前期号：523457  【前5车开奖号】");
 
   // Later draws keep coming without a new selection.

@@ -1,0 +1,145 @@
+#include "plans/plan_ledger.h"
+
+#include <algorithm>
+
+#include "plans/plan_status.h"
+#include "plans/plan_store_impl.h"
+#include "sqlite/sqlite_db.h"
+
+namespace plandesk {
+namespace {
+
+// One pass over the time index: rows come grouped by type, in report order.
+constexpr std::string_view load_sql = "SELECT type, id, jieguo, yctime FROM jihua ORDER BY type, yctime, id";
+
+// The loading connection reads every page once; a small cache is enough and
+// its memory is given back when the connection closes.
+constexpr const char* load_cache_sql = "PRAGMA cache_size=-2048";
+constexpr int busy_timeout_ms = 2000;
+
+void count(RowState state, std::int64_t& settled, std::int64_t& misses, int sign) {
+  if (state == RowState::pending) return;
+  settled += sign;
+  if (state == RowState::miss) misses += sign;
+}
+
+}  // namespace
+
+RowState row_state_of(std::string_view jieguo) {
+  if (jieguo == plan_status::hit) return RowState::hit;
+  if (jieguo == plan_status::pending) return RowState::pending;
+  return RowState::miss;
+}
+
+void KindLedger::append(std::int64_t id, RowState state, std::string_view time) {
+  ++revision_;
+  if (state == RowState::pending) pending_.push_back({ids_.size(), id});
+  ids_.push_back(id);
+  states_.push_back(state);
+  count(state, settled_, misses_, 1);
+  if (time > newest_time_) newest_time_ = time;
+}
+
+void KindLedger::insert(std::size_t position, std::int64_t id, RowState state) {
+  ++revision_;
+  position = std::min(position, ids_.size());
+  for (auto& row : pending_)
+    if (row.position >= position) ++row.position;
+  if (state == RowState::pending) {
+    const auto at =
+        std::ranges::find_if(pending_, [&](const PendingRow& row) { return row.position > position; });
+    pending_.insert(at, {position, id});
+  }
+  ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(position), id);
+  states_.insert(states_.begin() + static_cast<std::ptrdiff_t>(position), state);
+  count(state, settled_, misses_, 1);
+}
+
+bool KindLedger::settle(std::int64_t id, RowState state) {
+  const auto row = std::ranges::find(pending_, id, &PendingRow::id);
+  if (row == pending_.end() || state == RowState::pending) return false;
+  ++revision_;
+  states_[row->position] = state;
+  count(state, settled_, misses_, 1);
+  pending_.erase(row);
+  return true;
+}
+
+bool KindLedger::remove_pending(std::span<const std::int64_t> ids) {
+  std::vector<std::size_t> positions;
+  for (const std::int64_t id : ids) {
+    const auto row = std::ranges::find(pending_, id, &PendingRow::id);
+    if (row == pending_.end()) return false;
+    positions.push_back(row->position);
+  }
+  std::ranges::sort(positions, std::greater<>());
+  ++revision_;
+  for (const std::size_t position : positions) {
+    ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(position));
+    states_.erase(states_.begin() + static_cast<std::ptrdiff_t>(position));
+    std::erase_if(pending_, [&](const PendingRow& row) { return row.position == position; });
+    for (auto& row : pending_)
+      if (row.position > position) --row.position;
+  }
+  return true;
+}
+
+const KindLedger& PlanLedger::kind(int type_code) const {
+  static const KindLedger empty;
+  const auto found = kinds_.find(type_code);
+  return found == kinds_.end() ? empty : *found->second;
+}
+
+KindLedger& PlanLedger::kind(int type_code) {
+  auto& kind = kinds_[type_code];
+  if (!kind) kind = std::make_shared<KindLedger>();
+  return *kind;
+}
+
+std::shared_ptr<const KindLedger> PlanLedger::shared_kind(int type_code) {
+  kind(type_code);
+  return kinds_[type_code];
+}
+
+void PlanLedger::retire() {
+  for (auto& [code, kind] : kinds_) kind->retire();
+}
+
+bool PlanLedger::settle(std::int64_t id, RowState state) {
+  for (auto& [code, kind] : kinds_)
+    if (kind->settle(id, state)) return true;
+  return false;
+}
+
+LedgerLoadResult load_ledger_over(sqlite::Database& db) {
+  LedgerLoadResult result;
+  sqlite::Statement statement;
+  int rc = statement.prepare(db, load_sql);
+  if (rc == SQLITE_OK) {
+    KindLedger* kind = nullptr;
+    int kind_code = 0;
+    while ((rc = statement.step()) == SQLITE_ROW) {
+      const int code = static_cast<int>(statement.column_int(0));
+      if (!kind || code != kind_code) {
+        kind = &result.ledger.kind(code);
+        kind_code = code;
+      }
+      kind->append(statement.column_int(1), row_state_of(statement.column_text(2)), statement.column_text(3));
+    }
+    if (rc == SQLITE_DONE) return result;
+  }
+  std::string message = db.error_message();
+  if (message.empty() || message == "not an error") message = sqlite3_errstr(rc);
+  return {false, {}, "计划数据库操作失败：" + message};
+}
+
+LedgerLoadResult load_plan_ledger(const std::filesystem::path& path) {
+  sqlite::Database db;
+  const int rc = db.open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+  if (rc != SQLITE_OK) return {false, {}, "计划数据库操作失败：" + std::string(sqlite3_errstr(rc))};
+  db.set_busy_timeout(busy_timeout_ms);
+  db.exec(load_cache_sql);
+  return load_ledger_over(db);
+}
+
+}  // namespace plandesk

@@ -1,0 +1,100 @@
+#pragma once
+// What the client keeps in memory about the plans of its store, so that a
+// draw costs the same after years of plans as after one day: per plan type,
+// the ids of its rows in report order and whether each is a hit, a miss or
+// pending, with the summary's figures. Row texts stay in the store and are
+// read only for the lines on screen. Only one process uses a data folder,
+// so the ledger can trust that every change of the store passes through it.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plandesk {
+
+enum class RowState : std::uint8_t { hit, miss, pending };
+
+// The state of a row from its `jieguo`: every settled text other than a hit
+// counts as a miss, as the report counts it.
+RowState row_state_of(std::string_view jieguo);
+
+// A pending row and where it stands in report order.
+struct PendingRow {
+  std::size_t position = 0;
+  std::int64_t id = 0;
+};
+
+class KindLedger {
+ public:
+  std::size_t size() const { return ids_.size(); }
+  std::int64_t id_at(std::size_t position) const { return ids_[position]; }
+  RowState state_at(std::size_t position) const { return states_[position]; }
+  std::span<const RowState> states() const { return states_; }
+  // Ascending by position; usually one, the open plan.
+  const std::vector<PendingRow>& pending() const { return pending_; }
+  std::int64_t settled() const { return settled_; }
+  std::int64_t misses() const { return misses_; }
+  // The opening time of the newest row ever added; a new row at this time
+  // or later belongs at the end.
+  const std::string& newest_time() const { return newest_time_; }
+  // Counts the changes; with `retired`, tells a report on screen that what
+  // it was built from is no longer the store's.
+  std::uint64_t revision() const { return revision_; }
+  // Set when the store dropped or replaced the ledger this belongs to.
+  bool retired() const { return retired_; }
+  void retire() { retired_ = true; }
+
+  void append(std::int64_t id, RowState state, std::string_view time);
+  void insert(std::size_t position, std::int64_t id, RowState state);
+  // Settles a pending row; false when `id` is not pending here.
+  bool settle(std::int64_t id, RowState state);
+  // Removes pending rows; false when one of `ids` is not pending here.
+  bool remove_pending(std::span<const std::int64_t> ids);
+
+ private:
+  std::vector<std::int64_t> ids_;
+  std::vector<RowState> states_;
+  std::vector<PendingRow> pending_;
+  std::int64_t settled_ = 0;
+  std::int64_t misses_ = 0;
+  std::string newest_time_;
+  std::uint64_t revision_ = 0;
+  bool retired_ = false;
+};
+
+class PlanLedger {
+ public:
+  // The ledger of a type code; an empty one for a code without rows.
+  const KindLedger& kind(int type_code) const;
+  KindLedger& kind(int type_code);
+  // Shared, so that a report shown on screen never points into a ledger
+  // that was dropped or read again.
+  std::shared_ptr<const KindLedger> shared_kind(int type_code);
+  // Marks every kind retired: the ledger is being dropped or replaced.
+  void retire();
+  // Settles the pending row `id` of whichever type holds it; false when no
+  // type holds it pending.
+  bool settle(std::int64_t id, RowState state);
+
+ private:
+  std::map<int, std::shared_ptr<KindLedger>> kinds_;
+};
+
+struct LedgerLoadResult {
+  bool ok = true;
+  PlanLedger ledger;
+  std::string error;
+};
+
+// Reads the ledger of the store file at `path` over a read-only connection
+// of its own, so that it can run on any thread while the store's own
+// connection stays with the user-interface thread.
+LedgerLoadResult load_plan_ledger(const std::filesystem::path& path);
+
+}  // namespace plandesk
