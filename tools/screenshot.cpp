@@ -6,9 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <cstdio>
@@ -23,6 +21,7 @@
 #include "support/temp_dir.h"
 #include "support/top_level.h"
 #include "support/typing.h"
+#include "ui/text_lines_view.h"
 
 namespace {
 
@@ -69,8 +68,7 @@ int main(int argc, char** argv) {
     }
     if (!applied.wait()) return fail("no poll was applied");
   }
-  auto* plans = testing::control<QPlainTextEdit>(start_up.main_window(), "编辑框1");
-  plans->verticalScrollBar()->setValue(0);
+  testing::control<TextLinesView>(start_up.main_window(), "编辑框1")->scroll_to_line(0);
   if (!start_up.main_window()->grab().save(out + "/screenshot.png")) return fail("cannot write the picture");
   std::printf("wrote %s/screenshot.png and %s/login.png\n", qPrintable(out), qPrintable(out));
   return 0;

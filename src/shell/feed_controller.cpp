@@ -94,11 +94,10 @@ void FeedController::start_poll(LotteryCode lottery) {
 
 void FeedController::apply_poll(LotteryCode lottery, const PollResult& poll) {
   const auto decision = decide_feed_cycle(state_, lottery, poll, settings_.settings());
-  if (decision.show_notice)
-    plans_.set_plan_text(QString::fromUtf8(no_data_notice.data(), no_data_notice.size()));
+  if (decision.show_notice) plans_.set_plan_text(no_data_notice);
   if (decision.display) plans_.show_draws(*decision.display);
   if (decision.dispatch || decision.report_only)
-    plans_.show_reports(run_dispatch(store_, state_, lottery, decision).reports->text());
+    plans_.show_reports(run_dispatch(store_, state_, lottery, decision).reports);
 }
 
 void FeedController::clear_all_plans() {

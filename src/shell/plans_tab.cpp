@@ -2,15 +2,15 @@
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
-#include <QTextBlock>
 #include <QTreeView>
 
+#include "plans/report_document.h"
 #include "shell/draw_history_model.h"
+#include "shell/report_lines.h"
 #include "ui/look.h"
+#include "ui/text_lines_view.h"
 
 namespace plandesk {
 namespace {
@@ -88,11 +88,9 @@ PlansTab::PlansTab(QWidget* parent) : QWidget(parent) {
   history_->setColumnWidth(1, 110);
   history_->setColumnWidth(2, 270);
 
-  plan_text_ = new QPlainTextEdit(this);
+  plan_text_ = new TextLinesView(this);
   plan_text_->setObjectName(QStringLiteral("编辑框1"));
   plan_text_->setGeometry(456, 96, 316, 302);
-  plan_text_->setReadOnly(true);
-  plan_text_->setUndoRedoEnabled(false);  // reports are rewritten every draw; no history needed
   plan_text_->setFont(cjk_font(9.5));
 }
 
@@ -111,30 +109,27 @@ void PlansTab::show_draws(const DrawDisplay& display) {
   history_rows_->set_rows(display.history);
 }
 
-void PlansTab::set_plan_text(const QString& text) {
-  plan_text_->setPlainText(text);
+void PlansTab::set_plan_text(std::string_view utf8) {
+  auto notice = std::make_shared<ReportDocument>();
+  notice->add_text(utf8);
+  plan_text_->set_lines(std::make_shared<ReportLines>(std::move(notice)));
 }
 
 void PlansTab::clear_plan_text() {
-  plan_text_->clear();
+  plan_text_->set_lines(nullptr);
 }
 
-void PlansTab::show_reports(std::string_view utf8) {
-  auto text = to_qt(utf8);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  // Like a log view: at its end the area follows the end; elsewhere the line
-  // the user scrolled to stays at the top. The place is kept by line of text,
-  // not by scroll value, since wrapped lines are counted as they are laid out.
-  auto* bar = plan_text_->verticalScrollBar();
-  const bool at_end = bar->value() >= bar->maximum();
-  const int top_line = plan_text_->cursorForPosition(QPoint(0, 0)).blockNumber();
-  plan_text_->setPlainText(text);
-  if (at_end) {
-    bar->setValue(bar->maximum());
-    return;
-  }
-  const auto block = plan_text_->document()->findBlockByNumber(top_line);
-  if (block.isValid()) bar->setValue(block.firstLineNumber());
+void PlansTab::show_reports(std::shared_ptr<const ReportDocument> reports) {
+  plan_text_->set_lines(std::make_shared<ReportLines>(std::move(reports)));
+}
+
+QString PlansTab::plan_text() const {
+  const auto& lines = plan_text_->lines();
+  if (!lines || lines->line_count() == 0) return {};
+  std::string text;
+  lines->append_lines(0, lines->line_count(), text, "\n");
+  text.pop_back();
+  return QString::fromStdString(text);
 }
 
 }  // namespace plandesk

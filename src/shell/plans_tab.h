@@ -4,13 +4,13 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "feed/feed_cycle.h"
 #include "lottery/lottery.h"
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTreeView;
@@ -18,6 +18,8 @@ class QTreeView;
 namespace plandesk {
 
 class DrawHistoryModel;
+class ReportDocument;
+class TextLinesView;
 
 class PlansTab : public QWidget {
   Q_OBJECT
@@ -30,12 +32,16 @@ class PlansTab : public QWidget {
   // Captions, the size of the numbers and the history list, rebuilt whole.
   void show_draws(const DrawDisplay& display);
 
-  void set_plan_text(const QString& text);
+  // A notice in place of the plan text (UTF-8).
+  void set_plan_text(std::string_view utf8);
   void clear_plan_text();
-  // Puts a dispatch's reports (UTF-8, "\r\n" line ends) into the plan text
-  // area in place of what it held, as a log view does: a view at its end
-  // stays at the end; one the user has scrolled elsewhere keeps its place.
-  void show_reports(std::string_view utf8);
+  // Puts a dispatch's reports into the plan text area in place of what it
+  // held, as a log view does: a view at its end stays at the end; one the
+  // user has scrolled elsewhere keeps its place. Only the lines on screen
+  // are read from the store.
+  void show_reports(std::shared_ptr<const ReportDocument> reports);
+  // What the area shows, lines joined with "\n".
+  QString plan_text() const;
 
  signals:
   // A radio button was clicked, also when it was already checked.
@@ -48,7 +54,7 @@ class PlansTab : public QWidget {
   QLabel* numbers_label_ = nullptr;
   QTreeView* history_ = nullptr;
   DrawHistoryModel* history_rows_ = nullptr;
-  QPlainTextEdit* plan_text_ = nullptr;
+  TextLinesView* plan_text_ = nullptr;
   QPushButton* clear_button_ = nullptr;
 };
 

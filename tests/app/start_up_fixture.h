@@ -19,6 +19,7 @@
 #include "lottery/lottery.h"
 #include "shell/feed_controller.h"
 #include "shell/main_window.h"
+#include "shell/plans_tab.h"
 #include "support/eventually.h"
 #include "support/recording_message_box.h"
 #include "support/service_process.h"
@@ -95,7 +96,7 @@ class StartUpTest : public ::testing::Test {
     FeedState state = feed().state();
     return state.last_seen(LotteryCode::cqssc);
   }
-  QString plan_text() const { return control<QPlainTextEdit>(main_window(), "编辑框1")->toPlainText(); }
+  QString plan_text() const { return main_window()->findChild<PlansTab*>()->plan_text(); }
 
   TempDir service_dir;
   TempDir client_dir;

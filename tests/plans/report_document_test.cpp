@@ -144,14 +144,18 @@ TEST_F(ReportDocumentTest, LinesEqualTheReportRebuiltFromTheTable) {
         what = "reopen";
         reopen();
       } else if (roll < 16) {
+        // Inserts and updates refused: a step that settles or opens a plan
+        // fails and is rolled back (the predictions are random, so some
+        // draws change nothing and succeed).
         what = "failed draw";
-        ASSERT_EQ(
-            run_sql(
-                file(),
-                "CREATE TRIGGER refuse BEFORE INSERT ON jihua BEGIN SELECT RAISE(ABORT, 'disk full'); END"),
-            "");
-        EXPECT_FALSE(draw(random).ok);
-        ASSERT_EQ(run_sql(file(), "DROP TRIGGER refuse"), "");
+        ASSERT_EQ(run_sql(file(),
+                          "CREATE TRIGGER refuse_insert BEFORE INSERT ON jihua BEGIN SELECT RAISE(ABORT, "
+                          "'disk full'); END;"
+                          "CREATE TRIGGER refuse_update BEFORE UPDATE ON jihua BEGIN SELECT RAISE(ABORT, "
+                          "'disk full'); END;"),
+                  "");
+        (void)draw(random);
+        ASSERT_EQ(run_sql(file(), "DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update"), "");
       } else {
         const bool had_ledger = store_->has_ledger();
         ASSERT_TRUE(draw(random).ok);

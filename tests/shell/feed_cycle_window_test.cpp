@@ -11,6 +11,7 @@
 #include "account/account_tab.h"
 #include "shell/plans_tab.h"
 #include "shell/window_fixture.h"
+#include "ui/text_lines_view.h"
 
 namespace plandesk::testing {
 namespace {
@@ -246,24 +247,22 @@ TEST_F(FeedCycleWindow, Pk10ReselectedOnItsLastIssueWaitsForTheNextDraw) {
 // elsewhere it keeps the user's place.
 TEST_F(FeedCycleWindow, PlanTextKeepsTheUsersPlaceOrFollowsTheEnd) {
   set_box("编辑框_ssc后三注数", "500");  // long reports, so the area scrolls
-  auto* bar = find<QPlainTextEdit>("编辑框1")->verticalScrollBar();
+  auto* area = find<TextLinesView>("编辑框1");
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 80));
   select_and_wait(L::cqssc);
-  ASSERT_GT(bar->maximum(), 10);
-  EXPECT_EQ(bar->value(), bar->maximum()) << "the emptied area was at its end";
+  ASSERT_GT(area->verticalScrollBar()->maximum(), 10);
+  EXPECT_TRUE(area->at_end()) << "the emptied area was at its end";
 
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 81));
   tick_and_wait();
-  EXPECT_EQ(bar->value(), bar->maximum()) << "at the end, it stays at the end";
+  EXPECT_TRUE(area->at_end()) << "at the end, it stays at the end";
 
-  auto* area = find<QPlainTextEdit>("编辑框1");
-  const auto top_line = [area] { return area->cursorForPosition(QPoint(0, 0)).blockNumber(); };
-  bar->setValue(4);
-  const auto line_at_top = top_line();
+  area->verticalScrollBar()->setValue(4);
+  ASSERT_EQ(area->top_line(), 4u);
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 82));
   tick_and_wait();
-  EXPECT_LT(bar->value(), bar->maximum());
-  EXPECT_EQ(top_line(), line_at_top) << "scrolled elsewhere, the place is kept";
+  EXPECT_FALSE(area->at_end());
+  EXPECT_EQ(area->top_line(), 4u) << "scrolled elsewhere, the place is kept";
 }
 
 TEST_F(FeedCycleWindow, LabelsShowTextsFromOutsideAsTheyCome) {

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "shell/plans_tab.h"
+
 namespace plandesk::testing {
 
 WindowTest::WindowTest() {
@@ -41,7 +43,7 @@ bool wait_until(const std::function<bool()>& done) {
 }
 
 QString WindowTest::plan_text() const {
-  return window->findChild<QPlainTextEdit*>(QStringLiteral("编辑框1"))->toPlainText();
+  return window->plans_tab().plan_text();
 }
 
 QString WindowTest::label_text(const char* name) const {
