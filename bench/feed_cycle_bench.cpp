@@ -1,22 +1,32 @@
 // One feed cycle of cqssc on the user-interface side: the display of a
-// 50-draw poll, the four plan steps and their reports appended to the plan
-// text area, with 10,000 and 100,000 plans in the store. The window is shown
-// off screen and its events are processed after every cycle, so layout and
-// painting of the new text count too. The engine part alone is measured next
-// to it, to tell the store and report from the widget work.
+// 50-draw poll, the four plan steps with their commits, the reports and the
+// plan text area updated, with 0 to 1,000,000 plans in the store. The window
+// is shown off screen and its events are processed after every cycle, so
+// layout and painting count too. Beside it, the same cycle with today's
+// reports rebuilt in full from all rows into a text document, as the client
+// did before it kept a ledger: the reference the ratio is taken against.
+// The engine part alone is measured as well.
+//
+//   feed_cycle_bench [--plandesk_max_plans=N] [benchmark options]
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "feed/draw_record.h"
+#include "lottery/plan_type.h"
+#include "plans/plan_report.h"
 #include "plans/plan_step.h"
 #include "plans/plan_store.h"
+#include "plans/report_document.h"
 #include "shell/feed_controller.h"
 #include "shell/main_window.h"
 #include "ui/message_box.h"
@@ -87,50 +97,107 @@ struct FilledStore {
   }
 };
 
-void BM_FeedCycleOfCqssc(benchmark::State& state) {
-  FilledStore filled(static_cast<int>(state.range(0)));
+struct ShownWindow {
   SilentMessageBox messages;
   ServiceContext service;
-  service.base_url = "http://127.0.0.1:9";  // never polled: the cycles are applied directly
-  MainWindow window({service, filled.dir, *filled.store, messages});
-  window.findChild<QTimer*>(QStringLiteral("时钟1"))->stop();
-  window.load_settings();
-  window.show();
-  QApplication::processEvents();
+  std::unique_ptr<MainWindow> window;
 
-  long long serial = 1000;
-  for (auto _ : state) {
-    window.feed().apply_poll(LotteryCode::cqssc, poll_of(++serial));
+  explicit ShownWindow(FilledStore& filled) {
+    service.base_url = "http://127.0.0.1:9";  // never polled: the cycles are applied directly
+    window = std::make_unique<MainWindow>(MainWindowDeps{service, filled.dir, *filled.store, messages});
+    window->findChild<QTimer*>(QStringLiteral("时钟1"))->stop();
+    window->load_settings();
+    window->show();
+    // The ledger is read at start off this thread; cycles wait for it.
+    while (!window->feed().ledger_ready()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     QApplication::processEvents();
   }
-  state.counters["plans"] = static_cast<double>(state.range(0));
-}
-BENCHMARK(BM_FeedCycleOfCqssc)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(2);
+};
 
-void BM_PlanStepsOnly(benchmark::State& state) {
-  FilledStore filled(static_cast<int>(state.range(0)));
+void feed_cycle(benchmark::State& state, int plans, bool full_rebuild) {
+  FilledStore filled(plans);
+  ShownWindow shown(filled);
+  // The plan text area as it was: a text document holding every report.
+  QPlainTextEdit* reference = nullptr;
+  if (full_rebuild) {
+    reference = new QPlainTextEdit(shown.window.get());
+    reference->setReadOnly(true);
+    reference->setGeometry(456, 96, 316, 302);
+    reference->show();
+  }
   long long serial = 1000;
-  std::size_t bytes = 0;
+  for (auto _ : state) {
+    shown.window->feed().apply_poll(LotteryCode::cqssc, poll_of(++serial));
+    if (reference) {
+      std::string text;
+      for (const PlanType type : cqssc_types)
+        text += plan_report(*filled.store, type, plan_kind_name(type, 0)).text;
+      reference->setPlainText(QString::fromStdString(text));
+      reference->verticalScrollBar()->setValue(reference->verticalScrollBar()->maximum());
+    }
+    QApplication::processEvents();
+  }
+  state.counters["plans"] = static_cast<double>(plans);
+}
+
+void steps_only(benchmark::State& state, int plans) {
+  FilledStore filled(plans);
+  if (!filled.store->ledger().status.ok) state.SkipWithError("ledger");
+  long long serial = 1000;
   for (auto _ : state) {
     const auto poll = poll_of(++serial);
+    ReportDocument document;
     for (const PlanType type : cqssc_types) {
-      const auto result =
-          plan_step(*filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 0, 5});
-      bytes += result.report.size();
-      benchmark::DoNotOptimize(result);
+      const auto result = plan_step_without_report(
+          *filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 0, 5});
+      if (!result.ok || !document.add_kind(*filled.store, type, plan_kind_name(type, 0)).ok)
+        state.SkipWithError("step");
     }
+    benchmark::DoNotOptimize(document.line_count());
   }
-  state.counters["report_bytes_per_cycle"] =
-      static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_PlanStepsOnly)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
+
+int max_plans_option(int& argc, char** argv) {
+  long long max_plans = 1'000'000;
+  constexpr const char* flag = "--plandesk_max_plans=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0)
+      max_plans = std::atoll(argv[i] + std::strlen(flag));
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+  return static_cast<int>(max_plans);
+}
+
+void register_benchmarks(int max_plans) {
+  for (const int plans : {0, 10'000, 100'000, 1'000'000}) {
+    if (plans > max_plans) continue;
+    const std::string size = "/plans:" + std::to_string(plans);
+    benchmark::RegisterBenchmark(("FeedCycleOfCqssc" + size).c_str(),
+                                 [plans](benchmark::State& state) { feed_cycle(state, plans, false); })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2);
+    benchmark::RegisterBenchmark(("FullRebuildReference" + size).c_str(),
+                                 [plans](benchmark::State& state) { feed_cycle(state, plans, true); })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2);
+    benchmark::RegisterBenchmark(("PlanStepsOnly" + size).c_str(),
+                                 [plans](benchmark::State& state) { steps_only(state, plans); })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2);
+  }
+}
+
 }  // namespace plandesk
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  plandesk::register_benchmarks(plandesk::max_plans_option(argc, argv));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

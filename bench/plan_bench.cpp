@@ -3,7 +3,8 @@
 // For 0, 10,000, 100,000 and 1,000,000 stored plans spread over every plan
 // type, it measures one plan step without its report, one report alone and
 // the plan work of one feed cycle of a five-digit lottery (four steps with
-// their reports). The floor runs the same SQL as cached prepared statements
+// their reports, laid out from the ledger and the lines on screen read, next
+// to the full rebuild of every report it replaced). The floor runs the same SQL as cached prepared statements
 // on the same file with the same settings (WAL, synchronous=FULL, 64 MiB
 // page cache), with a fixed prediction and a report that only copies the
 // columns.
@@ -33,6 +34,7 @@
 #include "plans/plan_status.h"
 #include "plans/plan_step.h"
 #include "plans/plan_store.h"
+#include "plans/report_document.h"
 #include "sqlite/sqlite_db.h"
 
 namespace {
@@ -401,7 +403,46 @@ constexpr PlanType cycle_types[] = {PlanType::cqssc_single, PlanType::cqssc_big_
                                     PlanType::cqssc_two_digit, PlanType::cqssc_three_digit};
 constexpr std::int64_t cycle_counts[] = {5, 0, 50, 500};
 
+// The engine part of one cycle as the client runs it: four steps, then the
+// four reports laid out from the ledger and the lines a view at the end
+// shows read from the store. The ledger is read before timing, as the
+// client reads it at start; the added plans are not trimmed (that would
+// change the store behind the ledger's back), so each size grows by a few
+// hundred plans.
+constexpr std::size_t lines_on_screen = 40;
+
 void feed_cycle(benchmark::State& state, std::int64_t rows) {
+  Fixture& f = fixture(rows);
+  if (!f.store->ledger().status.ok) state.SkipWithError("ledger");
+  for (auto _ : state) {
+    const std::string issue = day_issue_text(f.next_day++);
+    ReportDocument document;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const auto result =
+          plan_step_without_report(*f.store, {issue, "12345", 3, cycle_types[k], 0, cycle_counts[k]});
+      if (!result.ok) state.SkipWithError(result.error.c_str());
+      if (!document.add_kind(*f.store, cycle_types[k], plan_kind_name(cycle_types[k], 0)).ok)
+        state.SkipWithError("report");
+    }
+    const std::size_t end = document.line_count();
+    for (std::size_t line = end > lines_on_screen ? end - lines_on_screen : 0; line < end; ++line)
+      benchmark::DoNotOptimize(document.line(line).data());
+  }
+}
+
+// Reading the ledger, which the client does once at start, off the
+// user-interface thread.
+void ledger_load(benchmark::State& state, std::int64_t rows) {
+  Fixture& f = fixture(rows);
+  for (auto _ : state) {
+    const auto loaded = load_plan_ledger(f.dir / store_file_name);
+    if (!loaded.ok) state.SkipWithError(loaded.error.c_str());
+    benchmark::DoNotOptimize(&loaded);
+  }
+}
+
+// The cycle as it was: every step rebuilds its kind's report from all rows.
+void full_rebuild_feed_cycle(benchmark::State& state, std::int64_t rows) {
   Fixture& f = fixture(rows);
   std::int64_t iteration = 0;
   for (auto _ : state) {
@@ -466,7 +507,9 @@ int main(int argc, char** argv) {
       {"floor_report", floor_report},
       {"step_without_report", step_without_report},
       {"floor_step", floor_step},
+      {"ledger_load", ledger_load},
       {"feed_cycle_five_digit", feed_cycle},
+      {"full_rebuild_feed_cycle_five_digit", full_rebuild_feed_cycle},
       {"floor_feed_cycle_five_digit", floor_feed_cycle},
   };
   for (const std::int64_t rows : {0, 10'000, 100'000, 1'000'000}) {
