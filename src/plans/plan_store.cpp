@@ -300,7 +300,8 @@ std::uint64_t PlanStore::generation() const {
 }
 
 bool PlanStore::adopt_ledger(PlanLedger ledger, std::uint64_t generation) {
-  if (generation != impl_->generation || impl_->in_transaction) return false;
+  // A ledger in memory already is as exact and may be on screen.
+  if (impl_->ledger || generation != impl_->generation || impl_->in_transaction) return false;
   impl_->replace_ledger(std::move(ledger));
   return true;
 }

@@ -153,7 +153,8 @@ class PlanStore {
   KindLedgerAccess kind_ledger(PlanType type);
   bool has_ledger() const;
   // Counts the store's changes; a ledger read at `generation()` elsewhere
-  // (see `load_plan_ledger`) is adopted only if nothing changed since.
+  // (see `load_plan_ledger`) is adopted only if nothing changed since and
+  // no ledger was read here meanwhile.
   std::uint64_t generation() const;
   bool adopt_ledger(PlanLedger ledger, std::uint64_t generation);
   // One row by id, for the report lines on screen.

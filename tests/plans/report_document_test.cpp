@@ -192,6 +192,43 @@ TEST_F(ReportDocumentTest, AnOutdatedDocumentShowsNothingStale) {
   for (std::size_t i = 0; i < shown.line_count(); ++i) EXPECT_EQ(shown.line(i), "") << i;
 }
 
+// The client reads the ledger on a worker at start; the store takes it only
+// if nothing changed meanwhile and no ledger was read on the spot since.
+TEST_F(ReportDocumentTest, ALedgerReadElsewhereIsTakenOnlyWhileCurrent) {
+  std::mt19937 random(11);
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(draw(random).ok);
+  reopen();
+
+  struct Case {
+    const char* what;
+    bool change_meanwhile;
+    bool read_here_meanwhile;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"nothing happened meanwhile", false, false, true},
+      {"a draw changed the store", true, false, false},
+      {"a report read the ledger on the spot", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reopen();
+    const std::uint64_t generation = store_->generation();
+    LedgerLoadResult loaded = load_plan_ledger(file());
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    if (c.change_meanwhile) {
+      ASSERT_TRUE(draw(random).ok);
+    }
+    std::string expected;
+    const ReportDocument before = c.read_here_meanwhile ? document(expected) : ReportDocument();
+    EXPECT_EQ(store_->adopt_ledger(std::move(loaded.ledger), generation), c.taken);
+    if (c.read_here_meanwhile) {
+      EXPECT_EQ(before.text(), expected) << "the report on screen stays whole";
+    }
+    EXPECT_EQ(document(expected).text(), expected);
+  }
+}
+
 TEST_F(ReportDocumentTest, TextLinesStandBetweenTheReports) {
   ReportDocument shown;
   ASSERT_TRUE(shown.add_kind(*store_, type_of(1001), "后一定位").ok);
