@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "settings/alert_settings_dialog.h"
 #include "ui/look.h"
 #include "ui/message_box.h"
 
@@ -171,6 +172,25 @@ bool SettingsTab::save_settings() {
                    QStringLiteral("原来的设置文件过大，无法使用，已改名保存为“%1”；设置已写入新的设置文件。")
                        .arg(QString::fromStdString(saved.set_aside.string())));
   return true;
+}
+
+void SettingsTab::attach_preferences(Preferences& preferences) {
+  if (alert_settings_) return;
+  alert_settings_ = new AlertSettingsDialog(preferences, this);
+  auto* button = new QPushButton(QStringLiteral("提醒设置"), this);
+  button->setObjectName(QStringLiteral("提醒设置按钮"));
+  button->setGeometry(14, 354, 120, 32);
+  button->show();
+  connect(button, &QPushButton::clicked, this, &SettingsTab::open_alert_settings);
+}
+
+void SettingsTab::open_alert_settings() {
+  if (!alert_settings_) return;
+  // The kinds switched on now, saved or not, as the dispatch reads them.
+  alert_settings_->show_kinds(settings());
+  alert_settings_->show();
+  alert_settings_->raise();
+  alert_settings_->activateWindow();
 }
 
 void SettingsTab::forget_saved_note() {

@@ -16,7 +16,9 @@ class QPushButton;
 
 namespace plandesk {
 
+class AlertSettingsDialog;
 class MessageBox;
+class Preferences;
 
 class SettingsTab : public QWidget {
   Q_OBJECT
@@ -35,6 +37,10 @@ class SettingsTab : public QWidget {
   // What "保存设置" does. False, after telling the user, when the file could
   // not be written; the controls keep their values.
   bool save_settings();
+  // Adds the button "提醒设置", which opens the alert settings kept in
+  // `preferences` (not in "mcmpz.ini").
+  void attach_preferences(Preferences& preferences);
+  void open_alert_settings();
 
  private:
   // "设置已保存" holds only until a control changes: after that the controls
@@ -52,6 +58,7 @@ class SettingsTab : public QWidget {
   std::array<KindControls, plan_kind_count> kinds_{};
   QPushButton* save_button_ = nullptr;
   QLabel* saved_note_ = nullptr;
+  AlertSettingsDialog* alert_settings_ = nullptr;
 };
 
 }  // namespace plandesk

@@ -96,8 +96,11 @@ void FeedController::apply_poll(LotteryCode lottery, const PollResult& poll) {
   const auto decision = decide_feed_cycle(state_, lottery, poll, settings_.settings());
   if (decision.show_notice) plans_.set_plan_text(no_data_notice);
   if (decision.display) plans_.show_draws(*decision.display);
-  if (decision.dispatch || decision.report_only)
-    plans_.show_reports(run_dispatch(store_, state_, lottery, decision).reports);
+  if (decision.dispatch || decision.report_only) {
+    const auto outcome = run_dispatch(store_, state_, lottery, decision);
+    plans_.show_reports(outcome.reports);
+    if (decision.dispatch && !outcome.failed) emit plans_dispatched(lottery, decision.steps);
+  }
 }
 
 void FeedController::clear_all_plans() {

@@ -8,7 +8,9 @@
 #include <QThreadPool>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "feed/dispatch_table.h"
 #include "feed/draw_record.h"
 #include "feed/feed_cycle.h"
 #include "service/service_context.h"
@@ -62,6 +64,8 @@ class FeedController : public QObject {
   // A superseded poll's reply came in and was dropped.
   void poll_dropped();
   void ledger_loaded();
+  // The plan steps of a draw ran and the store holds their plans.
+  void plans_dispatched(LotteryCode lottery, const std::vector<DispatchStep>& steps);
 
  private:
   void start_poll(LotteryCode lottery);

@@ -1,12 +1,18 @@
 #include "shell/main_window.h"
 
 #include <QButtonGroup>
+#include <QDBusConnection>
 #include <QIcon>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <array>
 
 #include "account/account_tab.h"
+#include "alerts/alert_banner.h"
+#include "alerts/alert_center.h"
+#include "alerts/alert_tray.h"
 #include "promotion/promotion_tab.h"
+#include "settings/preferences.h"
 #include "settings/settings_tab.h"
 #include "shell/background_box.h"
 #include "shell/feed_controller.h"
@@ -73,6 +79,16 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   });
 
   feed_ = new FeedController(std::move(deps.service), deps.store, *plans_, *settings_, deps.messages, this);
+
+  preferences_ = std::make_unique<Preferences>(deps.data_dir);
+  settings_->attach_preferences(*preferences_);
+  // In the header, right of the tab buttons, clear of the tabs.
+  alert_banner_ = new AlertBanner(this);
+  alert_banner_->setGeometry(572, 30, 220, 84);
+  if (QSystemTrayIcon::isSystemTrayAvailable()) tray_ = new AlertTray(*this, this);
+  alerts_ =
+      new AlertCenter(deps.store, *preferences_, QDBusConnection::sessionBus(), *alert_banner_, tray_, this);
+  connect(feed_, &FeedController::plans_dispatched, alerts_, &AlertCenter::after_dispatch);
   connect(plans_, &PlansTab::lottery_clicked, this, &MainWindow::select_lottery);
   connect(plans_, &PlansTab::clear_plans_clicked, feed_, &FeedController::clear_all_plans);
 }

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <memory>
 
 #include "lottery/lottery.h"
 #include "service/service_context.h"
@@ -15,10 +16,14 @@ class QTabWidget;
 namespace plandesk {
 
 class AccountTab;
+class AlertBanner;
+class AlertCenter;
+class AlertTray;
 class FeedController;
 class MessageBox;
 class PlanStore;
 class PlansTab;
+class Preferences;
 class PromotionTab;
 class SettingsTab;
 
@@ -45,6 +50,7 @@ class MainWindow : public QWidget {
   SettingsTab& settings_tab() const { return *settings_; }
   AccountTab& account_tab() const { return *account_; }
   PromotionTab& promotion_tab() const { return *promotion_; }
+  AlertCenter& alerts() const { return *alerts_; }
 
  private:
   void build_frame();
@@ -55,6 +61,11 @@ class MainWindow : public QWidget {
   AccountTab* account_ = nullptr;
   PromotionTab* promotion_ = nullptr;
   FeedController* feed_ = nullptr;
+  // "plandesk-preferences.ini": the alerts and their sound.
+  std::unique_ptr<Preferences> preferences_;
+  AlertBanner* alert_banner_ = nullptr;
+  AlertTray* tray_ = nullptr;  // only where the desktop has a tray
+  AlertCenter* alerts_ = nullptr;
 };
 
 }  // namespace plandesk

@@ -1,0 +1,80 @@
+#include "alerts/alert_collection.h"
+
+#include "feed/alert_rules.h"
+#include "lottery/plan_type.h"
+#include "plans/plan_store.h"
+#include "settings/preferences.h"
+#include "text/gbk.h"
+#include "text/gbk_cut.h"
+
+namespace plandesk {
+namespace {
+
+// The tooltip is a glance, not the report: long predictions end in "…".
+constexpr std::size_t longest_tooltip_prediction = 40;  // GBK bytes
+
+std::string issue_span(std::int64_t first, std::int64_t last) {
+  return std::to_string(first) + "-" + std::to_string(last) + "期";
+}
+
+}  // namespace
+
+std::string lottery_name(LotteryCode lottery) {
+  switch (lottery) {
+    case LotteryCode::cqssc:
+      return "重庆时时彩";
+    case LotteryCode::jxssc:
+      return "江西时时彩";
+    case LotteryCode::hsssc:
+      return "和盛时时彩";
+    case LotteryCode::pk10:
+      return "北京PK10";
+    case LotteryCode::x11x5:
+      return "山东11选5";
+  }
+  return {};
+}
+
+std::vector<AlertMessage> collect_alerts(PlanStore& store, LotteryCode lottery,
+                                         std::span<const DispatchStep> steps, Preferences& preferences) {
+  std::vector<AlertMessage> alerts;
+  for (const auto& step : steps) {
+    const int code = step.plan_type.code();
+    const auto wanted = preferences.kind_alerts(code);
+    if (wanted.miss_threshold == 0 && !wanted.hit_alerts) continue;
+    const auto access = store.kind_ledger(step.plan_type);
+    if (!access.status.ok || !access.kind) continue;
+    const AlertPolicy policy{wanted.miss_threshold, wanted.hit_alerts, preferences.last_alerted_plan(code)};
+    const auto event = find_alert(*access.kind, policy);
+    if (!event) continue;
+    const auto kind_name = plan_kind_name(step.plan_type, step.position);
+    std::string body;
+    if (event->reason == AlertReason::miss_run) {
+      body = miss_run_alert_text(kind_name, event->miss_run);
+    } else {
+      const auto row = store.read_row(event->plan_id);
+      body = hit_alert_text(kind_name, row.row ? row.row->zjqihao : std::string("?"));
+    }
+    preferences.set_last_alerted_plan(code, event->plan_id);
+    alerts.push_back({code, lottery_name(lottery) + " 计划提醒", std::move(body)});
+  }
+  return alerts;
+}
+
+std::string newest_predictions(PlanStore& store, LotteryCode lottery, std::span<const DispatchStep> steps) {
+  std::string text = lottery_name(lottery);
+  for (const auto& step : steps) {
+    const auto access = store.kind_ledger(step.plan_type);
+    if (!access.status.ok || !access.kind || access.kind->pending().empty()) continue;
+    const auto row = store.read_row(access.kind->pending().back().id);
+    if (!row.row) continue;
+    auto prediction = row.row->ych;
+    if (gbk_length(prediction) > longest_tooltip_prediction)
+      prediction = gbk_left(prediction, longest_tooltip_prediction) + "…";
+    text += "\n" + plan_kind_name(step.plan_type, step.position) + " " +
+            issue_span(row.row->qihao1, row.row->qihao2) + " 【" + prediction + "】";
+  }
+  return text;
+}
+
+}  // namespace plandesk

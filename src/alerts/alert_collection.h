@@ -1,0 +1,35 @@
+#pragma once
+// The alerts of one dispatch: for every kind the dispatch ran, the rules
+// over its ledger with the user's preferences, each event noted in the
+// preferences before it is handed on, so it is raised once only, whatever
+// happens afterwards (a restart, a re-selection, a failed delivery).
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "feed/dispatch_table.h"
+#include "lottery/lottery.h"
+
+namespace plandesk {
+
+class PlanStore;
+class Preferences;
+
+struct AlertMessage {
+  int type_code = 0;
+  std::string summary;  // the lottery's name and what it is
+  std::string body;     // "后一定位 已连续未中 3 期"
+};
+
+std::vector<AlertMessage> collect_alerts(PlanStore& store, LotteryCode lottery,
+                                         std::span<const DispatchStep> steps, Preferences& preferences);
+
+// One line per kind with its open plan's issues and prediction, long
+// predictions cut short: what the tray icon's tooltip shows.
+std::string newest_predictions(PlanStore& store, LotteryCode lottery, std::span<const DispatchStep> steps);
+
+// "重庆时时彩" and the others, as the lottery buttons name them.
+std::string lottery_name(LotteryCode lottery);
+
+}  // namespace plandesk

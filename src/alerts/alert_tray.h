@@ -1,0 +1,31 @@
+#pragma once
+// The tray icon of the main window: its tooltip shows the newest
+// predictions, its menu shows, hides and quits the window. Quitting closes
+// the window, the same road as its close button.
+
+#include <QObject>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+class QWidget;
+
+namespace plandesk {
+
+class AlertTray : public QObject {
+  Q_OBJECT
+ public:
+  explicit AlertTray(QWidget& window, QObject* parent = nullptr);
+  ~AlertTray() override;
+
+  void set_tooltip(const QString& text);
+  QSystemTrayIcon& icon() const { return *icon_; }
+  QMenu& menu() const { return *menu_; }
+
+ private:
+  std::unique_ptr<QMenu> menu_;  // a menu has no parent widget to own it
+  QSystemTrayIcon* icon_ = nullptr;
+};
+
+}  // namespace plandesk

@@ -1,0 +1,128 @@
+#include "settings/alert_settings_dialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "lottery/plan_type.h"
+#include "settings/preferences.h"
+
+namespace plandesk {
+namespace {
+
+// The settings that switch a type on: the five-digit games share theirs.
+SettingsKind settings_kind_of(PlanType type) {
+  const auto slot = static_cast<std::size_t>(type.code() % 1000 - 1);
+  switch (type.lottery()) {
+    case LotteryCode::pk10:
+      return static_cast<SettingsKind>(static_cast<std::size_t>(SettingsKind::pk10_first) + slot);
+    case LotteryCode::x11x5:
+      return static_cast<SettingsKind>(static_cast<std::size_t>(SettingsKind::x11x5_first) + slot);
+    default:
+      return static_cast<SettingsKind>(static_cast<std::size_t>(SettingsKind::ssc_single) + slot);
+  }
+}
+
+QString lottery_caption(LotteryCode lottery) {
+  switch (lottery) {
+    case LotteryCode::cqssc:
+      return QStringLiteral("重庆时时彩");
+    case LotteryCode::jxssc:
+      return QStringLiteral("江西时时彩");
+    case LotteryCode::hsssc:
+      return QStringLiteral("和盛时时彩");
+    case LotteryCode::pk10:
+      return QStringLiteral("北京PK10");
+    case LotteryCode::x11x5:
+      return QStringLiteral("山东11选5");
+  }
+  return {};
+}
+
+}  // namespace
+
+AlertSettingsDialog::AlertSettingsDialog(Preferences& preferences, QWidget* parent)
+    : QDialog(parent), preferences_(preferences) {
+  setObjectName(QStringLiteral("提醒设置窗口"));
+  setWindowTitle(QStringLiteral("提醒设置"));
+  setModal(false);
+  resize(420, 420);
+
+  auto* layout = new QVBoxLayout(this);
+  auto* group = new QGroupBox(QStringLiteral("提醒"), this);
+  group->setObjectName(QStringLiteral("分组框_提醒"));
+  auto* group_layout = new QVBoxLayout(group);
+  auto* scroll = new QScrollArea(group);
+  scroll->setWidgetResizable(true);
+  group_layout->addWidget(scroll);
+  rows_ = new QWidget;
+  scroll->setWidget(rows_);
+  new QGridLayout(rows_);
+  layout->addWidget(group);
+
+  auto* sound = new QCheckBox(QStringLiteral("提醒声音"), this);
+  sound->setObjectName(QStringLiteral("提醒声音"));
+  sound->setChecked(preferences_.sound_enabled());
+  connect(sound, &QCheckBox::toggled, this, [this](bool on) { preferences_.set_sound_enabled(on); });
+  layout->addWidget(sound);
+
+  auto* hint =
+      new QLabel(QStringLiteral("连续未中达到设定期数时提醒，0 表示不提醒；每个计划只提醒一次。"), this);
+  hint->setObjectName(QStringLiteral("标签_提醒说明"));
+  hint->setWordWrap(true);
+  layout->addWidget(hint);
+}
+
+void AlertSettingsDialog::show_kinds(const PlanSettings& settings) {
+  auto* grid = static_cast<QGridLayout*>(rows_->layout());
+  while (auto* item = grid->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  int row = 0;
+  for (const auto type : all_plan_types) {
+    if (!settings[settings_kind_of(type)].enabled) continue;
+    const int code = type.code();
+    const auto wanted = preferences_.kind_alerts(code);
+    const auto position = type.lottery() == LotteryCode::pk10 || type.lottery() == LotteryCode::x11x5
+                              ? static_cast<std::int64_t>(code % 1000)
+                              : 0;
+    const auto caption = lottery_caption(type.lottery()) + QLatin1Char(' ') +
+                         QString::fromStdString(plan_kind_name(type, position));
+
+    auto* label = new QLabel(caption, rows_);
+    label->setObjectName(QStringLiteral("标签_提醒_%1").arg(code));
+    grid->addWidget(label, row, 0);
+
+    auto* run_label = new QLabel(QStringLiteral("连续未中："), rows_);
+    grid->addWidget(run_label, row, 1);
+    auto* threshold = new QSpinBox(rows_);
+    threshold->setObjectName(QStringLiteral("未中提醒期数_%1").arg(code));
+    threshold->setRange(0, Preferences::largest_miss_threshold);
+    threshold->setValue(wanted.miss_threshold);
+    threshold->setSuffix(QStringLiteral(" 期"));
+    connect(threshold, &QSpinBox::valueChanged, this,
+            [this, code](int value) { preferences_.set_miss_threshold(code, value); });
+    grid->addWidget(threshold, row, 2);
+
+    auto* hits = new QCheckBox(QStringLiteral("中奖提醒"), rows_);
+    hits->setObjectName(QStringLiteral("中奖提醒_%1").arg(code));
+    hits->setChecked(wanted.hit_alerts);
+    connect(hits, &QCheckBox::toggled, this,
+            [this, code](bool on) { preferences_.set_hit_alerts(code, on); });
+    grid->addWidget(hits, row, 3);
+    ++row;
+  }
+  if (row == 0) {
+    auto* none = new QLabel(QStringLiteral("没有开启的计划。"), rows_);
+    none->setObjectName(QStringLiteral("标签_没有开启的计划"));
+    grid->addWidget(none, 0, 0);
+  }
+  grid->setRowStretch(row + 1, 1);
+}
+
+}  // namespace plandesk

@@ -1,0 +1,56 @@
+// The tray icon's menu: show, hide, and quit through the window's own close.
+
+#include "alerts/alert_tray.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+namespace plandesk::testing {
+namespace {
+
+class CountingWindow : public QWidget {
+ public:
+  int close_events = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    ++close_events;
+    QWidget::closeEvent(event);
+  }
+};
+
+QAction* action(const AlertTray& tray, const char* name) {
+  auto* found = tray.menu().findChild<QAction*>(QString::fromUtf8(name));
+  EXPECT_NE(found, nullptr) << name;
+  return found;
+}
+
+TEST(AlertTray, MenuShowsHidesAndQuitsTheWindow) {
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "this desktop has no tray";
+  CountingWindow window;
+  window.show();
+  AlertTray tray(window);
+  QStringList texts;
+  for (const auto* entry : tray.menu().actions())
+    if (!entry->isSeparator()) texts << entry->text();
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("显示"), QStringLiteral("隐藏"), QStringLiteral("退出")}));
+
+  action(tray, "托盘隐藏")->trigger();
+  EXPECT_TRUE(window.isHidden());
+  action(tray, "托盘显示")->trigger();
+  EXPECT_TRUE(window.isVisible());
+  action(tray, "托盘退出")->trigger();
+  EXPECT_EQ(window.close_events, 1);
+  EXPECT_FALSE(window.isVisible());
+
+  tray.set_tooltip(QStringLiteral("重庆时时彩\n后一定位 16-20期 【8 9】"));
+  EXPECT_EQ(tray.icon().toolTip(), QStringLiteral("重庆时时彩\n后一定位 16-20期 【8 9】"));
+}
+
+}  // namespace
+}  // namespace plandesk::testing

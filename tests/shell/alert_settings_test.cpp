@@ -1,0 +1,82 @@
+// The alert settings as the user reaches them from the settings tab: the
+// switched-on kinds only, every change saved to "plandesk-preferences.ini"
+// at once and none to "mcmpz.ini"; and the banner the main window keeps for
+// alerts that no desktop service shows.
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "settings/preferences.h"
+#include "shell/window_fixture.h"
+
+namespace plandesk::testing {
+namespace {
+
+class AlertSettingsTest : public WindowTest {
+ protected:
+  QDialog* open_alert_settings() {
+    QTest::mouseClick(find<QPushButton>("提醒设置按钮"), Qt::LeftButton);
+    return find<QDialog>("提醒设置窗口");
+  }
+  bool listed(const char* name) const {
+    return window->findChild<QSpinBox*>(QString::fromUtf8(name)) != nullptr;
+  }
+};
+
+TEST_F(AlertSettingsTest, OpensBesideTheWindowWithTheSwitchedOnKinds) {
+  set_checked("选择框_ssc后一定位", false);
+  auto* dialog = open_alert_settings();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(dialog->isModal());
+  EXPECT_FALSE(listed("未中提醒期数_1001"));
+  EXPECT_FALSE(listed("未中提醒期数_3001"));
+  EXPECT_TRUE(listed("未中提醒期数_1002"));
+  EXPECT_TRUE(listed("未中提醒期数_4003"));
+  EXPECT_EQ(find<QLabel>("标签_提醒_4002")->text(), QStringLiteral("北京PK10 第2名定位"));
+  EXPECT_EQ(find<QSpinBox>("未中提醒期数_1002")->value(), 3);
+  EXPECT_FALSE(find<QCheckBox>("中奖提醒_1002")->isChecked());
+  EXPECT_TRUE(find<QCheckBox>("提醒声音")->isChecked());
+
+  // Switched on again, the kind is listed on the next opening.
+  set_checked("选择框_ssc后一定位", true);
+  open_alert_settings();
+  EXPECT_TRUE(listed("未中提醒期数_1001"));
+}
+
+TEST_F(AlertSettingsTest, ChangesAreSavedAtOnceAndLeaveThePlanSettingsFileAlone) {
+  const auto plan_settings_before = read_bytes(dir / "mcmpz.ini");
+  open_alert_settings();
+  find<QSpinBox>("未中提醒期数_5001")->setValue(6);
+  find<QSpinBox>("未中提醒期数_1003")->setValue(0);
+  find<QCheckBox>("中奖提醒_5001")->setChecked(true);
+  find<QCheckBox>("提醒声音")->setChecked(false);
+
+  const Preferences saved(dir.path());
+  EXPECT_EQ(saved.kind_alerts(5001).miss_threshold, 6);
+  EXPECT_TRUE(saved.kind_alerts(5001).hit_alerts);
+  EXPECT_EQ(saved.kind_alerts(1003).miss_threshold, 0);
+  EXPECT_FALSE(saved.sound_enabled());
+  EXPECT_EQ(read_bytes(dir / "mcmpz.ini"), plan_settings_before);
+
+  // A second start shows what was saved.
+  build_window();
+  open_alert_settings();
+  EXPECT_EQ(find<QSpinBox>("未中提醒期数_5001")->value(), 6);
+  EXPECT_TRUE(find<QCheckBox>("中奖提醒_5001")->isChecked());
+  EXPECT_FALSE(find<QCheckBox>("提醒声音")->isChecked());
+}
+
+TEST_F(AlertSettingsTest, TheBannerWaitsHiddenInTheWindow) {
+  auto* banner = find<QLabel>("提醒栏");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_TRUE(banner->isHidden());
+  EXPECT_EQ(banner->parentWidget(), window.get());
+}
+
+}  // namespace
+}  // namespace plandesk::testing
