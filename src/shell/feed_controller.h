@@ -62,6 +62,8 @@ class FeedController : public QObject {
   // A superseded poll's reply came in and was dropped.
   void poll_dropped();
   void ledger_loaded();
+  // A poll of the current selection came back (before it is applied).
+  void poll_finished(PollProblem problem);
 
  private:
   void start_poll(LotteryCode lottery);

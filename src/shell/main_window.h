@@ -6,8 +6,10 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <memory>
 
 #include "lottery/lottery.h"
+#include "promotion/date_time_clock.h"
 #include "service/service_context.h"
 
 class QTabWidget;
@@ -15,11 +17,14 @@ class QTabWidget;
 namespace plandesk {
 
 class AccountTab;
+class ConnectionStatusLine;
 class FeedController;
 class MessageBox;
+class PlanExportActions;
 class PlanStore;
 class PlansTab;
 class PromotionTab;
+class SaveDialog;
 class SettingsTab;
 
 struct MainWindowDeps {
@@ -27,6 +32,8 @@ struct MainWindowDeps {
   std::filesystem::path data_dir;  // holds "mcmpz.ini"
   PlanStore& store;                // opened, outlives the window
   MessageBox& messages;
+  SaveDialog* save_dialog = nullptr;  // the real dialog when none is handed in
+  DateTimeClock clock = system_now;   // the times of the status line
 };
 
 class MainWindow : public QWidget {
@@ -55,6 +62,9 @@ class MainWindow : public QWidget {
   AccountTab* account_ = nullptr;
   PromotionTab* promotion_ = nullptr;
   FeedController* feed_ = nullptr;
+  std::unique_ptr<SaveDialog> own_save_dialog_;
+  PlanExportActions* export_actions_ = nullptr;
+  ConnectionStatusLine* status_line_ = nullptr;
 };
 
 }  // namespace plandesk
