@@ -63,8 +63,8 @@ void StartUp::continue_after_login(bool login_succeeded) {
   }
   store_ = std::move(opened.store);
 
-  main_window_ =
-      std::make_unique<MainWindow>(MainWindowDeps{context_, options_.data_dir, *store_, messages_});
+  main_window_ = std::make_unique<MainWindow>(
+      MainWindowDeps{context_, options_.data_dir, *store_, messages_, nullptr, system_now});
   main_window_->installEventFilter(this);
   main_window_->account_tab().set_user_name(QString::fromStdString(context_.user_name));
   connect(&main_window_->account_tab(), &AccountTab::change_password_clicked, this,

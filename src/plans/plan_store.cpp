@@ -257,27 +257,38 @@ StoreStatus PlanStore::visit_plans(PlanType type, const std::function<void(const
   return rc == SQLITE_DONE ? StoreStatus{} : impl_->failure(rc);
 }
 
-PlanListResult PlanStore::list_plans(PlanType type) {
+StoreStatus PlanStore::visit_records(PlanType type, const std::function<void(const PlanRecord&)>& visit) {
   auto& statement = impl_->list_records;
   sqlite::StatementUse use(statement);
   statement.bind_int(1, type.code());
-  PlanListResult result;
+  // One record reused for every row keeps a long visit from allocating per row.
+  PlanRecord record;
   int rc;
   while ((rc = statement.step()) == SQLITE_ROW) {
-    PlanRecord record;
     record.id = statement.column_int(0);
     record.qihao1 = statement.column_int(1);
     record.qihao2 = statement.column_int(2);
-    if (!statement.column_is_null(3)) record.zjqihao = std::string(statement.column_text(3));
+    if (statement.column_is_null(3))
+      record.zjqihao.reset();
+    else
+      record.zjqihao = std::string(statement.column_text(3));
     record.kjh = statement.column_text(4);
     record.ych = statement.column_text(5);
     record.jieguo = statement.column_text(6);
     record.type = static_cast<int>(statement.column_int(7));
     record.yctime = statement.column_text(8);
-    if (!statement.column_is_null(9)) record.plan_day = std::string(statement.column_text(9));
-    result.plans.push_back(std::move(record));
+    if (statement.column_is_null(9))
+      record.plan_day.reset();
+    else
+      record.plan_day = std::string(statement.column_text(9));
+    visit(record);
   }
-  if (rc != SQLITE_DONE) result.status = impl_->failure(rc);
+  return rc == SQLITE_DONE ? StoreStatus{} : impl_->failure(rc);
+}
+
+PlanListResult PlanStore::list_plans(PlanType type) {
+  PlanListResult result;
+  result.status = visit_records(type, [&](const PlanRecord& record) { result.plans.push_back(record); });
   return result;
 }
 

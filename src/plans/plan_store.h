@@ -141,6 +141,9 @@ class PlanStore {
   // The plans of `type`, oldest first (by `yctime`, ties by `id`).
   StoreStatus visit_plans(PlanType type, const std::function<void(const PlanLine&)>& visit);
   PlanListResult list_plans(PlanType type);
+  // Every column of the plans of `type`, in the same order, one row at a
+  // time: an export of any size holds one row in memory.
+  StoreStatus visit_records(PlanType type, const std::function<void(const PlanRecord&)>& visit);
 
   // Deletes every plan of every type.
   StoreStatus clear();

@@ -238,6 +238,8 @@ HttpFailure failure_of(CURLcode code, const Transfer& transfer) {
   switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
       return HttpFailure::connect_timeout;
+    case CURLE_COULDNT_CONNECT:
+      return HttpFailure::refused;
     case CURLE_TOO_MANY_REDIRECTS:
       return HttpFailure::too_many_redirects;
     case CURLE_URL_MALFORMAT:

@@ -61,10 +61,11 @@ enum class HttpFailure {
   none,
   bad_url,             // no usable host or port, or bytes that cannot be sent
   connect_timeout,     // name lookup or connecting took too long
+  refused,             // nothing listens at the address: the connection was refused
   stalled,             // nothing arrived for the stall time-out
   body_too_large,      // the reply was bigger than the limit
   too_many_redirects,  // automatic redirects or 301 follow-ups beyond their limit
-  transfer,            // refused, reset, malformed or empty reply, TLS failure, ...
+  transfer,            // unknown host, reset, malformed or empty reply, TLS failure, ...
   cancelled,           // the caller's cancel token was cancelled
 };
 

@@ -87,6 +87,7 @@ void FeedController::start_poll(LotteryCode lottery) {
   polls_.run([service = service_, lottery] { return poll_draws(service, lottery); },
              [this, lottery](const PollResult& poll) {
                current_poll_running_ = false;
+               emit poll_finished(poll.problem);
                receive_poll(lottery, poll);
              },
              [this] { emit poll_dropped(); });

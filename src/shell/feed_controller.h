@@ -66,6 +66,8 @@ class FeedController : public QObject {
   void ledger_loaded();
   // The plan steps of a draw ran and the store holds their plans.
   void plans_dispatched(LotteryCode lottery, const std::vector<DispatchStep>& steps);
+  // A poll of the current selection came back (before it is applied).
+  void poll_finished(PollProblem problem);
 
  private:
   void start_poll(LotteryCode lottery);

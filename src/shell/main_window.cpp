@@ -15,10 +15,13 @@
 #include "settings/preferences.h"
 #include "settings/settings_tab.h"
 #include "shell/background_box.h"
+#include "shell/connection_status_line.h"
 #include "shell/feed_controller.h"
 #include "shell/picture_button.h"
+#include "shell/plan_export_actions.h"
 #include "shell/plans_tab.h"
 #include "ui/look.h"
+#include "ui/save_dialog.h"
 
 namespace plandesk {
 namespace {
@@ -78,6 +81,11 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
     if (auto* button = group->button(index)) button->setChecked(true);
   });
 
+  // In the tab bar's empty right-hand corner: every placed control keeps
+  // its place and size.
+  status_line_ = new ConnectionStatusLine(deps.service, std::move(deps.clock));
+  tabs_->setCornerWidget(status_line_, Qt::TopRightCorner);
+
   feed_ = new FeedController(std::move(deps.service), deps.store, *plans_, *settings_, deps.messages, this);
 
   preferences_ = std::make_unique<Preferences>(deps.data_dir);
@@ -91,6 +99,14 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   connect(feed_, &FeedController::plans_dispatched, alerts_, &AlertCenter::after_dispatch);
   connect(plans_, &PlansTab::lottery_clicked, this, &MainWindow::select_lottery);
   connect(plans_, &PlansTab::clear_plans_clicked, feed_, &FeedController::clear_all_plans);
+
+  if (!deps.save_dialog) {
+    own_save_dialog_ = std::make_unique<QtSaveDialog>();
+    deps.save_dialog = own_save_dialog_.get();
+  }
+  export_actions_ = new PlanExportActions(
+      {deps.store, feed_->state(), *settings_, deps.messages, *deps.save_dialog}, *plans_);
+  connect(feed_, &FeedController::poll_finished, status_line_, &ConnectionStatusLine::note_poll);
 }
 
 MainWindow::~MainWindow() = default;

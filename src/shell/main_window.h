@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "lottery/lottery.h"
+#include "promotion/date_time_clock.h"
 #include "service/service_context.h"
 
 class QTabWidget;
@@ -19,12 +20,15 @@ class AccountTab;
 class AlertBanner;
 class AlertCenter;
 class AlertTray;
+class ConnectionStatusLine;
 class FeedController;
 class MessageBox;
+class PlanExportActions;
 class PlanStore;
 class PlansTab;
 class Preferences;
 class PromotionTab;
+class SaveDialog;
 class SettingsTab;
 
 struct MainWindowDeps {
@@ -32,6 +36,8 @@ struct MainWindowDeps {
   std::filesystem::path data_dir;  // holds "mcmpz.ini"
   PlanStore& store;                // opened, outlives the window
   MessageBox& messages;
+  SaveDialog* save_dialog = nullptr;  // the real dialog when none is handed in
+  DateTimeClock clock = system_now;   // the times of the status line
 };
 
 class MainWindow : public QWidget {
@@ -66,6 +72,9 @@ class MainWindow : public QWidget {
   AlertBanner* alert_banner_ = nullptr;
   AlertTray* tray_ = nullptr;  // only where the desktop has a tray
   AlertCenter* alerts_ = nullptr;
+  std::unique_ptr<SaveDialog> own_save_dialog_;
+  PlanExportActions* export_actions_ = nullptr;
+  ConnectionStatusLine* status_line_ = nullptr;
 };
 
 }  // namespace plandesk

@@ -41,6 +41,12 @@ QString to_qt(std::string_view utf8) {
 
 }  // namespace
 
+QString lottery_caption(LotteryCode lottery) {
+  for (const auto& entry : lottery_button_table)
+    if (entry.lottery == lottery) return QString::fromUtf8(entry.caption);
+  return {};
+}
+
 PlansTab::PlansTab(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("计划页"));
 

@@ -21,6 +21,9 @@ class DrawHistoryModel;
 class ReportDocument;
 class TextLinesView;
 
+// The caption of the lottery's radio button ("重庆时时彩", ...).
+QString lottery_caption(LotteryCode lottery);
+
 class PlansTab : public QWidget {
   Q_OBJECT
  public:

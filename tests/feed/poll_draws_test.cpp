@@ -65,6 +65,30 @@ TEST(PollDraws, FailedRequestIsAnEmptyUnusablePoll) {
   EXPECT_TRUE(result.draws.empty());
   EXPECT_EQ(result.match_count, 0);
   EXPECT_FALSE(result.usable());
+  EXPECT_EQ(result.problem, PollProblem::refused);
+}
+
+TEST(PollDraws, SaysWhyAnAnswerIsNotUsable) {
+  std::string usable = "<html>";
+  for (int i = 12; i > 0; --i) usable += "[150301" + std::to_string(10 + i) + "-01,02,03,04,05]<br>";
+  struct Case {
+    const char* what;
+    std::string reply;  // GBK
+    PollProblem problem;
+  };
+  const Case cases[] = {
+      {"draws", usable, PollProblem::none},
+      {"login refused", utf8_to_gbk("用户名或密码错误"), PollProblem::login_rejected},
+      {"login refused within a page", utf8_to_gbk("<p>用户名或密码错误</p>"), PollProblem::login_rejected},
+      {"too few draws", "[15030111-01,02,03,04,05]", PollProblem::unusable_reply},
+      {"an empty page", "", PollProblem::unusable_reply},
+      {"another page", "<html>maintenance</html>", PollProblem::unusable_reply},
+  };
+  for (const auto& c : cases) {
+    RecordingServer server;
+    server.reply("/getsj.asp", c.reply);
+    EXPECT_EQ(poll_draws(context(server.base_url()), LotteryCode::x11x5).problem, c.problem) << c.what;
+  }
 }
 
 }  // namespace

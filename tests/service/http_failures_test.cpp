@@ -106,7 +106,7 @@ TEST(HttpFailures, UnreachableOrUnusableAddressesGiveAnEmptyText) {
     HttpFailure failure;
   };
   const Case cases[] = {
-      {"http://127.0.0.1:" + std::to_string(closed_port()) + "/x", HttpFailure::transfer},
+      {"http://127.0.0.1:" + std::to_string(closed_port()) + "/x", HttpFailure::refused},
       {"http://plandesk-test.invalid/x", HttpFailure::transfer},
       {"http://ho st/x", HttpFailure::bad_url},
       {"http://host:70000/x", HttpFailure::bad_url},

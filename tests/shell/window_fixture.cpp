@@ -32,7 +32,8 @@ void WindowTest::build_window() {
   service.user_name = "demo";
   service.password = "demo123";
   service.base_url = server.base_url();
-  window = std::make_unique<MainWindow>(MainWindowDeps{service, dir.path(), *store, messages});
+  window = std::make_unique<MainWindow>(
+      MainWindowDeps{service, dir.path(), *store, messages, &save_dialog, [this] { return now; }});
   window->load_settings();
   window->findChild<QTimer*>(QStringLiteral("时钟1"))->stop();
   window->show();

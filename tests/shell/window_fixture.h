@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "shell/feed_server.h"
 #include "shell/main_window.h"
 #include "support/recording_message_box.h"
+#include "support/scripted_save_dialog.h"
 #include "support/temp_dir.h"
 
 class QLabel;
@@ -64,6 +66,9 @@ class WindowTest : public ::testing::Test {
   TempDir dir;
   FeedServer server;
   RecordingMessageBox messages;
+  ScriptedSaveDialog save_dialog;
+  // The time the status line reads; tests move it.
+  QDateTime now{QDate(2026, 3, 1), QTime(9, 30, 0)};
   std::unique_ptr<PlanStore> store;
   std::unique_ptr<MainWindow> window;
 };

@@ -1,0 +1,72 @@
+#include "shell/connection_status_line.h"
+
+#include <QTimer>
+
+namespace plandesk {
+namespace {
+
+// Polls come every five seconds: a minute without a usable one is twelve
+// misses in a row, not a passing hiccup.
+constexpr qint64 quiet_seconds_before_notice = 60;
+constexpr int refresh_interval_ms = 5000;
+
+QString reason_text(std::optional<PollProblem> problem) {
+  if (!problem) return QStringLiteral("没有应答");
+  switch (*problem) {
+    case PollProblem::refused:
+      return QStringLiteral("连接被拒绝");
+    case PollProblem::timed_out:
+      return QStringLiteral("连接超时");
+    case PollProblem::unreachable:
+      return QStringLiteral("无法连接");
+    case PollProblem::login_rejected:
+      return QStringLiteral("登录已失效（用户名或密码错误）");
+    case PollProblem::unusable_reply:
+    case PollProblem::none:
+      break;
+  }
+  return QStringLiteral("回复无法使用");
+}
+
+}  // namespace
+
+ConnectionStatusLine::ConnectionStatusLine(const ServiceContext& service, DateTimeClock clock,
+                                           QWidget* parent)
+    : QLabel(parent),
+      address_(QStringLiteral("服务 %1  用户 %2")
+                   .arg(QString::fromStdString(service.base_url), QString::fromStdString(service.user_name))),
+      clock_(std::move(clock)),
+      since_(clock_()) {
+  setObjectName(QStringLiteral("状态栏"));
+  // The address and the user name come from outside: never read as markup.
+  setTextFormat(Qt::PlainText);
+  timer_ = new QTimer(this);
+  timer_->setInterval(refresh_interval_ms);
+  connect(timer_, &QTimer::timeout, this, &ConnectionStatusLine::refresh);
+  timer_->start();
+  refresh();
+}
+
+void ConnectionStatusLine::note_poll(PollProblem problem) {
+  if (problem == PollProblem::none) {
+    since_ = clock_();
+    had_usable_ = true;
+    last_problem_.reset();
+  } else {
+    last_problem_ = problem;
+  }
+  refresh();
+}
+
+void ConnectionStatusLine::refresh() {
+  QString text = address_;
+  text += had_usable_ ? QStringLiteral("  最后更新 %1").arg(since_.toString(QStringLiteral("HH:mm:ss")))
+                      : QStringLiteral("  尚无开奖数据");
+  const bool quiet_too_long = since_.secsTo(clock_()) > quiet_seconds_before_notice;
+  if (quiet_too_long)
+    text += QStringLiteral("  服务超过一分钟没有可用应答：%1").arg(reason_text(last_problem_));
+  setText(text);
+  setToolTip(text);
+}
+
+}  // namespace plandesk

@@ -1,0 +1,103 @@
+// The status line against the loopback feed server: the time of the last
+// usable poll, and the notice with its reason once the service has not
+// answered usably for more than a minute.
+
+#include <QLabel>
+
+#include "lottery/lottery.h"
+#include "shell/connection_status_line.h"
+#include "shell/window_fixture.h"
+#include "text/gbk.h"
+
+namespace plandesk::testing {
+namespace {
+
+using L = LotteryCode;
+
+class ConnectionStatus : public WindowTest {
+ protected:
+  QString status() const { return label_text("状态栏"); }
+  void first_usable_poll() {
+    server.set_reply(L::cqssc, feed_reply(L::cqssc, 80));
+    select_and_wait(L::cqssc);
+  }
+};
+
+TEST_F(ConnectionStatus, AUsablePollShowsTheServiceTheUserAndItsTime) {
+  EXPECT_TRUE(status().contains(QStringLiteral("尚无开奖数据"))) << status().toStdString();
+  first_usable_poll();
+  const QString shown = status();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("服务 ") + QString::fromStdString(server.base_url())))
+      << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("最后更新 09:30:00"))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("没有可用应答"))) << shown.toStdString();
+
+  now = now.addSecs(45);
+  tick_and_wait();
+  EXPECT_TRUE(status().contains(QStringLiteral("最后更新 09:30:45"))) << status().toStdString();
+}
+
+TEST_F(ConnectionStatus, AQuietMinuteShowsTheNoticeWithTheReason) {
+  struct Case {
+    const char* what;
+    std::string reply;  // GBK; unused when the service is gone
+    bool service_gone;
+    QString reason;
+  };
+  const Case cases[] = {
+      {"refused", "", true, QStringLiteral("连接被拒绝")},
+      {"login no longer accepted", utf8_to_gbk("用户名或密码错误"), false,
+       QStringLiteral("登录已失效（用户名或密码错误）")},
+      {"too few draws", feed_reply(L::cqssc, 81, 10), false, QStringLiteral("回复无法使用")},
+      {"another page", "<html>busy</html>", false, QStringLiteral("回复无法使用")},
+  };
+  std::string gone_url;
+  {
+    FeedServer gone;
+    gone_url = gone.base_url();
+  }
+  for (const auto& c : cases) {
+    build_window();
+    first_usable_poll();
+    const QString usable_time = now.time().toString(QStringLiteral("HH:mm:ss"));
+    ServiceContext failing;
+    failing.user_name = "demo";
+    failing.password = "secret";
+    failing.base_url = c.service_gone ? gone_url : server.base_url();
+    window->feed().set_service_context(failing);
+    server.set_reply(L::cqssc, c.reply);
+
+    // Within the minute a failed poll changes nothing on the line.
+    now = now.addSecs(60);
+    tick_and_wait();
+    EXPECT_FALSE(status().contains(QStringLiteral("没有可用应答"))) << c.what << status().toStdString();
+
+    now = now.addSecs(1);
+    tick_and_wait();
+    EXPECT_TRUE(status().contains(QStringLiteral("最后更新 ") + usable_time))
+        << c.what << status().toStdString();
+    EXPECT_TRUE(status().endsWith(QStringLiteral("服务超过一分钟没有可用应答：") + c.reason))
+        << c.what << ": " << status().toStdString();
+
+    // A usable poll clears the notice.
+    failing.base_url = server.base_url();
+    window->feed().set_service_context(failing);
+    server.set_reply(L::cqssc, feed_reply(L::cqssc, 81));
+    tick_and_wait();
+    EXPECT_FALSE(status().contains(QStringLiteral("没有可用应答"))) << c.what << status().toStdString();
+  }
+}
+
+TEST_F(ConnectionStatus, AHangingFirstPollStillShowsTheNoticeAfterAMinute) {
+  server.hold();
+  window->select_lottery(L::cqssc);
+  ASSERT_TRUE(wait_until([&] { return server.waiting() == 1; }));
+  now = now.addSecs(61);
+  find<ConnectionStatusLine>("状态栏")->refresh();
+  EXPECT_TRUE(status().endsWith(QStringLiteral("服务超过一分钟没有可用应答：没有应答")))
+      << status().toStdString();
+  server.release();
+}
+
+}  // namespace
+}  // namespace plandesk::testing
