@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "lottery/plan_type.h"
+#include "plans/plan_csv.h"
 #include "plans/plan_report.h"
 #include "plans/plan_status.h"
 #include "plans/plan_step.h"
@@ -441,6 +442,22 @@ void ledger_load(benchmark::State& state, std::int64_t rows) {
   }
 }
 
+// Exporting every plan as CSV (the export button), into memory: what the
+// user-interface thread spends before the file's own writes.
+void export_csv(benchmark::State& state, std::int64_t rows) {
+  Fixture& f = fixture(rows);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    const auto written = write_plans_csv(*f.store, all_plan_types, [&](std::string_view piece) {
+      bytes += piece.size();
+      return true;
+    });
+    if (!written.status.ok) state.SkipWithError(written.status.error.c_str());
+  }
+  state.counters["csv_bytes"] = static_cast<double>(bytes);
+}
+
 // The cycle as it was: every step rebuilds its kind's report from all rows.
 void full_rebuild_feed_cycle(benchmark::State& state, std::int64_t rows) {
   Fixture& f = fixture(rows);
@@ -508,6 +525,7 @@ int main(int argc, char** argv) {
       {"step_without_report", step_without_report},
       {"floor_step", floor_step},
       {"ledger_load", ledger_load},
+      {"export_csv", export_csv},
       {"feed_cycle_five_digit", feed_cycle},
       {"full_rebuild_feed_cycle_five_digit", full_rebuild_feed_cycle},
       {"floor_feed_cycle_five_digit", floor_feed_cycle},

@@ -181,6 +181,12 @@ struct OpenStoreResult {
 // `clock` gives the time of new plans and of the suffix; default: system clock.
 OpenStoreResult open_store(const std::filesystem::path& data_dir, Clock clock = {});
 
+// A second, read-only connection to the store file at `file`, for reading
+// on another thread (an export) while the program's store stays with the
+// user-interface thread. Nothing is checked, migrated or set aside; every
+// change through it fails.
+OpenStoreResult open_store_reader(const std::filesystem::path& file);
+
 // Deletes every plan of every lottery and kind.
 StoreStatus clear_plans(PlanStore& store);
 

@@ -287,6 +287,26 @@ std::string create_store(const fs::path& path) {
 
 }  // namespace
 
+OpenStoreResult open_store_reader(const std::filesystem::path& file) {
+  OpenStoreResult result;
+  sqlite::Database db;
+  const int rc = db.open(file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+  if (rc != SQLITE_OK) {
+    result.error = open_error(db.is_open() ? db.error_message() : sqlite3_errstr(rc));
+    return result;
+  }
+  sqlite3_busy_timeout(db.handle(), busy_timeout_ms);
+  db.exec("PRAGMA trusted_schema=OFF");
+  std::string prepare_error;
+  auto impl = PlanStore::Impl::create(std::move(db), file, {}, prepare_error);
+  if (!impl) {
+    result.error = open_error(prepare_error);
+    return result;
+  }
+  result.store = std::make_unique<PlanStore>(std::move(impl));
+  return result;
+}
+
 OpenStoreResult open_store(const std::filesystem::path& data_dir, Clock clock) {
   if (!clock) clock = [] { return std::chrono::system_clock::now(); };
   OpenStoreResult result;

@@ -13,6 +13,7 @@
 #include "plans/plan_store.h"
 #include "settings/settings_tab.h"
 #include "shell/plans_tab.h"
+#include "ui/background_work.h"
 #include "ui/message_box.h"
 #include "ui/save_dialog.h"
 
@@ -34,12 +35,42 @@ PlanExportActions::PlanExportActions(PlanExportDeps deps, PlansTab& tab)
   copy_button->setToolTip(QStringLiteral("把当前彩种各计划的预测复制到剪贴板"));
   connect(copy_button, &QPushButton::clicked, this, &PlanExportActions::copy_plans);
 
-  auto* export_button = new QPushButton(QStringLiteral("导出计划"), &tab);
-  export_button->setObjectName(QStringLiteral("导出计划按钮"));
-  export_button->setGeometry(520, 56, 60, 30);
-  export_button->setToolTip(QStringLiteral("把保存的计划导出为 CSV 表格文件"));
-  connect(export_button, &QPushButton::clicked, this, &PlanExportActions::export_plans);
+  export_button_ = new QPushButton(QStringLiteral("导出计划"), &tab);
+  export_button_->setObjectName(QStringLiteral("导出计划按钮"));
+  export_button_->setGeometry(520, 56, 60, 30);
+  export_button_->setToolTip(QStringLiteral("把保存的计划导出为 CSV 表格文件"));
+  connect(export_button_, &QPushButton::clicked, this, &PlanExportActions::export_plans);
 }
+
+namespace {
+
+struct CsvFileResult {
+  std::int64_t rows = 0;
+  QString error;  // empty on success
+};
+
+CsvFileResult write_csv_file(const std::filesystem::path& store_file, const std::vector<PlanType>& types,
+                             const QString& path) {
+  const OpenStoreResult reader = open_store_reader(store_file);
+  if (!reader.store) return {0, to_qt(reader.error)};
+  // Written beside the target and renamed over it at the end: a failure
+  // leaves no file, and an older file of that name as it was.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {0, file.errorString()};
+  const auto written = write_plans_csv(*reader.store, types, [&](std::string_view piece) {
+    return file.write(piece.data(), static_cast<qint64>(piece.size())) == static_cast<qint64>(piece.size());
+  });
+  if (!written.status.ok) {
+    const QString reason =
+        file.error() != QFileDevice::NoError ? file.errorString() : to_qt(written.status.error);
+    file.cancelWriting();
+    return {0, reason};
+  }
+  if (!file.commit()) return {0, file.errorString()};
+  return {written.rows, {}};
+}
+
+}  // namespace
 
 void PlanExportActions::copy_plans() {
   const auto& state = deps_.feed_state;
@@ -80,25 +111,23 @@ void PlanExportActions::write_export(const QString& path, bool selected_only) {
   for (const PlanType type : all_plan_types)
     if (!selected_only || type.lottery() == deps_.feed_state.selected_lottery) types.push_back(type);
 
-  // Written beside the target and renamed over it at the end: a failure
-  // leaves no file, and an older file of that name as it was.
-  QSaveFile file(path);
-  const auto fail = [&](const QString& reason) {
-    file.cancelWriting();
-    deps_.messages.show(
-        &tab_, MessageIcon::warning,
-        QStringLiteral("导出失败，没有写入文件。\n%1\n%2").arg(QDir::toNativeSeparators(path), reason));
-  };
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-  const auto written = write_plans_csv(deps_.store, types, [&](std::string_view piece) {
-    return file.write(piece.data(), static_cast<qint64>(piece.size())) == static_cast<qint64>(piece.size());
-  });
-  if (!written.status.ok)
-    return fail(file.error() != QFileDevice::NoError ? file.errorString() : to_qt(written.status.error));
-  if (!file.commit()) return fail(file.errorString());
-  deps_.messages.show(
-      &tab_, MessageIcon::information,
-      QStringLiteral("已导出 %1 个计划到\n%2").arg(written.rows).arg(QDir::toNativeSeparators(path)));
+  // Years of plans take seconds to write: the export reads them over a
+  // connection of its own on a worker, and the window goes on meanwhile.
+  export_button_->setEnabled(false);
+  run_off_ui_thread(
+      this, [file = deps_.store.path(), types, path] { return write_csv_file(file, types, path); },
+      [this, path](const CsvFileResult& result) {
+        export_button_->setEnabled(true);
+        if (!result.error.isEmpty()) {
+          deps_.messages.show(&tab_, MessageIcon::warning,
+                              QStringLiteral("导出失败，没有写入文件。\n%1\n%2")
+                                  .arg(QDir::toNativeSeparators(path), result.error));
+          return;
+        }
+        deps_.messages.show(
+            &tab_, MessageIcon::information,
+            QStringLiteral("已导出 %1 个计划到\n%2").arg(result.rows).arg(QDir::toNativeSeparators(path)));
+      });
 }
 
 }  // namespace plandesk

@@ -39,6 +39,7 @@ class PlanExportActions : public QObject {
 
   PlanExportDeps deps_;
   PlansTab& tab_;
+  QPushButton* export_button_ = nullptr;  // disabled while an export is written
 };
 
 }  // namespace plandesk

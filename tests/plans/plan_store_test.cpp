@@ -442,5 +442,22 @@ TEST(PlanStoreCrash, KilledStepsLeaveWholeStepsOnly) {
   }
 }
 
+// The export's own connection reads what the program's store wrote and can
+// change nothing; a missing file is an error, never a new store.
+TEST_F(PlanStoreTest, AReaderSeesTheRowsAndChangesNothing) {
+  add_pending(1001, 1, 3, "02468");
+  auto reader = open_store_reader(file());
+  ASSERT_TRUE(reader.store) << reader.error;
+  EXPECT_EQ(reader.store->list_plans(type_of(1001)).plans.size(), 1u);
+  EXPECT_FALSE(reader.store->open_plan({type_of(1001), 4, 6, "1", std::nullopt}).ok);
+  EXPECT_FALSE(reader.store->clear().ok);
+  EXPECT_EQ(plans(1001).size(), 1u);
+
+  const auto missing = open_store_reader(dir_.path() / "elsewhere.mdb");
+  EXPECT_FALSE(missing.store);
+  EXPECT_FALSE(missing.error.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "elsewhere.mdb"));
+}
+
 }  // namespace
 }  // namespace plandesk::testing

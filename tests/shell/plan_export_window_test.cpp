@@ -10,6 +10,7 @@
 
 #include "lottery/lottery.h"
 #include "shell/window_fixture.h"
+#include "support/eventually.h"
 
 namespace plandesk::testing {
 namespace {
@@ -93,6 +94,7 @@ TEST_F(PlanExportWindow, ExportWritesAllLotteriesOrTheSelectedOne) {
     messages.shown.clear();
     save_dialog.answer = SaveChoice{path_in_dir(c.file), c.filter};
     click("导出计划按钮");
+    ASSERT_EVENTUALLY_TRUE(!messages.shown.empty());
     EXPECT_EQ(save_dialog.offered, (QStringList{QStringLiteral("全部彩种的计划 (*.csv)"),
                                                 QStringLiteral("北京PK10的计划 (*.csv)")}));
     const QByteArray csv = read_file(path_in_dir(c.file));
@@ -112,6 +114,7 @@ TEST_F(PlanExportWindow, APredictionWithCommasIsQuoted) {
   ASSERT_TRUE(store->open_plan({PlanType::x11x5_first, 24, 26, "01,02,\"03\"", std::nullopt}).ok);
   save_dialog.answer = SaveChoice{path_in_dir("quoted.csv"), 0};
   click("导出计划按钮");
+  ASSERT_EVENTUALLY_TRUE(!messages.shown.empty());
   EXPECT_TRUE(
       read_file(path_in_dir("quoted.csv")).contains("万位定位,5001,24,26,等开,,,\"01,02,\"\"03\"\"\","));
 }
@@ -124,6 +127,7 @@ TEST_F(PlanExportWindow, AFailedWriteLeavesNoFileAndSaysWhy) {
   save_dialog.answer = SaveChoice{target, 0};
 
   click("导出计划按钮");
+  ASSERT_EVENTUALLY_TRUE(!messages.shown.empty());
 
   EXPECT_FALSE(QFile::exists(target));
   ASSERT_EQ(messages.shown.size(), 1u);
