@@ -96,8 +96,10 @@ void FeedController::apply_poll(LotteryCode lottery, const PollResult& poll) {
   const auto decision = decide_feed_cycle(state_, lottery, poll, settings_.settings());
   if (decision.show_notice) plans_.set_plan_text(no_data_notice);
   if (decision.display) plans_.show_draws(*decision.display);
-  if (decision.dispatch || decision.report_only)
+  if (decision.dispatch || decision.report_only) {
     plans_.show_reports(run_dispatch(store_, state_, lottery, decision).reports);
+    emit plans_dispatched(lottery, QString::fromStdString(decision.issue));
+  }
 }
 
 void FeedController::clear_all_plans() {
@@ -109,6 +111,7 @@ void FeedController::clear_all_plans() {
     return;
   }
   plans_.clear_plan_text();
+  emit plans_cleared();
 }
 
 }  // namespace plandesk

@@ -21,6 +21,7 @@ class PlanStore;
 class PlansTab;
 class PromotionTab;
 class SettingsTab;
+class StatisticsTab;
 
 struct MainWindowDeps {
   ServiceContext service;
@@ -45,6 +46,7 @@ class MainWindow : public QWidget {
   SettingsTab& settings_tab() const { return *settings_; }
   AccountTab& account_tab() const { return *account_; }
   PromotionTab& promotion_tab() const { return *promotion_; }
+  StatisticsTab& statistics_tab() const { return *statistics_; }
 
  private:
   void build_frame();
@@ -54,6 +56,7 @@ class MainWindow : public QWidget {
   SettingsTab* settings_ = nullptr;
   AccountTab* account_ = nullptr;
   PromotionTab* promotion_ = nullptr;
+  StatisticsTab* statistics_ = nullptr;
   FeedController* feed_ = nullptr;
 };
 
