@@ -13,7 +13,7 @@
 namespace plandesk {
 namespace {
 
-constexpr int column_widths[] = {92, 78, 84, 58, 44, 40, 40, 52, 70, 60, 60, 60};
+constexpr int column_widths[] = {112, 72, 84, 56, 42, 36, 36, 52, 72, 60, 60, 60};
 
 }  // namespace
 
