@@ -5,7 +5,9 @@
 // layout and painting count too. Beside it, the same cycle with today's
 // reports rebuilt in full from all rows into a text document, as the client
 // did before it kept a ledger: the reference the ratio is taken against.
-// The engine part alone is measured as well.
+// The engine part alone is measured as well, and so is the statistics tab's
+// update after a draw: its rows from the ledgers and open plans, alone and
+// shown in the tab with the chart painted.
 //
 //   feed_cycle_bench [--plandesk_max_plans=N] [benchmark options]
 #include <benchmark/benchmark.h>
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -22,13 +25,16 @@
 #include <string>
 
 #include "feed/draw_record.h"
+#include "feed/statistics_rows.h"
 #include "lottery/plan_type.h"
 #include "plans/plan_report.h"
 #include "plans/plan_step.h"
 #include "plans/plan_store.h"
 #include "plans/report_document.h"
+#include "settings/plan_settings.h"
 #include "shell/feed_controller.h"
 #include "shell/main_window.h"
+#include "shell/statistics_tab.h"
 #include "ui/message_box.h"
 
 namespace plandesk {
@@ -157,6 +163,44 @@ void steps_only(benchmark::State& state, int plans) {
   }
 }
 
+// The statistics rows of cqssc after a draw: every kind's figures and its
+// open plan, read while each iteration's steps change the ledgers.
+void statistics_rows_only(benchmark::State& state, int plans) {
+  FilledStore filled(plans);
+  if (!filled.store->ledger().status.ok) state.SkipWithError("ledger");
+  const PlanSettings settings = default_plan_settings();
+  long long serial = 1000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto poll = poll_of(++serial);
+    for (const PlanType type : cqssc_types)
+      if (!plan_step_without_report(*filled.store,
+                                    {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 0, 5})
+               .ok)
+        state.SkipWithError("step");
+    state.ResumeTiming();
+    const auto built = statistics_rows(*filled.store, LotteryCode::cqssc, settings, poll.draws[0].issue);
+    if (!built.error.empty() || built.rows.size() != 4) state.SkipWithError("rows");
+    benchmark::DoNotOptimize(built.rows.data());
+  }
+  state.counters["plans"] = static_cast<double>(plans);
+}
+
+// The statistics tab on screen, refreshed as after a draw and painted.
+void statistics_tab_refresh(benchmark::State& state, int plans) {
+  FilledStore filled(plans);
+  ShownWindow shown(filled);
+  shown.window->findChild<QTabWidget*>(QStringLiteral("选择夹1"))->setCurrentIndex(4);
+  shown.window->feed().apply_poll(LotteryCode::cqssc, poll_of(1000));
+  QApplication::processEvents();
+  const std::string issue = poll_of(1000).draws[0].issue;
+  for (auto _ : state) {
+    shown.window->statistics_tab().show_lottery(LotteryCode::cqssc, issue);
+    shown.window->statistics_tab().repaint();
+  }
+  state.counters["plans"] = static_cast<double>(plans);
+}
+
 }  // namespace
 
 int max_plans_option(int& argc, char** argv) {
@@ -189,6 +233,14 @@ void register_benchmarks(int max_plans) {
                                  [plans](benchmark::State& state) { steps_only(state, plans); })
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2);
+    benchmark::RegisterBenchmark(("StatisticsRowsOnly" + size).c_str(),
+                                 [plans](benchmark::State& state) { statistics_rows_only(state, plans); })
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(1);
+    benchmark::RegisterBenchmark(("StatisticsTabRefresh" + size).c_str(),
+                                 [plans](benchmark::State& state) { statistics_tab_refresh(state, plans); })
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(1);
   }
 }
 

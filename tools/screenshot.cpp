@@ -1,13 +1,15 @@
 // Takes the pictures of the README: starts plandesk-service with manual
 // draws, starts the program in this process with a temporary data folder,
 // logs in as demo through the login window, lets a few draws settle plans
-// and grabs the windows. Run by scripts/screenshot.
+// and grabs the windows; after some more draws, the statistics tab with its
+// chart as well. Run by scripts/screenshot.
 //   plandesk_screenshot OUTPUT_FOLDER
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <cstdio>
 
@@ -60,16 +62,25 @@ int main(int argc, char** argv) {
   QTest::mouseClick(testing::control<QPushButton>(login, "登陆按钮"), Qt::LeftButton);
   if (!started.wait()) return fail("the login did not succeed");
   FeedController& feed = start_up.main_window()->feed();
-  for (int draw = 0; draw <= 4; ++draw) {
+  const auto draw_and_wait = [&](bool draw) {
     QSignalSpy applied(&feed, &FeedController::cycle_applied);
-    if (draw > 0) {
+    if (draw) {
       service.draw("cqssc");
       feed.tick();
     }
-    if (!applied.wait()) return fail("no poll was applied");
-  }
+    return applied.wait();
+  };
+  for (int draw = 0; draw <= 4; ++draw)
+    if (!draw_and_wait(draw > 0)) return fail("no poll was applied");
   testing::control<TextLinesView>(start_up.main_window(), "编辑框1")->scroll_to_line(0);
   if (!start_up.main_window()->grab().save(out + "/screenshot.png")) return fail("cannot write the picture");
-  std::printf("wrote %s/screenshot.png and %s/login.png\n", qPrintable(out), qPrintable(out));
+
+  // Enough draws for runs and a rate line, then the statistics tab.
+  for (int draw = 0; draw < 60; ++draw)
+    if (!draw_and_wait(true)) return fail("no poll was applied");
+  testing::control<QTabWidget>(start_up.main_window(), "选择夹1")->setCurrentIndex(4);
+  if (!start_up.main_window()->grab().save(out + "/statistics.png")) return fail("cannot write the picture");
+  std::printf("wrote %s/screenshot.png, %s/statistics.png and %s/login.png\n", qPrintable(out),
+              qPrintable(out), qPrintable(out));
   return 0;
 }

@@ -186,6 +186,15 @@ void icon_promotion(QPainter& p, QRectF r) {
   }
 }
 
+// A pie with one slice drawn out: the share of plans that hit.
+void icon_statistics(QPainter& p, QRectF r) {
+  p.setPen(Qt::NoPen);
+  const QRectF pie = r.adjusted(r.width() * 0.04, r.height() * 0.1, -r.width() * 0.16, -r.height() * 0.02);
+  p.drawPie(pie, 90 * 16, 250 * 16);
+  const QRectF slice = pie.translated(r.width() * 0.1, -r.height() * 0.06);
+  p.drawPie(slice, -20 * 16, 110 * 16);
+}
+
 enum class State { normal, hover, down };
 
 QImage tab_button(const QString& caption, const IconPainter& icon, State state) {
@@ -259,7 +268,8 @@ int main(int argc, char** argv) {
   } tabs[] = {{"tab_plans", "计划", icon_plans},
               {"tab_settings", "设置", icon_settings},
               {"tab_account", "账号", icon_account},
-              {"tab_promotion", "推广", icon_promotion}};
+              {"tab_promotion", "推广", icon_promotion},
+              {"tab_statistics", "统计", icon_statistics}};
   const struct {
     State state;
     const char* suffix;

@@ -37,7 +37,18 @@ void KindLedger::append(std::int64_t id, RowState state, std::string_view time) 
   ids_.push_back(id);
   states_.push_back(state);
   count(state, settled_, misses_, 1);
+  if (state != RowState::pending) add_settled(ids_.size() - 1, state);
   if (time > newest_time_) newest_time_ = time;
+}
+
+void KindLedger::add_settled(std::size_t position, RowState state) {
+  if (position >= settled_end_) {
+    statistics_.add(state);
+    settled_end_ = position + 1;
+    return;
+  }
+  // Rare: a result lands before settled ones, so the runs are counted anew.
+  statistics_ = KindStatistics::of(states_);
 }
 
 void KindLedger::insert(std::size_t position, std::int64_t id, RowState state) {
@@ -45,6 +56,8 @@ void KindLedger::insert(std::size_t position, std::int64_t id, RowState state) {
   position = std::min(position, ids_.size());
   for (auto& row : pending_)
     if (row.position >= position) ++row.position;
+  const bool before_settled = position < settled_end_;
+  if (before_settled) ++settled_end_;
   if (state == RowState::pending) {
     const auto at =
         std::ranges::find_if(pending_, [&](const PendingRow& row) { return row.position > position; });
@@ -53,6 +66,7 @@ void KindLedger::insert(std::size_t position, std::int64_t id, RowState state) {
   ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(position), id);
   states_.insert(states_.begin() + static_cast<std::ptrdiff_t>(position), state);
   count(state, settled_, misses_, 1);
+  if (state != RowState::pending) add_settled(before_settled ? 0 : position, state);
 }
 
 bool KindLedger::settle(std::int64_t id, RowState state) {
@@ -61,6 +75,7 @@ bool KindLedger::settle(std::int64_t id, RowState state) {
   ++revision_;
   states_[row->position] = state;
   count(state, settled_, misses_, 1);
+  add_settled(row->position, state);
   pending_.erase(row);
   return true;
 }
@@ -75,6 +90,7 @@ bool KindLedger::remove_pending(std::span<const std::int64_t> ids) {
   std::ranges::sort(positions, std::greater<>());
   ++revision_;
   for (const std::size_t position : positions) {
+    if (position < settled_end_) --settled_end_;
     ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(position));
     states_.erase(states_.begin() + static_cast<std::ptrdiff_t>(position));
     std::erase_if(pending_, [&](const PendingRow& row) { return row.position == position; });

@@ -16,9 +16,10 @@
 #include <string_view>
 #include <vector>
 
-namespace plandesk {
+#include "plans/kind_statistics.h"
+#include "plans/plan_ledger_state.h"
 
-enum class RowState : std::uint8_t { hit, miss, pending };
+namespace plandesk {
 
 // The state of a row from its `jieguo`: every settled text other than a hit
 // counts as a miss, as the report counts it.
@@ -40,6 +41,8 @@ class KindLedger {
   const std::vector<PendingRow>& pending() const { return pending_; }
   std::int64_t settled() const { return settled_; }
   std::int64_t misses() const { return misses_; }
+  // Runs, newest results and the rate over time of the settled rows.
+  const KindStatistics& statistics() const { return statistics_; }
   // The opening time of the newest row ever added; a new row at this time
   // or later belongs at the end.
   const std::string& newest_time() const { return newest_time_; }
@@ -50,6 +53,10 @@ class KindLedger {
   bool retired() const { return retired_; }
   void retire() { retired_ = true; }
 
+  // A settled row at the end, or a pending row settled after every settled
+  // row, updates the statistics in O(1); a row settled or inserted before a
+  // settled one (a plan opened with the clock set back) has them counted
+  // again from the states in memory.
   void append(std::int64_t id, RowState state, std::string_view time);
   void insert(std::size_t position, std::int64_t id, RowState state);
   // Settles a pending row; false when `id` is not pending here.
@@ -58,12 +65,16 @@ class KindLedger {
   bool remove_pending(std::span<const std::int64_t> ids);
 
  private:
+  void add_settled(std::size_t position, RowState state);
   std::vector<std::int64_t> ids_;
   std::vector<RowState> states_;
   std::vector<PendingRow> pending_;
   std::int64_t settled_ = 0;
   std::int64_t misses_ = 0;
   std::string newest_time_;
+  KindStatistics statistics_;
+  // One past the position of the last settled row; 0 when none is settled.
+  std::size_t settled_end_ = 0;
   std::uint64_t revision_ = 0;
   bool retired_ = false;
 };

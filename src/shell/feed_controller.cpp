@@ -101,6 +101,7 @@ void FeedController::apply_poll(LotteryCode lottery, const PollResult& poll) {
     const auto outcome = run_dispatch(store_, state_, lottery, decision);
     plans_.show_reports(outcome.reports);
     if (decision.dispatch && !outcome.failed) emit plans_dispatched(lottery, decision.steps);
+    emit reports_shown(lottery, QString::fromStdString(decision.issue));
   }
 }
 
@@ -113,6 +114,7 @@ void FeedController::clear_all_plans() {
     return;
   }
   plans_.clear_plan_text();
+  emit plans_cleared();
 }
 
 }  // namespace plandesk

@@ -5,6 +5,7 @@
 // display, plan steps in dispatch order, reports into the plan text area.
 
 #include <QObject>
+#include <QString>
 #include <QThreadPool>
 #include <optional>
 #include <utility>
@@ -59,6 +60,11 @@ class FeedController : public QObject {
   bool ledger_ready() const { return !ledger_loading_; }
 
  signals:
+  // A cycle ran the plan steps of `lottery` (or read their reports) for the
+  // draw `issue`: what follows the plans may read their ledgers now.
+  void reports_shown(plandesk::LotteryCode lottery, const QString& issue);
+  // Every plan was deleted.
+  void plans_cleared();
   // A poll's reply has been applied.
   void cycle_applied();
   // A superseded poll's reply came in and was dropped.

@@ -20,6 +20,7 @@
 #include "shell/picture_button.h"
 #include "shell/plan_export_actions.h"
 #include "shell/plans_tab.h"
+#include "shell/statistics_tab.h"
 #include "ui/look.h"
 #include "ui/save_dialog.h"
 
@@ -32,12 +33,13 @@ struct TabButton {
   int x;
 };
 
-// Left to right: plans, settings, account, promotion.
-constexpr std::array<TabButton, 4> tab_buttons = {{
+// Left to right: plans, settings, account, promotion, statistics.
+constexpr std::array<TabButton, 5> tab_buttons = {{
     {"图形按钮6", "tab_plans", 239},
     {"图形按钮3", "tab_settings", 324},
     {"图形按钮4", "tab_account", 409},
     {"图形按钮5", "tab_promotion", 495},
+    {"图形按钮7", "tab_statistics", 580},
 }};
 
 constexpr int tab_button_top = 22;
@@ -66,6 +68,8 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   tabs_->addTab(settings_, QStringLiteral("设置"));
   tabs_->addTab(account_, QStringLiteral("账号"));
   tabs_->addTab(promotion_, QStringLiteral("推广"));
+  statistics_ = new StatisticsTab(deps.store, *settings_);
+  tabs_->addTab(statistics_, QStringLiteral("统计"));
 
   auto* group = new QButtonGroup(this);
   for (std::size_t i = 0; i < tab_buttons.size(); ++i) {
@@ -107,6 +111,11 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   export_actions_ = new PlanExportActions(
       {deps.store, feed_->state(), *settings_, deps.messages, *deps.save_dialog}, *plans_);
   connect(feed_, &FeedController::poll_finished, status_line_, &ConnectionStatusLine::note_poll);
+  connect(feed_, &FeedController::reports_shown, statistics_,
+          [this](LotteryCode lottery, const QString& issue) {
+            statistics_->show_lottery(lottery, issue.toStdString());
+          });
+  connect(feed_, &FeedController::plans_cleared, statistics_, &StatisticsTab::refresh);
 }
 
 MainWindow::~MainWindow() = default;
@@ -127,6 +136,7 @@ void MainWindow::build_frame() {
 }
 
 void MainWindow::select_lottery(LotteryCode lottery) {
+  statistics_->clear_rows();
   feed_->select_lottery(lottery);
 }
 

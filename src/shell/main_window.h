@@ -30,6 +30,7 @@ class Preferences;
 class PromotionTab;
 class SaveDialog;
 class SettingsTab;
+class StatisticsTab;
 
 struct MainWindowDeps {
   ServiceContext service;
@@ -57,6 +58,7 @@ class MainWindow : public QWidget {
   AccountTab& account_tab() const { return *account_; }
   PromotionTab& promotion_tab() const { return *promotion_; }
   AlertCenter& alerts() const { return *alerts_; }
+  StatisticsTab& statistics_tab() const { return *statistics_; }
 
  private:
   void build_frame();
@@ -66,6 +68,7 @@ class MainWindow : public QWidget {
   SettingsTab* settings_ = nullptr;
   AccountTab* account_ = nullptr;
   PromotionTab* promotion_ = nullptr;
+  StatisticsTab* statistics_ = nullptr;
   FeedController* feed_ = nullptr;
   // "plandesk-preferences.ini": the alerts and their sound.
   std::unique_ptr<Preferences> preferences_;

@@ -103,9 +103,9 @@ TEST_F(MainWindowLayout, CaptionsAreThoseOfTheDesign) {
   EXPECT_EQ(label_text("标签1"), "用户名：demo");
 
   auto* tabs = find<QTabWidget>("选择夹1");
-  ASSERT_EQ(tabs->count(), 4);
-  const char* titles[] = {"计划", "设置", "账号", "推广"};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(tabs->tabText(i), QString::fromUtf8(titles[i]));
+  ASSERT_EQ(tabs->count(), 5);
+  const char* titles[] = {"计划", "设置", "账号", "推广", "统计"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(tabs->tabText(i), QString::fromUtf8(titles[i]));
 
   for (const auto* name : {"分组框4", "分组框5", "分组框6", "分组框_用户信息", "编辑框_zhifubao",
                            "编辑框_zhifubaoname", "编辑框_ssc后一大小", "编辑框_11x5千位注数"})
@@ -138,7 +138,7 @@ TEST_F(MainWindowLayout, ListsHaveTheirColumns) {
 
 TEST_F(MainWindowLayout, PicturesAreCarriedAsResources) {
   EXPECT_EQ(QPixmap(":/pictures/background.png").size(), QSize(800, 565));
-  for (const auto* name : {"tab_plans", "tab_settings", "tab_account", "tab_promotion"})
+  for (const auto* name : {"tab_plans", "tab_settings", "tab_account", "tab_promotion", "tab_statistics"})
     for (const auto* state : {"_normal", "_hover", "_down"})
       EXPECT_EQ(QPixmap(QStringLiteral(":/pictures/") + name + state + ".png").size(), QSize(64, 84))
           << name << state;
@@ -150,9 +150,9 @@ TEST_F(MainWindowLayout, PicturesAreCarriedAsResources) {
 
 TEST_F(MainWindowLayout, PictureButtonsSelectTheTabs) {
   auto* tabs = find<QTabWidget>("选择夹1");
-  const char* buttons[] = {"图形按钮3", "图形按钮5", "图形按钮4", "图形按钮6"};
-  const int expected[] = {1, 3, 2, 0};
-  for (int i = 0; i < 4; ++i) {
+  const char* buttons[] = {"图形按钮3", "图形按钮5", "图形按钮7", "图形按钮4", "图形按钮6"};
+  const int expected[] = {1, 3, 4, 2, 0};
+  for (int i = 0; i < 5; ++i) {
     QTest::mouseClick(find<QAbstractButton>(buttons[i]), Qt::LeftButton);
     EXPECT_EQ(tabs->currentIndex(), expected[i]) << buttons[i];
     EXPECT_TRUE(find<QAbstractButton>(buttons[i])->isChecked());

@@ -1,0 +1,97 @@
+#include "shell/statistics_model.h"
+
+#include <array>
+
+namespace plandesk {
+namespace {
+
+enum Column {
+  kind_column,
+  issues_column,
+  prediction_column,
+  position_column,
+  run_column,
+  hits_column,
+  misses_column,
+  rate_column,
+  expected_column,
+  current_misses_column,
+  longest_misses_column,
+  longest_hits_column,
+  column_count
+};
+
+constexpr std::array<const char*, column_count> headers = {"计划类型",   "当前计划", "预测",     "进度",
+                                                           "执行",       "中",       "挂",       "成功率",
+                                                           "理论成功率", "当前连挂", "最长连挂", "最长连中"};
+
+QString number(std::int64_t value) {
+  return QString::number(value);
+}
+
+}  // namespace
+
+QString percent_text(double fraction) {
+  return QString::number(fraction * 100, 'f', 1) + QStringLiteral("%");
+}
+
+void StatisticsModel::set_rows(std::vector<StatisticsRow> rows) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  endResetModel();
+}
+
+int StatisticsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int StatisticsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : column_count;
+}
+
+QVariant StatisticsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const StatisticsRow& row = rows_[static_cast<std::size_t>(index.row())];
+  const KindStatistics& s = row.statistics;
+  if (role == Qt::ToolTipRole && index.column() == prediction_column && !row.prediction.empty())
+    return QString::fromStdString(row.prediction);
+  if (role == Qt::TextAlignmentRole && index.column() >= run_column)
+    return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+  if (role != Qt::DisplayRole) return {};
+  switch (index.column()) {
+    case kind_column:
+      return QString::fromStdString(row.kind_name);
+    case issues_column:
+      return QString::fromStdString(row.open_issues);
+    case prediction_column:
+      return QString::fromStdString(row.prediction_shown);
+    case position_column:
+      return QString::fromStdString(row.cycle_position);
+    case run_column:
+      return number(s.run());
+    case hits_column:
+      return number(s.hits());
+    case misses_column:
+      return number(s.misses());
+    case rate_column:
+      return number(s.success_rate()) + QStringLiteral("%");
+    case expected_column:
+      return percent_text(row.expected_rate);
+    case current_misses_column:
+      return number(s.current_miss_run());
+    case longest_misses_column:
+      return number(s.longest_miss_run());
+    case longest_hits_column:
+      return number(s.longest_hit_run());
+    default:
+      return {};
+  }
+}
+
+QVariant StatisticsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= column_count)
+    return {};
+  return QString::fromUtf8(headers[static_cast<std::size_t>(section)]);
+}
+
+}  // namespace plandesk

@@ -1,0 +1,31 @@
+#pragma once
+// The table of the statistics tab: one row per switched-on plan kind.
+
+#include <QAbstractTableModel>
+#include <vector>
+
+#include "feed/statistics_rows.h"
+
+namespace plandesk {
+
+class StatisticsModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void set_rows(std::vector<StatisticsRow> rows);
+  const std::vector<StatisticsRow>& rows() const { return rows_; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  std::vector<StatisticsRow> rows_;
+};
+
+// A fraction as a percentage with one decimal: 0.875 -> "87.5%".
+QString percent_text(double fraction);
+
+}  // namespace plandesk

@@ -1,0 +1,153 @@
+// The statistics tab through the window: draws from the feed server fill
+// its rows, hits and misses move its figures, the chart follows the chosen
+// kind, and clearing the plans empties the figures.
+#include "shell/statistics_tab.h"
+
+#include <QAbstractButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include "shell/statistics_chart.h"
+#include "shell/statistics_model.h"
+#include "shell/window_fixture.h"
+
+namespace plandesk::testing {
+namespace {
+
+using L = LotteryCode;
+
+class StatisticsTabTest : public WindowTest {
+ protected:
+  QTableView* table() const { return find<QTableView>("统计表"); }
+  QString cell(int row, int column, int role = Qt::DisplayRole) const {
+    const auto* model = table()->model();
+    return model->data(model->index(row, column), role).toString();
+  }
+  // The figures of a row: run, hits, misses, rate, expected rate, current
+  // miss run, longest miss run, longest hit run.
+  QStringList figures(int row) const {
+    QStringList out;
+    for (int column = 4; column < 12; ++column) out << cell(row, column);
+    return out;
+  }
+  QStringList kinds() const {
+    QStringList out;
+    for (int row = 0; row < table()->model()->rowCount(); ++row) out << cell(row, 0);
+    return out;
+  }
+  static QString letters(const std::deque<RowState>& states) {
+    QString out;
+    for (const RowState state : states) out += state == RowState::hit ? 'H' : 'M';
+    return out;
+  }
+};
+
+TEST_F(StatisticsTabTest, IsTheFifthTabWithItsOwnPictureButton) {
+  auto* tabs = find<QTabWidget>("选择夹1");
+  ASSERT_EQ(tabs->count(), 5);
+  EXPECT_EQ(tabs->tabText(4), "统计");
+  auto* button = find<QAbstractButton>("图形按钮7");
+  EXPECT_EQ(button->geometry(), QRect(580, 22, 64, 84));
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(tabs->currentIndex(), 4);
+  find<StatisticsChart>("统计图");
+  const auto* model = table()->model();
+  ASSERT_EQ(model->columnCount(), 12);
+  const char* headers[] = {"计划类型", "当前计划", "预测",       "进度",     "执行",     "中",
+                           "挂",       "成功率",   "理论成功率", "当前连挂", "最长连挂", "最长连中"};
+  for (int column = 0; column < 12; ++column)
+    EXPECT_EQ(model->headerData(column, Qt::Horizontal).toString(), QString::fromUtf8(headers[column]));
+}
+
+TEST_F(StatisticsTabTest, DrawsFillTheRowsAndHitsAndMissesMoveTheFigures) {
+  set_box("编辑框_ssc后一定位注数", "10");  // every digit: each plan hits at its first draw
+  set_box("编辑框_ssc后二注数", "0");       // no pair: each plan misses
+  set_box("编辑框_ssc后二", "1");
+  set_checked("选择框_ssc后三", false);
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 80));
+  select_and_wait(L::cqssc);
+
+  ASSERT_EQ(kinds(), (QStringList{"后一定位", "后一（个位）大小", "后二直选单式"}));
+  EXPECT_EQ(cell(0, 1), "081→083");
+  EXPECT_EQ(cell(0, 2), "0123456789");
+  EXPECT_EQ(cell(0, 3), "第1/3期");
+  EXPECT_EQ(figures(0), (QStringList{"0", "0", "0", "100%", "100.0%", "0", "0", "0"}));
+  EXPECT_EQ(cell(1, 8), "87.5%") << "big/small over three issues";
+  EXPECT_EQ(cell(2, 1), "081→081");
+  EXPECT_EQ(cell(2, 8), "0.0%");
+
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 81, 50, "67890"));
+  tick_and_wait();
+  EXPECT_EQ(cell(0, 1), "082→084");
+  EXPECT_EQ(figures(0), (QStringList{"1", "1", "0", "100%", "100.0%", "0", "0", "1"}));
+  EXPECT_EQ(figures(2), (QStringList{"1", "0", "1", "0%", "0.0%", "1", "1", "0"}));
+
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 82, 50, "12345"));
+  tick_and_wait();
+  EXPECT_EQ(figures(0), (QStringList{"2", "2", "0", "100%", "100.0%", "0", "0", "2"}));
+  EXPECT_EQ(figures(2), (QStringList{"2", "0", "2", "0%", "0.0%", "2", "2", "0"}));
+
+  // The chart shows the kind chosen in the table.
+  const auto& chart = window->statistics_tab().chart();
+  EXPECT_EQ(chart.kind_name(), "后一定位");
+  table()->setCurrentIndex(table()->model()->index(2, 0));
+  EXPECT_EQ(chart.kind_name(), "后二直选单式");
+  EXPECT_EQ(letters(chart.statistics().recent()), "MM");
+  EXPECT_EQ(chart.statistics().rate_series(), (std::vector<RatePoint>{{1, 0}, {2, 0}}));
+  EXPECT_EQ(chart.expected_rate(), 0.0);
+
+  // A further draw keeps the chosen kind in the chart.
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 83, 50, "12345"));
+  tick_and_wait();
+  EXPECT_EQ(chart.kind_name(), "后二直选单式");
+  EXPECT_EQ(letters(chart.statistics().recent()), "MMM");
+
+  // Clearing the plans empties the figures; the next draw opens new plans.
+  window->feed().clear_all_plans();
+  EXPECT_EQ(figures(2), (QStringList{"0", "0", "0", "100%", "0.0%", "0", "0", "0"}));
+  EXPECT_EQ(cell(2, 1), "");
+  EXPECT_EQ(letters(chart.statistics().recent()), "");
+}
+
+TEST_F(StatisticsTabTest, ShowsWhereTheOpenPlanStandsAndShortensLongPredictions) {
+  set_box("编辑框_ssc后二注数", "0");  // the pair plan stays open to its last issue
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 80));
+  select_and_wait(L::cqssc);
+  ASSERT_EQ(table()->model()->rowCount(), 4);
+  EXPECT_EQ(cell(2, 3), "第1/3期");
+
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 81));
+  tick_and_wait();
+  EXPECT_EQ(cell(2, 1), "081→083");
+  EXPECT_EQ(cell(2, 3), "第2/3期");
+
+  // 500 triples do not fit a cell: shortened, the whole in the tooltip.
+  const auto three = plans(1004);
+  ASSERT_FALSE(three.empty());
+  const auto prediction = QString::fromStdString(three.back().ych);
+  EXPECT_EQ(cell(3, 2, Qt::ToolTipRole), prediction);
+  EXPECT_TRUE(cell(3, 2).endsWith("…"));
+  EXPECT_LT(cell(3, 2).size(), prediction.size());
+  EXPECT_TRUE(prediction.startsWith(cell(3, 2).chopped(1)));
+  EXPECT_EQ(cell(3, 8), "87.5%") << "half of the triples over three issues";
+}
+
+TEST_F(StatisticsTabTest, ALotterySelectionShowsThatLotterysKinds) {
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 80));
+  select_and_wait(L::cqssc);
+  EXPECT_EQ(table()->model()->rowCount(), 4);
+
+  server.set_reply(L::pk10, feed_reply(L::pk10, 500));
+  select_and_wait(L::pk10);
+  EXPECT_EQ(kinds(), (QStringList{"第1名定位", "第2名定位", "第3名定位"}));
+  EXPECT_EQ(cell(0, 8), "87.5%") << "five of ten places over three issues";
+
+  server.set_reply(L::x11x5, feed_reply(L::x11x5, 500));
+  select_and_wait(L::x11x5);
+  EXPECT_EQ(kinds(), (QStringList{"万位定位", "千位定位", "百位定位"}));
+  EXPECT_EQ(cell(0, 8), "90.6%") << "six of eleven over three issues";
+}
+
+}  // namespace
+}  // namespace plandesk::testing
