@@ -24,6 +24,8 @@
 #include <memory>
 #include <string>
 
+#include "alerts/alert_collection.h"
+#include "feed/dispatch_table.h"
 #include "feed/draw_record.h"
 #include "feed/statistics_rows.h"
 #include "lottery/plan_type.h"
@@ -32,6 +34,7 @@
 #include "plans/plan_store.h"
 #include "plans/report_document.h"
 #include "settings/plan_settings.h"
+#include "settings/preferences.h"
 #include "shell/feed_controller.h"
 #include "shell/main_window.h"
 #include "shell/statistics_tab.h"
@@ -186,6 +189,31 @@ void statistics_rows_only(benchmark::State& state, int plans) {
   state.counters["plans"] = static_cast<double>(plans);
 }
 
+// The alert rules after a draw: each kind's newest settled plan against its
+// threshold, hit alerts on, the events recorded in the preferences file.
+void alerts_only(benchmark::State& state, int plans) {
+  FilledStore filled(plans);
+  if (!filled.store->ledger().status.ok) state.SkipWithError("ledger");
+  Preferences preferences(filled.dir);
+  for (const PlanType type : cqssc_types) preferences.set_hit_alerts(type.code(), true);
+  const auto steps = dispatch_steps(LotteryCode::cqssc, default_plan_settings());
+  long long serial = 1000;
+  std::size_t alerts = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto poll = poll_of(++serial);
+    for (const PlanType type : cqssc_types)
+      if (!plan_step_without_report(*filled.store,
+                                    {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 0, 5})
+               .ok)
+        state.SkipWithError("step");
+    state.ResumeTiming();
+    alerts += collect_alerts(*filled.store, LotteryCode::cqssc, steps, preferences).size();
+  }
+  state.counters["alerts_per_draw"] = static_cast<double>(alerts) / static_cast<double>(state.iterations());
+  state.counters["plans"] = static_cast<double>(plans);
+}
+
 // The statistics tab on screen, refreshed as after a draw and painted.
 void statistics_tab_refresh(benchmark::State& state, int plans) {
   FilledStore filled(plans);
@@ -231,6 +259,10 @@ void register_benchmarks(int max_plans) {
         ->MinTime(2);
     benchmark::RegisterBenchmark(("PlanStepsOnly" + size).c_str(),
                                  [plans](benchmark::State& state) { steps_only(state, plans); })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2);
+    benchmark::RegisterBenchmark(("AlertsOnly" + size).c_str(),
+                                 [plans](benchmark::State& state) { alerts_only(state, plans); })
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2);
     benchmark::RegisterBenchmark(("StatisticsRowsOnly" + size).c_str(),
