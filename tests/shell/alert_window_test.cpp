@@ -1,0 +1,48 @@
+// Alerts as the user meets them: switched on in the settings, raised by a
+// polled draw, shown once. No notification service answers in the tests'
+// environment, so the alert lands in the window's banner.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "alerts/alert_center.h"
+#include "shell/main_window.h"
+#include "shell/window_fixture.h"
+#include "support/eventually.h"
+
+namespace plandesk::testing {
+namespace {
+
+using L = LotteryCode;
+using AlertWindow = WindowTest;
+
+TEST_F(AlertWindow, AHitOfAPolledDrawIsShownOnceInTheWindow) {
+  if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+    GTEST_SKIP() << "a session bus may show the alert";
+  int beeps = 0;
+  window->alerts().set_sound([&] { ++beeps; });
+  set_box("编辑框_ssc后一定位注数", "10");  // every digit: the plan hits at the next draw
+  QTest::mouseClick(find<QPushButton>("提醒设置按钮"), Qt::LeftButton);
+  auto* hits = find<QCheckBox>("中奖提醒_1001");
+  QTest::mouseClick(hits, Qt::LeftButton, {}, QPoint(8, hits->height() / 2));
+  ASSERT_TRUE(hits->isChecked());
+
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 80));
+  select_and_wait(L::cqssc);
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 81));
+  tick_and_wait();
+
+  auto* banner = find<QLabel>("提醒栏");
+  ASSERT_EVENTUALLY_TRUE(banner->text().contains(QStringLiteral("后一定位 中了：第081期")));
+  EXPECT_EQ(beeps, 1);
+
+  // The same draw again, after a re-selection: the event is not raised twice.
+  select_and_wait(L::cqssc);
+  tick_and_wait();
+  EXPECT_EQ(banner->text().count(QStringLiteral("中了")), 1) << banner->text().toStdString();
+  EXPECT_EQ(beeps, 1);
+}
+
+}  // namespace
+}  // namespace plandesk::testing
