@@ -31,12 +31,14 @@ PlanExportActions::PlanExportActions(PlanExportDeps deps, PlansTab& tab)
   // Between the newest draw and "清空计划重新开始", above the plan text.
   auto* copy_button = new QPushButton(QStringLiteral("复制计划"), &tab);
   copy_button->setObjectName(QStringLiteral("复制计划按钮"));
+  copy_button->setProperty("compact", true);
   copy_button->setGeometry(458, 56, 60, 30);
   copy_button->setToolTip(QStringLiteral("把当前彩种各计划的预测复制到剪贴板"));
   connect(copy_button, &QPushButton::clicked, this, &PlanExportActions::copy_plans);
 
   export_button_ = new QPushButton(QStringLiteral("导出计划"), &tab);
   export_button_->setObjectName(QStringLiteral("导出计划按钮"));
+  export_button_->setProperty("compact", true);
   export_button_->setGeometry(520, 56, 60, 30);
   export_button_->setToolTip(QStringLiteral("把保存的计划导出为 CSV 表格文件"));
   connect(export_button_, &QPushButton::clicked, this, &PlanExportActions::export_plans);
