@@ -19,22 +19,6 @@ std::string issue_span(std::int64_t first, std::int64_t last) {
 
 }  // namespace
 
-std::string lottery_name(LotteryCode lottery) {
-  switch (lottery) {
-    case LotteryCode::cqssc:
-      return "重庆时时彩";
-    case LotteryCode::jxssc:
-      return "江西时时彩";
-    case LotteryCode::hsssc:
-      return "和盛时时彩";
-    case LotteryCode::pk10:
-      return "北京PK10";
-    case LotteryCode::x11x5:
-      return "山东11选5";
-  }
-  return {};
-}
-
 std::vector<AlertMessage> collect_alerts(PlanStore& store, LotteryCode lottery,
                                          std::span<const DispatchStep> steps, Preferences& preferences) {
   std::vector<AlertMessage> alerts;
@@ -56,13 +40,13 @@ std::vector<AlertMessage> collect_alerts(PlanStore& store, LotteryCode lottery,
       body = hit_alert_text(kind_name, row.row ? row.row->zjqihao : std::string("?"));
     }
     preferences.set_last_alerted_plan(code, event->plan_id);
-    alerts.push_back({code, lottery_name(lottery) + " 计划提醒", std::move(body)});
+    alerts.push_back({code, std::string(lottery_name(lottery)) + " 计划提醒", std::move(body)});
   }
   return alerts;
 }
 
 std::string newest_predictions(PlanStore& store, LotteryCode lottery, std::span<const DispatchStep> steps) {
-  std::string text = lottery_name(lottery);
+  std::string text(lottery_name(lottery));
   for (const auto& step : steps) {
     const auto access = store.kind_ledger(step.plan_type);
     if (!access.status.ok || !access.kind || access.kind->pending().empty()) continue;

@@ -29,7 +29,4 @@ std::vector<AlertMessage> collect_alerts(PlanStore& store, LotteryCode lottery,
 // predictions cut short: what the tray icon's tooltip shows.
 std::string newest_predictions(PlanStore& store, LotteryCode lottery, std::span<const DispatchStep> steps);
 
-// "重庆时时彩" and the others, as the lottery buttons name them.
-std::string lottery_name(LotteryCode lottery);
-
 }  // namespace plandesk

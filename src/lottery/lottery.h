@@ -30,6 +30,24 @@ constexpr std::string_view lottery_text(LotteryCode code) {
   return {};
 }
 
+// The lottery's name as the user reads it: the plans tab's buttons, the
+// alerts, the copied plans and the export all use it.
+constexpr std::string_view lottery_name(LotteryCode code) {
+  switch (code) {
+    case LotteryCode::cqssc:
+      return "重庆时时彩";
+    case LotteryCode::jxssc:
+      return "江西时时彩";
+    case LotteryCode::hsssc:
+      return "和盛时时彩";
+    case LotteryCode::pk10:
+      return "北京PK10";
+    case LotteryCode::x11x5:
+      return "山东11选5";
+  }
+  return {};
+}
+
 constexpr std::optional<LotteryCode> lottery_from_text(std::string_view text) {
   for (const auto code : all_lotteries)
     if (lottery_text(code) == text) return code;

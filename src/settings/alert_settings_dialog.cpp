@@ -28,19 +28,8 @@ SettingsKind settings_kind_of(PlanType type) {
 }
 
 QString lottery_caption(LotteryCode lottery) {
-  switch (lottery) {
-    case LotteryCode::cqssc:
-      return QStringLiteral("重庆时时彩");
-    case LotteryCode::jxssc:
-      return QStringLiteral("江西时时彩");
-    case LotteryCode::hsssc:
-      return QStringLiteral("和盛时时彩");
-    case LotteryCode::pk10:
-      return QStringLiteral("北京PK10");
-    case LotteryCode::x11x5:
-      return QStringLiteral("山东11选5");
-  }
-  return {};
+  const std::string_view name = lottery_name(lottery);
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 }  // namespace

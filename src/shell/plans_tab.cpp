@@ -17,17 +17,16 @@ namespace {
 
 struct LotteryButton {
   const char* name;
-  const char* caption;
   LotteryCode lottery;
 };
 
 // Left to right along the top of the tab.
 constexpr std::array<LotteryButton, 5> lottery_button_table = {{
-    {"单选框1", "和盛时时彩", LotteryCode::hsssc},
-    {"单选框2", "重庆时时彩", LotteryCode::cqssc},
-    {"单选框3", "江西时时彩", LotteryCode::jxssc},
-    {"单选框4", "北京PK10", LotteryCode::pk10},
-    {"单选框5", "山东11选5", LotteryCode::x11x5},
+    {"单选框1", LotteryCode::hsssc},
+    {"单选框2", LotteryCode::cqssc},
+    {"单选框3", LotteryCode::jxssc},
+    {"单选框4", LotteryCode::pk10},
+    {"单选框5", LotteryCode::x11x5},
 }};
 
 // The newest numbers of a five-digit draw, and the longer ones of pk10 and
@@ -42,9 +41,7 @@ QString to_qt(std::string_view utf8) {
 }  // namespace
 
 QString lottery_caption(LotteryCode lottery) {
-  for (const auto& entry : lottery_button_table)
-    if (entry.lottery == lottery) return QString::fromUtf8(entry.caption);
-  return {};
+  return to_qt(lottery_name(lottery));
 }
 
 PlansTab::PlansTab(QWidget* parent) : QWidget(parent) {
@@ -52,7 +49,7 @@ PlansTab::PlansTab(QWidget* parent) : QWidget(parent) {
 
   for (std::size_t i = 0; i < lottery_button_table.size(); ++i) {
     const auto& entry = lottery_button_table[i];
-    auto* button = new QRadioButton(QString::fromUtf8(entry.caption), this);
+    auto* button = new QRadioButton(to_qt(lottery_name(entry.lottery)), this);
     button->setObjectName(QString::fromUtf8(entry.name));
     button->setGeometry(16 + static_cast<int>(i) * 112, 10, 108, 24);
     button->setFont(cjk_font(10.5, true));
