@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <fstream>
 #include <thread>
@@ -273,6 +275,26 @@ TEST_F(HeadlessTest, TerminationAtAnyPointOfACycleLeavesTheStoreIntact) {
     EXPECT_EQ(program.finish(), 0) << program.err();
     expect_intact_store(data);
   }
+}
+
+TEST(Launcher, MissingWindowProgramIsOneLineAndExitCodeOne) {
+  // The launcher alone in a folder: no plandesk-window beside it or in
+  // ../libexec/plandesk.
+  testing::TempDir alone;
+  const auto launcher = alone.path() / "bin" / "plandesk";
+  std::filesystem::create_directories(launcher.parent_path());
+  std::filesystem::copy_file(PLANDESK_BINARY, launcher);
+  QProcess program;
+  program.setProcessEnvironment(QProcessEnvironment());
+  program.start(QString::fromStdString(launcher.string()),
+                {"--data-dir", QString::fromStdString((alone.path() / "data").string())});
+  ASSERT_TRUE(program.waitForFinished(60000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 1);
+  const QString err = QString::fromUtf8(program.readAllStandardError());
+  EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+  EXPECT_TRUE(err.contains("plandesk-window")) << err.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(alone.path() / "data")) << "nothing written";
 }
 
 }  // namespace
