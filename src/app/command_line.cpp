@@ -5,6 +5,18 @@
 #include <QUrl>
 
 namespace plandesk {
+namespace {
+
+constexpr const char* exit_codes_text =
+    "\nExit codes:\n"
+    "  0  done, or stopped by SIGINT or SIGTERM\n"
+    "  1  PlanDesk is already running on the data folder\n"
+    "  2  the command line was refused\n"
+    "  3  the data folder cannot be made or used (--headless)\n"
+    "  4  the login was refused or there is none to use (--headless)\n"
+    "  5  the service cannot be reached (--headless)\n";
+
+}  // namespace
 
 std::string normalise_service_url(const QString& text) {
   const QUrl url(text.trimmed(), QUrl::StrictMode);
@@ -31,8 +43,26 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
       QStringLiteral("Folder of the plan database, the settings and the saved login (default %1).")
           .arg(QString::fromStdString(default_data_dir.string())),
       "folder");
+  const QCommandLineOption headless("headless",
+                                    "Run without a window: log in, follow the draws of one lottery and print "
+                                    "the plan reports on standard output.");
+  const QCommandLineOption lottery("lottery", "With --headless: the lottery to follow (default cqssc).",
+                                   "cqssc|jxssc|hsssc|pk10|11x5", "cqssc");
+  const QCommandLineOption once("once",
+                                "With --headless: poll once, print the reports when there is a new draw "
+                                "(always on this first poll), and exit.");
+  const QCommandLineOption format("format",
+                                  "With --headless: text (the reports as the window shows them) "
+                                  "or json (one object per line; default text).",
+                                  "text|json", "text");
+  const QCommandLineOption user("user",
+                                "With --headless: log in as this user; the password comes from the "
+                                "environment variable PLANDESK_PASSWORD or is asked for on the terminal. "
+                                "Without it the saved login of the data folder is used.",
+                                "name");
   parser.addOption(service_url);
   parser.addOption(data_dir);
+  parser.addOptions({headless, lottery, once, format, user});
 
   CommandLine line;
   if (!parser.parse(arguments)) {
@@ -42,7 +72,7 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
   }
   if (parser.isSet(help)) {
     line.action = CommandLine::Action::show_help;
-    line.text = parser.helpText().replace("<executable_name>", "plandesk");
+    line.text = parser.helpText().replace("<executable_name>", "plandesk") + QLatin1String(exit_codes_text);
     return line;
   }
   if (parser.isSet(version)) {
@@ -67,6 +97,42 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
   if (line.options.data_dir.empty()) {
     line.action = CommandLine::Action::refuse;
     line.text = "--data-dir needs a folder";
+    return line;
+  }
+
+  line.options.headless = parser.isSet(headless);
+  if (!line.options.headless) {
+    for (const QCommandLineOption* only_headless : {&lottery, &once, &format, &user}) {
+      if (parser.isSet(*only_headless)) {
+        line.action = CommandLine::Action::refuse;
+        line.text = "--" + only_headless->names().first() + " works only with --headless";
+        return line;
+      }
+    }
+    return line;
+  }
+  HeadlessOptions& chosen = line.options.headless_options;
+  const auto code = lottery_from_text(parser.value(lottery).toStdString());
+  if (!code) {
+    line.action = CommandLine::Action::refuse;
+    line.text = "--lottery is one of cqssc, jxssc, hsssc, pk10, 11x5, not: " + parser.value(lottery);
+    return line;
+  }
+  chosen.lottery = *code;
+  chosen.once = parser.isSet(once);
+  if (parser.value(format) == "json") {
+    chosen.format = HeadlessOptions::Format::json;
+  } else if (parser.value(format) != "text") {
+    line.action = CommandLine::Action::refuse;
+    line.text = "--format is text or json, not: " + parser.value(format);
+    return line;
+  }
+  if (parser.isSet(user)) {
+    chosen.user_name = parser.value(user).toStdString();
+    if (chosen.user_name.empty()) {
+      line.action = CommandLine::Action::refuse;
+      line.text = "--user needs a user name";
+    }
   }
   return line;
 }

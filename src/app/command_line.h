@@ -1,18 +1,33 @@
 #pragma once
-// The program's command line: where the plan service answers and where the
-// program keeps its files.
+// The program's command line: where the plan service answers, where the
+// program keeps its files, and whether it runs without a window.
 
 #include <QString>
 #include <QStringList>
 #include <filesystem>
+#include <string>
+
+#include "lottery/lottery.h"
 
 namespace plandesk {
 
 inline constexpr const char* default_service_url = "http://127.0.0.1:8765";
 
+// What a run without a window does: the lottery it follows, whether it
+// stops after one poll, how it prints and whom it logs in as.
+struct HeadlessOptions {
+  enum class Format { text, json };
+  LotteryCode lottery = LotteryCode::cqssc;
+  bool once = false;
+  Format format = Format::text;
+  std::string user_name;  // UTF-8; empty: the saved login of the data folder
+};
+
 struct ProgramOptions {
   std::string service_url = default_service_url;  // scheme, host, port; no trailing slash
   std::filesystem::path data_dir;                 // the per-user data folder unless given
+  bool headless = false;
+  HeadlessOptions headless_options;  // only with `headless`
 };
 
 struct CommandLine {

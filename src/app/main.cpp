@@ -1,20 +1,17 @@
-// plandesk: log in to the plan service, then watch plans being made and
-// settled.
-//   plandesk [--service-url URL] [--data-dir FOLDER] [--help] [--version]
+// plandesk: the launcher. It reads the command line, answers --help and
+// --version, runs --headless itself, and hands every other start to the
+// window program. It links Qt Core only, so a server without a display or
+// X libraries runs the headless mode.
+//   plandesk [--service-url URL] [--data-dir FOLDER] [--headless [OPTIONS]] [--help] [--version]
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QCoreApplication>
 #include <QStandardPaths>
 #include <cstdio>
-#include <string>
 
 #include "app/command_line.h"
-#include "app/data_folder.h"
-#include "app/data_folder_lock.h"
-#include "app/display_probe.h"
-#include "app/start_up.h"
-#include "app/termination.h"
-#include "ui/message_box.h"
+#include "app/exit_code.h"
+#include "app/window_program.h"
+#include "headless/headless_run.h"
 
 namespace {
 
@@ -24,27 +21,14 @@ QStringList arguments_of(int argc, char** argv) {
   return arguments;
 }
 
-// Said on the terminal, and in a box when there is a screen to show it on.
-// SIGTERM or SIGINT closes the box, so a session that ends while it waits
-// for its OK is not held up by it.
-void report_failure(const QString& text, plandesk::TerminationWatch& termination) {
-  std::fprintf(stderr, "plandesk: %s\n", qPrintable(text));
-  std::fflush(stderr);
-  if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal") return;
-  QMessageBox box(QMessageBox::Critical, "PlanDesk", text, QMessageBox::Ok);
-  QObject::connect(&termination, &plandesk::TerminationWatch::requested, &box, &QMessageBox::reject);
-  box.exec();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  plandesk::catch_termination_signals();
   QCoreApplication::setApplicationName("PlanDesk");
   QCoreApplication::setApplicationVersion(PLANDESK_VERSION);
 
-  // The command line is read before any window exists, so --help and
-  // --version work without a display.
+  // The command line is read here, so --help and --version work without a
+  // display and without the window program.
   const plandesk::CommandLine line = plandesk::parse_command_line(
       arguments_of(argc, argv),
       QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
@@ -55,51 +39,14 @@ int main(int argc, char** argv) {
       return 0;
     case plandesk::CommandLine::Action::refuse:
       std::fprintf(stderr, "plandesk: %s\n", qPrintable(line.text));
-      return 2;
+      return plandesk::exit_status(plandesk::ExitCode::bad_usage);
     case plandesk::CommandLine::Action::run:
       break;
   }
-  const plandesk::DisplayProbe display = plandesk::probe_display();
-  if (!display.available) {
-    const std::string what = display.display.empty() ? "no display (DISPLAY and WAYLAND_DISPLAY are empty)"
-                                                     : "no display answers at DISPLAY=" + display.display;
-    std::fprintf(stderr, "plandesk: %s; run it on a desktop, or under a virtual one: xvfb-run -a plandesk\n",
-                 what.c_str());
-    return 1;
-  }
+  if (line.options.headless) return plandesk::run_headless(line.options);
 
-  QApplication app(argc, argv);
-  QGuiApplication::setApplicationDisplayName("PlanDesk");
-  QGuiApplication::setDesktopFileName("plandesk");
-  // The login window closes before the main window opens; the program ends
-  // when start-up says so, not when no window happens to be open.
-  QApplication::setQuitOnLastWindowClosed(false);
-  // Watched from before the first box that can be shown: a signal caught
-  // but not watched would be swallowed while that box waits.
-  plandesk::TerminationWatch termination;
-
-  const plandesk::DataFolderStatus folder = plandesk::prepare_data_folder(line.options.data_dir);
-  if (!folder.ok) {
-    report_failure(QString::fromStdString(folder.error), termination);
-    return 1;
-  }
-  // Taken before anything in the folder is read or written and held until
-  // the process ends; a second start on the folder leaves it untouched.
-  const plandesk::DataFolderLock folder_lock(line.options.data_dir);
-  if (!folder_lock.held()) {
-    report_failure(QString::fromStdString(folder_lock.error()), termination);
-    return 1;
-  }
-
-  plandesk::QtMessageBox messages;
-  plandesk::StartUp start_up(app, line.options, messages);
-  QObject::connect(&start_up, &plandesk::StartUp::quit_requested, &app,
-                   [&termination](int code, const QString& reason) {
-                     if (!reason.isEmpty()) report_failure(reason, termination);
-                     QCoreApplication::exit(code);
-                   });
-  QObject::connect(&termination, &plandesk::TerminationWatch::requested, &start_up,
-                   &plandesk::StartUp::close_program);
-  start_up.run();
-  return QApplication::exec();
+  // Nothing is caught before the hand-over: the window program installs its
+  // own signal handling first thing, under the same process id.
+  plandesk::exec_window_program(argv);
+  return 1;
 }

@@ -29,6 +29,10 @@ void catch_termination_signals() {
   ::sigaction(SIGINT, &action, nullptr);
 }
 
+int termination_signal_fd() {
+  return signal_pipe[0];
+}
+
 TerminationWatch::TerminationWatch(QObject* parent) : QObject(parent) {
   if (signal_pipe[0] < 0) return;
   notifier_ = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, this);

@@ -13,6 +13,11 @@ namespace plandesk {
 // signal that arrives before the event loop runs is kept until it does.
 void catch_termination_signals();
 
+// The read end of the pipe each caught signal writes a byte to, for a
+// program that waits without an event loop (poll(2) on it); -1 before
+// catch_termination_signals().
+int termination_signal_fd();
+
 // Turns a caught signal into `requested()` on the user-interface thread.
 class TerminationWatch : public QObject {
   Q_OBJECT

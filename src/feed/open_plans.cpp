@@ -5,23 +5,24 @@
 
 namespace plandesk {
 
+PlanRowResult open_plan_row(PlanStore& store, PlanType type) {
+  const auto access = store.kind_ledger(type);
+  if (!access.status.ok) return {access.status, std::nullopt};
+  // Ids only grow: the open plan is the pending row added last, wherever
+  // a clock set back has put it in report order.
+  std::int64_t open_id = 0;
+  for (const auto& row : access.kind->pending())
+    if (row.id > open_id) open_id = row.id;
+  if (open_id == 0) return {};
+  return store.read_row(open_id);
+}
+
 OpenPlansResult open_plans(PlanStore& store, LotteryCode lottery, const PlanSettings& settings) {
   OpenPlansResult result;
   for (const auto& step : dispatch_steps(lottery, settings)) {
     const std::string kind_name = plan_kind_name(step.plan_type, step.position);
     if (kind_name.empty()) continue;  // a place that shows no report
-    const auto access = store.kind_ledger(step.plan_type);
-    if (!access.status.ok) {
-      result.status = access.status;
-      return result;
-    }
-    // Ids only grow: the open plan is the pending row added last, wherever
-    // a clock set back has put it in report order.
-    std::int64_t open_id = 0;
-    for (const auto& row : access.kind->pending())
-      if (row.id > open_id) open_id = row.id;
-    if (open_id == 0) continue;
-    const auto read = store.read_row(open_id);
+    const auto read = open_plan_row(store, step.plan_type);
     if (!read.status.ok) {
       result.status = read.status;
       return result;

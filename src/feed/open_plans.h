@@ -27,6 +27,10 @@ struct OpenPlansResult {
   std::vector<OpenPlan> plans;  // report order; kinds without an open plan left out
 };
 
+// The open plan of one kind: its pending row added last, found in the
+// kind's ledger and read by id. No row when the kind has no open plan.
+PlanRowResult open_plan_row(PlanStore& store, PlanType type);
+
 // The open plan of each switched-on kind of `lottery`: the pending row added
 // last, found in the kind's ledger and read by id, so the cost does not
 // grow with the stored plans.

@@ -46,5 +46,36 @@ TEST(CommandLine, DefaultsAndChoices) {
   EXPECT_TRUE(help.text.contains("/home/u/.local/share/PlanDesk")) << help.text.toStdString();
 }
 
+TEST(CommandLine, HeadlessOptionsAreReadOnlyWithHeadless) {
+  const std::filesystem::path fallback = "/tmp/pd";
+  const CommandLine plain = parse_command_line({"plandesk", "--headless"}, fallback);
+  ASSERT_EQ(plain.action, CommandLine::Action::run);
+  EXPECT_TRUE(plain.options.headless);
+  EXPECT_EQ(plain.options.headless_options.lottery, LotteryCode::cqssc);
+  EXPECT_FALSE(plain.options.headless_options.once);
+  EXPECT_EQ(plain.options.headless_options.format, HeadlessOptions::Format::text);
+  EXPECT_EQ(plain.options.headless_options.user_name, "");
+
+  const CommandLine chosen = parse_command_line(
+      {"plandesk", "--headless", "--lottery", "11x5", "--once", "--format=json", "--user", "张三"}, fallback);
+  ASSERT_EQ(chosen.action, CommandLine::Action::run);
+  EXPECT_EQ(chosen.options.headless_options.lottery, LotteryCode::x11x5);
+  EXPECT_TRUE(chosen.options.headless_options.once);
+  EXPECT_EQ(chosen.options.headless_options.format, HeadlessOptions::Format::json);
+  EXPECT_EQ(chosen.options.headless_options.user_name, "张三");
+
+  const QStringList refused[] = {
+      {"plandesk", "--once"},  // a window start has no use for it
+      {"plandesk", "--lottery", "pk10"},
+      {"plandesk", "--user", "demo"},
+      {"plandesk", "--headless", "--lottery", "ssq"},
+      {"plandesk", "--headless", "--format", "xml"},
+      {"plandesk", "--headless", "--user", ""},
+  };
+  for (const auto& line : refused)
+    EXPECT_EQ(parse_command_line(line, fallback).action, CommandLine::Action::refuse)
+        << line.join(' ').toStdString();
+}
+
 }  // namespace
 }  // namespace plandesk

@@ -45,7 +45,9 @@ class StartUpTest : public ::testing::Test {
     start_up.reset();
     ASSERT_TRUE(service.running());
     ASSERT_TRUE(prepare_data_folder(data_dir()).ok);
-    ProgramOptions options{service_url.empty() ? service.base_url() : service_url, data_dir()};
+    ProgramOptions options;
+    options.service_url = service_url.empty() ? service.base_url() : service_url;
+    options.data_dir = data_dir();
     start_up = std::make_unique<StartUp>(*qobject_cast<QApplication*>(qApp), options, messages,
                                          [] { return QDateTime(QDate(2030, 1, 1), QTime(12, 0)); });
     quit = std::make_unique<QSignalSpy>(start_up.get(), &StartUp::quit_requested);

@@ -1,0 +1,20 @@
+#pragma once
+// How the program ends, for scripts that run it: the help text and the
+// README list the same codes.
+
+namespace plandesk {
+
+enum class ExitCode : int {
+  ok = 0,                    // done, or stopped by SIGINT/SIGTERM
+  already_running = 1,       // another PlanDesk holds the data folder (the window's other failures too)
+  bad_usage = 2,             // the command line was refused
+  data_folder_unusable = 3,  // the data folder cannot be made or used
+  login_refused = 4,         // the service refused the user name or password, or there was none
+  service_unreachable = 5,   // the service did not answer
+};
+
+constexpr int exit_status(ExitCode code) {
+  return static_cast<int>(code);
+}
+
+}  // namespace plandesk

@@ -1,0 +1,112 @@
+// plandesk-window: the window program that the plandesk launcher hands a
+// start without --headless to (with the same arguments). It logs in to the
+// plan service, then shows plans being made and settled.
+//   plandesk-window [--service-url URL] [--data-dir FOLDER] [--help] [--version]
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <cstdio>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/data_folder.h"
+#include "app/data_folder_lock.h"
+#include "app/display_probe.h"
+#include "app/start_up.h"
+#include "app/termination.h"
+#include "ui/message_box.h"
+
+namespace {
+
+QStringList arguments_of(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+// Said on the terminal, and in a box when there is a screen to show it on.
+// SIGTERM or SIGINT closes the box, so a session that ends while it waits
+// for its OK is not held up by it.
+void report_failure(const QString& text, plandesk::TerminationWatch& termination) {
+  std::fprintf(stderr, "plandesk: %s\n", qPrintable(text));
+  std::fflush(stderr);
+  if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal") return;
+  QMessageBox box(QMessageBox::Critical, "PlanDesk", text, QMessageBox::Ok);
+  QObject::connect(&termination, &plandesk::TerminationWatch::requested, &box, &QMessageBox::reject);
+  box.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  plandesk::catch_termination_signals();
+  QCoreApplication::setApplicationName("PlanDesk");
+  QCoreApplication::setApplicationVersion(PLANDESK_VERSION);
+
+  // The command line is read before any window exists, so --help and
+  // --version work without a display.
+  const plandesk::CommandLine line = plandesk::parse_command_line(
+      arguments_of(argc, argv),
+      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
+  switch (line.action) {
+    case plandesk::CommandLine::Action::show_help:
+    case plandesk::CommandLine::Action::show_version:
+      std::printf("%s\n", qPrintable(line.text.trimmed()));
+      return 0;
+    case plandesk::CommandLine::Action::refuse:
+      std::fprintf(stderr, "plandesk: %s\n", qPrintable(line.text));
+      return 2;
+    case plandesk::CommandLine::Action::run:
+      break;
+  }
+  if (line.options.headless) {
+    // Only the launcher runs without a window, so that path never loads the
+    // window libraries.
+    std::fprintf(stderr, "plandesk: --headless is run by plandesk, not by plandesk-window\n");
+    return 2;
+  }
+  const plandesk::DisplayProbe display = plandesk::probe_display();
+  if (!display.available) {
+    const std::string what = display.display.empty() ? "no display (DISPLAY and WAYLAND_DISPLAY are empty)"
+                                                     : "no display answers at DISPLAY=" + display.display;
+    std::fprintf(stderr, "plandesk: %s; run it on a desktop, or under a virtual one: xvfb-run -a plandesk\n",
+                 what.c_str());
+    return 1;
+  }
+
+  QApplication app(argc, argv);
+  QGuiApplication::setApplicationDisplayName("PlanDesk");
+  QGuiApplication::setDesktopFileName("plandesk");
+  // The login window closes before the main window opens; the program ends
+  // when start-up says so, not when no window happens to be open.
+  QApplication::setQuitOnLastWindowClosed(false);
+  // Watched from before the first box that can be shown: a signal caught
+  // but not watched would be swallowed while that box waits.
+  plandesk::TerminationWatch termination;
+
+  const plandesk::DataFolderStatus folder = plandesk::prepare_data_folder(line.options.data_dir);
+  if (!folder.ok) {
+    report_failure(QString::fromStdString(folder.error), termination);
+    return 1;
+  }
+  // Taken before anything in the folder is read or written and held until
+  // the process ends; a second start on the folder leaves it untouched.
+  const plandesk::DataFolderLock folder_lock(line.options.data_dir);
+  if (!folder_lock.held()) {
+    report_failure(QString::fromStdString(folder_lock.error()), termination);
+    return 1;
+  }
+
+  plandesk::QtMessageBox messages;
+  plandesk::StartUp start_up(app, line.options, messages);
+  QObject::connect(&start_up, &plandesk::StartUp::quit_requested, &app,
+                   [&termination](int code, const QString& reason) {
+                     if (!reason.isEmpty()) report_failure(reason, termination);
+                     QCoreApplication::exit(code);
+                   });
+  QObject::connect(&termination, &plandesk::TerminationWatch::requested, &start_up,
+                   &plandesk::StartUp::close_program);
+  start_up.run();
+  return QApplication::exec();
+}

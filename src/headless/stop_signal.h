@@ -1,0 +1,45 @@
+#pragma once
+// SIGINT and SIGTERM for a program without an event loop: a watcher thread
+// turns the first caught signal into a stop request, cancels the requests
+// in flight (so a poll waiting on the service ends at once), and wakes the
+// pause between cycles. What is being written meanwhile finishes: each
+// plan step is one transaction, and the loop checks for the stop between
+// steps of its own.
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "service/cancel_token.h"
+
+namespace plandesk {
+
+class StopSignal {
+ public:
+  // `signal_fd`: readable once a signal was caught (termination_signal_fd()).
+  explicit StopSignal(int signal_fd);
+  ~StopSignal();
+  StopSignal(const StopSignal&) = delete;
+  StopSignal& operator=(const StopSignal&) = delete;
+
+  // Requests made with `token` (or a copy) end when the stop comes, and at
+  // once when it came already.
+  void cancel_on_stop(const CancelToken& token);
+  bool requested() const;
+  // Waits `pause` or until the stop; true when the whole pause passed.
+  bool pause(std::chrono::milliseconds pause);
+
+ private:
+  void watch(int signal_fd);
+
+  mutable std::mutex mutex_;
+  std::condition_variable woken_;
+  bool stop_ = false;
+  std::optional<CancelToken> token_;
+  int wake_pipe_[2] = {-1, -1};  // ends the watcher when the program ends first
+  std::thread watcher_;
+};
+
+}  // namespace plandesk

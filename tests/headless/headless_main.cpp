@@ -1,0 +1,12 @@
+// The headless tests drive child processes with QProcess, which wants a
+// QCoreApplication; no display is used or needed.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,67 @@
+#include "headless_program.h"
+
+#include <signal.h>
+
+#include <QProcessEnvironment>
+
+#include "support/temp_dir.h"
+
+namespace plandesk::testing {
+namespace {
+
+constexpr int guard_ms = 60000;
+
+}  // namespace
+
+HeadlessProgram::HeadlessProgram(const QStringList& args, const std::map<QString, QString>& env) {
+  QProcessEnvironment environment;
+  environment.insert("HOME", QString::fromStdString(std::filesystem::temp_directory_path().string()));
+  environment.insert("PATH", "/usr/bin:/bin");
+  // A sanitized build's program writes its reports where the suite's run
+  // looks for them.
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    if (qEnvironmentVariableIsSet(name)) environment.insert(name, qEnvironmentVariable(name));
+  for (const auto& [key, value] : env) environment.insert(key, value);
+  process_.setProcessEnvironment(environment);
+  process_.start(PLANDESK_BINARY, QStringList{"--headless"} + args);
+  process_.waitForStarted(guard_ms);
+}
+
+HeadlessProgram::~HeadlessProgram() {
+  if (process_.state() != QProcess::NotRunning) {
+    process_.kill();
+    process_.waitForFinished(guard_ms);
+  }
+}
+
+void HeadlessProgram::read_available() {
+  out_ += process_.readAllStandardOutput().toStdString();
+  err_ += process_.readAllStandardError().toStdString();
+}
+
+bool HeadlessProgram::wait_for_output(const std::string& text, std::size_t from) {
+  for (;;) {
+    read_available();
+    if (out_.find(text, from) != std::string::npos) return true;
+    if (process_.state() == QProcess::NotRunning) return false;
+    if (!process_.waitForReadyRead(guard_ms) && process_.state() == QProcess::Running) return false;
+  }
+}
+
+int HeadlessProgram::finish() {
+  const bool ended = process_.state() == QProcess::NotRunning || process_.waitForFinished(guard_ms);
+  read_available();
+  if (!ended || process_.exitStatus() != QProcess::NormalExit) return -1;
+  return process_.exitCode();
+}
+
+void HeadlessProgram::send(int signal) const {
+  ::kill(static_cast<pid_t>(process_.processId()), signal);
+}
+
+std::string HeadlessProgram::err() {
+  read_available();
+  return err_;
+}
+
+}  // namespace plandesk::testing

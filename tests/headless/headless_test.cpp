@@ -1,0 +1,301 @@
+// plandesk --headless end to end: the built program against plandesk-service
+// with manual draws, on a machine without a display.
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <fstream>
+#include <thread>
+
+#include "account/saved_credentials.h"
+#include "app/data_folder_lock.h"
+#include "headless_program.h"
+#include "lottery/plan_type.h"
+#include "plans/plan_store.h"
+#include "support/http_test_server.h"
+#include "support/service_process.h"
+#include "support/temp_dir.h"
+
+namespace plandesk {
+namespace {
+
+using testing::HeadlessProgram;
+using testing::ServiceProcess;
+
+const std::map<QString, QString> demo_password{{"PLANDESK_PASSWORD", "demo123"}};
+
+// The numbers of a "[issue-numbers]" record.
+std::string numbers_of(const std::string& record) {
+  const auto dash = record.find('-');
+  const auto close = record.find(']', dash);
+  return dash == std::string::npos || close == std::string::npos ? ""
+                                                                 : record.substr(dash + 1, close - dash - 1);
+}
+
+// A port of 127.0.0.1 that nothing listens on: bound, then given back.
+int closed_port() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+std::string integrity_of(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  std::string result;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+      result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+// The store a stopped program left: whole, usable, and no kind with more
+// than its one open plan.
+void expect_intact_store(const std::filesystem::path& data) {
+  const auto file = data / "mcmcsjk.mdb";
+  if (std::filesystem::exists(file)) {
+    EXPECT_EQ(integrity_of(file), "ok");
+  }
+  const OpenStoreResult opened = open_store(data);
+  ASSERT_TRUE(opened.store) << opened.error;
+  EXPECT_TRUE(opened.set_aside.empty()) << "the store was taken for unusable";
+  ASSERT_TRUE(opened.store->ledger().status.ok);
+  for (const PlanType type : all_plan_types) {
+    const auto kind = opened.store->kind_ledger(type);
+    ASSERT_TRUE(kind.status.ok);
+    EXPECT_LE(kind.kind->pending().size(), 1u) << "plan type " << type.code();
+  }
+}
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  QStringList folder_and_service(const std::filesystem::path& folder) const {
+    return {"--service-url", QString::fromStdString(service.base_url()), "--data-dir",
+            QString::fromStdString(folder.string())};
+  }
+  QStringList as_demo() const { return folder_and_service(data) + QStringList{"--user", "demo"}; }
+
+  testing::TempDir service_files;
+  testing::TempDir files;
+  ServiceProcess service{PLANDESK_SERVICE_BINARY, service_files.path()};
+  std::filesystem::path data = files.path() / "data";
+};
+
+TEST_F(HeadlessTest, PrintsEachDispatchAndSettlesPlansAsDrawsCome) {
+  ASSERT_TRUE(service.running());
+  const std::string newest = service.draw("cqssc");
+  HeadlessProgram program(as_demo(), demo_password);
+
+  // The first cycle dispatches at once: the header line, then the reports.
+  ASSERT_TRUE(program.wait_for_output("后三直选单式共执行计划")) << program.err();
+  const std::string& out = program.out();
+  EXPECT_EQ(out.substr(0, out.find('\n')),
+            "cqssc " + ServiceProcess::issue_of(newest) + " " + numbers_of(newest));
+  EXPECT_NE(out.find("后一定位共执行计划0个，中0个，挂0个，成功率：100%\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\r'), std::string::npos) << "lines end with \\n alone";
+
+  // Draw by draw until the open plan's range is over: then it is settled.
+  bool settled = false;
+  for (int draw = 0; draw < 8 && !settled; ++draw) {
+    const std::size_t from = program.out().size();
+    const std::string record = service.draw("cqssc");
+    ASSERT_TRUE(program.wait_for_output("cqssc " + ServiceProcess::issue_of(record) + " ", from));
+    ASSERT_TRUE(program.wait_for_output("后三直选单式共执行计划", from));
+    settled = program.out().find("后一定位共执行计划1个", from) != std::string::npos;
+  }
+  EXPECT_TRUE(settled) << program.out();
+
+  program.send(SIGTERM);
+  EXPECT_EQ(program.finish(), 0) << program.err();
+  expect_intact_store(data);
+}
+
+TEST_F(HeadlessTest, OnceEndsWithACodeThatSaysWhatHappened) {
+  ASSERT_TRUE(service.running());
+  const auto a_file = files.path() / "a-file";
+  std::ofstream(a_file) << "not a folder";
+  const QString unreachable = QStringLiteral("http://127.0.0.1:%1").arg(closed_port());
+  struct Case {
+    const char* name;
+    QStringList args;
+    std::map<QString, QString> env;
+    int exit_code;
+    bool prints_reports;
+  } cases[] = {
+      {"logged in with --user and PLANDESK_PASSWORD", as_demo(), demo_password, 0, true},
+      {"wrong password", as_demo(), {{"PLANDESK_PASSWORD", "not-demo123"}}, 4, false},
+      {"unknown user", folder_and_service(data) + QStringList{"--user", "nobody-here"}, demo_password, 4,
+       false},
+      {"no saved login and no --user", folder_and_service(data), {}, 4, false},
+      {"service not listening",
+       QStringList{"--service-url", unreachable, "--data-dir", QString::fromStdString(data.string()),
+                   "--user", "demo"},
+       demo_password, 5, false},
+      {"data folder under a regular file",
+       folder_and_service(a_file / "data") + QStringList{"--user", "demo"}, demo_password, 3, false},
+      {"--user without a password and no terminal", as_demo(), {}, 2, false},
+      {"unknown lottery", as_demo() + QStringList{"--lottery", "ssq"}, demo_password, 2, false},
+      {"unknown format", as_demo() + QStringList{"--format", "xml"}, demo_password, 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessProgram program(c.args + QStringList{"--once"}, c.env);
+    EXPECT_EQ(program.finish(), c.exit_code) << program.err();
+    if (c.prints_reports) {
+      EXPECT_EQ(program.out().rfind("cqssc ", 0), 0u) << program.out();
+      EXPECT_NE(program.out().find("共执行计划"), std::string::npos);
+    } else {
+      EXPECT_EQ(program.out(), "") << "nothing but reports on standard output";
+      EXPECT_NE(program.err(), "") << "a failure is told on standard error";
+    }
+  }
+}
+
+TEST_F(HeadlessTest, SecondProcessOnTheFolderLeavesItUntouched) {
+  std::filesystem::create_directories(data);
+  const DataFolderLock first(data);
+  ASSERT_TRUE(first.held());
+  HeadlessProgram program(as_demo() + QStringList{"--once"}, demo_password);
+  EXPECT_EQ(program.finish(), 1);
+  EXPECT_NE(program.err().find("PlanDesk 已在运行"), std::string::npos) << program.err();
+  EXPECT_TRUE(std::filesystem::is_empty(data));
+}
+
+TEST_F(HeadlessTest, JsonCarriesOpenPlansAndFiguresOfEveryKind) {
+  ASSERT_TRUE(service.running());
+  // Without --user: the saved login of the data folder.
+  std::filesystem::create_directories(data);
+  ASSERT_TRUE(save_credentials(data / "hydwdsys.sht", {"demo", "demo123"}).ok);
+
+  const auto run_once = [&](const std::string& record) {
+    HeadlessProgram program(folder_and_service(data) + QStringList{"--once", "--format", "json"});
+    EXPECT_EQ(program.finish(), 0) << program.err();
+    const std::string& out = program.out();
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << "one object on one line: " << out;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(out), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << out;
+    const QJsonObject object = document.object();
+    EXPECT_EQ(object["lottery"].toString(), "cqssc");
+    EXPECT_EQ(object["issue"].toString().toStdString(), ServiceProcess::issue_of(record));
+    EXPECT_EQ(object["numbers"].toString().toStdString(), numbers_of(record));
+    return object["kinds"].toArray();
+  };
+
+  const QJsonArray first = run_once(service.draw("cqssc"));
+  ASSERT_EQ(first.size(), 4) << "the four switched-on kinds of the default settings";
+  const char* names[] = {"后一定位", "后一（个位）大小", "后二直选单式", "后三直选单式"};
+  for (int i = 0; i < 4; ++i) {
+    const QJsonObject kind = first[i].toObject();
+    EXPECT_EQ(kind["type"].toInt(), 1001 + i);
+    EXPECT_EQ(kind["name"].toString(), QString::fromUtf8(names[i]));
+    const QJsonObject open = kind["open_plan"].toObject();
+    EXPECT_LE(open["first"].toInteger(), open["last"].toInteger());
+    EXPECT_GT(open["first"].toInteger(), 0);
+    EXPECT_FALSE(open["prediction"].toString().isEmpty());
+    EXPECT_EQ(kind["plans_run"].toInteger(), 0);
+    EXPECT_EQ(kind["hits"].toInteger(), 0);
+    EXPECT_EQ(kind["misses"].toInteger(), 0);
+    EXPECT_EQ(kind["success_rate"].toInteger(), 100) << "100 while no plan ran";
+  }
+
+  // Draws until the single-digit kind's first plan is settled.
+  QJsonObject single;
+  for (int draw = 0; draw < 8 && single["plans_run"].toInteger() == 0; ++draw)
+    single = run_once(service.draw("cqssc"))[0].toObject();
+  ASSERT_EQ(single["plans_run"].toInteger(), 1);
+  const bool hit = single["hits"].toInteger() == 1;
+  EXPECT_EQ(single["misses"].toInteger(), hit ? 0 : 1);
+  EXPECT_EQ(single["success_rate"].toInteger(), hit ? 100 : 0);
+  EXPECT_TRUE(single["open_plan"].isObject()) << "the next plan is open";
+}
+
+TEST_F(HeadlessTest, StopWhileAPollWaitsOnTheServiceEndsAtOnceWithZero) {
+  // Logins succeed; the draw request gets a head and then nothing.
+  testing::RawHttpServer stalling([](const std::string& request) {
+    if (request.find("/chkuser.asp") != std::string::npos) return testing::raw_reply("willcome");
+    return testing::RawReply{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n[", true};
+  });
+  HeadlessProgram program({"--service-url", QString::fromStdString(stalling.url()), "--data-dir",
+                           QString::fromStdString(data.string()), "--user", "demo"},
+                          demo_password);
+  const auto poll_sent = [&] {
+    for (const auto& request : stalling.requests())
+      if (request.find("/getsj.asp") != std::string::npos) return true;
+    return false;
+  };
+  for (int i = 0; i < 60000 && !poll_sent(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(poll_sent()) << program.err();
+  program.send(SIGTERM);
+  EXPECT_EQ(program.finish(), 0) << program.err();
+  EXPECT_EQ(program.out(), "");
+  expect_intact_store(data);
+}
+
+// Whether the process has its SIGTERM handler in place yet.
+bool catches_sigterm(qint64 pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+  return false;
+}
+
+TEST_F(HeadlessTest, TerminationAtAnyPointOfACycleLeavesTheStoreIntact) {
+  ASSERT_TRUE(service.running());
+  // Each start dispatches at once: stops spread over login, poll and the
+  // plan steps of settling and opening; each must leave a whole store.
+  for (const int delay_ms : {0, 5, 15, 30, 60, 120, 250}) {
+    SCOPED_TRACE(delay_ms);
+    service.draw("cqssc");
+    HeadlessProgram program(as_demo(), demo_password);
+    for (int i = 0; i < 60000 && !catches_sigterm(program.pid()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    program.send(SIGTERM);
+    EXPECT_EQ(program.finish(), 0) << program.err();
+    expect_intact_store(data);
+  }
+}
+
+TEST(Launcher, MissingWindowProgramIsOneLineAndExitCodeOne) {
+  // The launcher alone in a folder: no plandesk-window beside it or in
+  // ../libexec/plandesk.
+  testing::TempDir alone;
+  const auto launcher = alone.path() / "bin" / "plandesk";
+  std::filesystem::create_directories(launcher.parent_path());
+  std::filesystem::copy_file(PLANDESK_BINARY, launcher);
+  QProcess program;
+  program.setProcessEnvironment(QProcessEnvironment());
+  program.start(QString::fromStdString(launcher.string()),
+                {"--data-dir", QString::fromStdString((alone.path() / "data").string())});
+  ASSERT_TRUE(program.waitForFinished(60000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 1);
+  const QString err = QString::fromUtf8(program.readAllStandardError());
+  EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+  EXPECT_TRUE(err.contains("plandesk-window")) << err.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(alone.path() / "data")) << "nothing written";
+}
+
+}  // namespace
+}  // namespace plandesk
