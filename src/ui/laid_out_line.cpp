@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QTextOption>
+#include <algorithm>
 
 namespace plandesk {
 
@@ -19,33 +20,59 @@ QString displayable_text(QString text) {
   return text;
 }
 
-LaidOutLine::LaidOutLine(const QString& text, const QFont& font)
-    : layout_(displayable_text(text), font), length_(text.size()) {
+LaidOutLine::LaidOutLine(const QString& text, const QFont& font, int row_height,
+                         std::optional<qreal> wrap_width)
+    : layout_(displayable_text(text), font),
+      text_(layout_.text()),
+      length_(text.size()),
+      row_height_(row_height) {
   QTextOption option;
-  option.setWrapMode(QTextOption::NoWrap);
+  option.setWrapMode(wrap_width ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
   layout_.setTextOption(option);
   layout_.setCacheEnabled(true);
   layout_.beginLayout();
-  auto line = layout_.createLine();
-  if (line.isValid()) {
+  for (int row = 0;; ++row) {
+    auto line = layout_.createLine();
+    if (!line.isValid()) break;
     // Unwrapped, the width only bounds the line box; the text's own width is
     // its natural width.
-    line.setLineWidth(0);
-    line.setPosition(QPointF(0, 0));
+    line.setLineWidth(wrap_width ? std::max<qreal>(1, *wrap_width) : 0);
+    line.setPosition(QPointF(0, static_cast<qreal>(row) * row_height_));
   }
   layout_.endLayout();
-  if (line.isValid()) width_ = line.naturalTextWidth();
+  row_count_ = std::max(1, layout_.lineCount());
+  for (int row = 0; row < layout_.lineCount(); ++row) {
+    width_ = std::max(width_, layout_.lineAt(row).naturalTextWidth());
+  }
   space_width_ = QFontMetricsF(font).horizontalAdvance(u' ');
 }
 
-qsizetype LaidOutLine::column_at(qreal x) const {
-  const auto line = layout_.lineAt(0);
+int LaidOutLine::row_of(qsizetype column) const {
+  int row = 0;
+  while (row + 1 < layout_.lineCount() && layout_.lineAt(row + 1).textStart() <= column) ++row;
+  return row;
+}
+
+qsizetype LaidOutLine::row_start(int row) const {
+  const auto line = layout_.lineAt(std::clamp(row, 0, row_count_ - 1));
+  return line.isValid() ? line.textStart() : 0;
+}
+
+qsizetype LaidOutLine::row_end(int row) const {
+  if (row >= layout_.lineCount() - 1) return length_;
+  const auto line = layout_.lineAt(std::max(row, 0));
+  const qsizetype end = line.textStart() + line.textLength();
+  return end > line.textStart() && text_.at(end - 1).isSpace() ? end - 1 : end;
+}
+
+qsizetype LaidOutLine::column_at(int row, qreal x) const {
+  const auto line = layout_.lineAt(std::clamp(row, 0, row_count_ - 1));
   if (!line.isValid()) return 0;
   return line.xToCursor(x, QTextLine::CursorBetweenCharacters);
 }
 
 qreal LaidOutLine::x_of(qsizetype column) const {
-  const auto line = layout_.lineAt(0);
+  const auto line = layout_.lineAt(row_of(column));
   if (!line.isValid()) return 0;
   return line.cursorToX(static_cast<int>(std::min(column, length_)));
 }
@@ -63,9 +90,11 @@ void LaidOutLine::draw(QPainter& painter, QPointF origin, const std::optional<Se
   }
   layout_.draw(&painter, origin, formats);
   if (selected && selected->through_line_end) {
-    const auto line = layout_.lineAt(0);
+    const int last_row = row_count_ - 1;
+    const auto line = layout_.lineAt(last_row);
     const qreal height = line.isValid() ? line.height() : QFontMetricsF(layout_.font()).height();
-    painter.fillRect(QRectF(origin.x() + x_of(length_), origin.y(), space_width_, height),
+    painter.fillRect(QRectF(origin.x() + x_of(length_),
+                            origin.y() + static_cast<qreal>(last_row) * row_height_, space_width_, height),
                      palette.brush(QPalette::Highlight));
   }
 }

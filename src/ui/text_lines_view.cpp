@@ -11,19 +11,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <limits>
 
 namespace plandesk {
 namespace {
 
-// Space left of the text, as a text edit leaves it.
-constexpr int text_margin = 4;
 // How often a drag past the top or bottom edge scrolls on.
 constexpr int auto_scroll_interval_ms = 50;
-
-int to_int(std::size_t value) {
-  return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
-}
 
 }  // namespace
 
@@ -32,7 +25,9 @@ TextLinesView::TextLinesView(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setBackgroundRole(QPalette::Base);
   line_height_ = std::max(1, static_cast<int>(std::ceil(QFontMetricsF(font()).lineSpacing())));
-  update_scroll_bars();
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  geometry_changed();
+  update_horizontal_range();
 }
 
 TextLinesView::~TextLinesView() = default;
@@ -41,18 +36,7 @@ std::size_t TextLinesView::line_count() const {
   return lines_ ? lines_->line_count() : 0;
 }
 
-std::size_t TextLinesView::page_lines() const {
-  return static_cast<std::size_t>(std::max(1, viewport()->height() / line_height_));
-}
-
-std::size_t TextLinesView::max_top_line() const {
-  const auto count = line_count();
-  const auto page = page_lines();
-  return std::min<std::size_t>(count > page ? count - page : 0, INT_MAX);
-}
-
 void TextLinesView::set_lines(std::shared_ptr<const TextLines> lines) {
-  const bool follow_end = pinned_to_end_;
   lines_ = std::move(lines);
   forget_layouts();
   const auto count = line_count();
@@ -64,37 +48,31 @@ void TextLinesView::set_lines(std::shared_ptr<const TextLines> lines) {
   dragging_ = false;
   double_click_pending_ = false;
   auto_scroll_.stop();
-  update_scroll_bars();
-  set_top_line(follow_end ? std::numeric_limits<std::size_t>::max() : top_line_);
-  viewport()->update();
+  // A view at its end stays there, one elsewhere keeps its top line; both are
+  // settled when next asked for, so no line of the new text is read here.
+  geometry_changed();
+  update_horizontal_range();
+}
+
+void TextLinesView::set_wrapping(bool wrapping) {
+  if (wrapping == wrapping_) return;
+  wrapping_ = wrapping;
+  setHorizontalScrollBarPolicy(wrapping ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  forget_layouts();
+  geometry_changed();
+  update_horizontal_range();
 }
 
 void TextLinesView::scroll_to_line(std::size_t line) {
   set_top_line(line);
 }
 
-void TextLinesView::set_top_line(std::size_t line) {
-  top_line_ = std::min(line, max_top_line());
-  pinned_to_end_ = at_end();
-  syncing_scroll_bars_ = true;
-  verticalScrollBar()->setValue(to_int(top_line_));
-  syncing_scroll_bars_ = false;
-  viewport()->update();
-}
-
-void TextLinesView::update_scroll_bars() {
-  syncing_scroll_bars_ = true;
-  auto* vertical = verticalScrollBar();
-  vertical->setRange(0, to_int(max_top_line()));
-  vertical->setPageStep(to_int(page_lines()));
-  vertical->setSingleStep(1);
-  vertical->setValue(to_int(std::min(top_line_, max_top_line())));
-  update_horizontal_range();
-  syncing_scroll_bars_ = false;
-}
-
 void TextLinesView::update_horizontal_range() {
   horizontal_range_stale_ = false;
+  if (wrapping_) {
+    horizontalScrollBar()->setRange(0, 0);
+    return;
+  }
   const int content_width = static_cast<int>(std::ceil(widest_)) + 2 * text_margin;
   auto* horizontal = horizontalScrollBar();
   horizontal->setRange(0, std::max(0, content_width - viewport()->width()));
@@ -108,14 +86,24 @@ void TextLinesView::forget_layouts() {
   horizontal_range_stale_ = true;
 }
 
+std::optional<qreal> TextLinesView::wrap_width() const {
+  if (!wrapping_) return std::nullopt;
+  return std::max(1, viewport()->width() - 2 * text_margin);
+}
+
 const LaidOutLine& TextLinesView::laid_out(std::size_t index) const {
+  // Rows made at another width are all wrong at once.
+  if (const auto width = wrap_width(); width != layouts_wrap_width_) {
+    layouts_.clear();
+    layouts_wrap_width_ = width;
+  }
   if (auto found = layouts_.find(index); found != layouts_.end()) return *found->second;
   // Enough for a few screens; older lines are dropped all at once, since a
   // jump makes them all stale anyway.
-  if (layouts_.size() > 4 * page_lines() + 64) layouts_.clear();
+  if (layouts_.size() > 4 * static_cast<std::size_t>(page_rows()) + 64) layouts_.clear();
   const auto text = lines_ ? line_text(*lines_, index) : QString();
   auto& slot = layouts_[index];
-  slot = std::make_unique<LaidOutLine>(text, font());
+  slot = std::make_unique<LaidOutLine>(text, font(), line_height_, layouts_wrap_width_);
   if (slot->width() > widest_) {
     widest_ = slot->width();
     horizontal_range_stale_ = true;
@@ -127,43 +115,29 @@ TextPosition TextLinesView::line_end(std::size_t line) const {
   return {line, laid_out(line).length()};
 }
 
-TextPosition TextLinesView::position_at(QPoint viewport_point) const {
-  const auto count = line_count();
-  if (count == 0) return {};
-  const int y = viewport_point.y();
-  const long long row = y >= 0 ? y / line_height_ : -1 - (-y - 1) / line_height_;
-  const long long line = static_cast<long long>(top_line_) + row;
-  if (line < 0) return {};
-  if (static_cast<unsigned long long>(line) >= count) return line_end(count - 1);
-  const auto index = static_cast<std::size_t>(line);
-  const qreal x = viewport_point.x() - text_margin + horizontalScrollBar()->value();
-  return {index, laid_out(index).column_at(x)};
-}
-
-QRect TextLinesView::cursor_rect(TextPosition position) const {
-  const qreal x =
-      text_margin - horizontalScrollBar()->value() + laid_out(position.line).x_of(position.column);
-  const long long row = static_cast<long long>(position.line) - static_cast<long long>(top_line_);
-  // Far-off lines are placed far outside the viewport, not wrapped around.
-  const long long y = std::clamp<long long>(row * line_height_, INT_MIN / 2, INT_MAX / 2);
-  return QRect(static_cast<int>(std::round(x)), static_cast<int>(y), 1, line_height_);
-}
-
 void TextLinesView::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   painter.setFont(font());
   painter.setPen(palette().color(QPalette::Text));
+  // The scroll bar follows through the event loop: showing it here would
+  // narrow the viewport while it paints.
+  resolve_top_line();
+  if (vertical_bar_stale_) {
+    QMetaObject::invokeMethod(
+        this, [this] { settle(); }, Qt::QueuedConnection);
+  }
   const auto count = line_count();
-  const auto rows = static_cast<std::size_t>(viewport()->height() / line_height_ + 1);
-  const auto last = std::min(count, top_line_ + rows);
   const qreal left = text_margin - horizontalScrollBar()->value();
-  for (auto index = top_line_; index < last; ++index) {
+  const int bottom = viewport()->height();
+  auto index = top_line_;
+  for (long long y = 0; index < count && y < bottom; ++index) {
     const auto& line = laid_out(index);
-    const QPointF origin(left, static_cast<qreal>(index - top_line_) * line_height_);
-    line.draw(painter, origin, selected_columns(selection_, index, line.length()), palette());
+    line.draw(painter, QPointF(left, static_cast<qreal>(y)),
+              selected_columns(selection_, index, line.length()), palette());
+    y += line.height();
   }
   const auto caret = selection_.cursor;
-  if (hasFocus() && caret.line >= top_line_ && caret.line < std::max(last, top_line_ + 1)) {
+  if (hasFocus() && caret.line >= top_line_ && caret.line < std::max(index, top_line_ + 1)) {
     const auto rect = cursor_rect(caret);
     painter.drawLine(rect.topLeft(), rect.bottomLeft());
   }
@@ -181,15 +155,16 @@ void TextLinesView::paintEvent(QPaintEvent*) {
 
 void TextLinesView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  const bool follow_end = pinned_to_end_;
-  update_scroll_bars();
-  set_top_line(follow_end ? std::numeric_limits<std::size_t>::max() : top_line_);
+  // A view at its end stays there; the rows are laid out anew at a new width.
+  geometry_changed();
+  update_horizontal_range();
 }
 
 void TextLinesView::scrollContentsBy(int, int dy) {
   if (dy != 0 && !syncing_scroll_bars_) {
     top_line_ = static_cast<std::size_t>(std::max(0, verticalScrollBar()->value()));
-    pinned_to_end_ = at_end();
+    top_stale_ = false;
+    pinned_to_end_ = top_line_ >= max_top_line();
   }
   viewport()->update();
 }
@@ -207,12 +182,24 @@ void TextLinesView::move_cursor(TextPosition to, bool extend) {
 }
 
 void TextLinesView::ensure_visible(TextPosition position) {
-  const auto page = page_lines();
+  settle();
+  const int row = laid_out(position.line).row_of(position.column);
   if (position.line < top_line_) {
     set_top_line(position.line);
-  } else if (position.line >= top_line_ + page) {
-    set_top_line(position.line - page + 1);
+  } else if (const auto top = line_top(position.line);
+             !top || *top + static_cast<long long>(row + 1) * line_height_ > viewport()->height()) {
+    // The lowest top line that still shows the position's row; a row past a
+    // viewport's height into its line shows the line from its top.
+    const int page = page_rows();
+    int rows = row + 1;
+    auto first = position.line;
+    while (first > 0 && rows + rows_of(first - 1) <= page) {
+      rows += rows_of(first - 1);
+      --first;
+    }
+    set_top_line(first);
   }
+  if (wrapping_) return;
   const qreal x = laid_out(position.line).x_of(position.column);
   if (horizontal_range_stale_) update_horizontal_range();
   auto* horizontal = horizontalScrollBar();
@@ -378,9 +365,12 @@ bool TextLinesView::move_by_key(const QKeyEvent& event) {
   const auto count = line_count();
   auto to = selection_.cursor;
   std::optional<qreal> goal_x;
-  // Up, Down and the page keys aim at the same x on the target line.
+  // Up, Down and the page keys aim at the same x on the target row.
+  const auto aim = [&] {
+    if (!goal_x) goal_x = goal_x_ ? *goal_x_ : laid_out(to.line).x_of(to.column);
+  };
   const auto vertical_step = [&](long long lines) {
-    goal_x = goal_x_ ? *goal_x_ : laid_out(to.line).x_of(to.column);
+    aim();
     const long long target = static_cast<long long>(to.line) + lines;
     if (target < 0) {
       to = {0, 0};
@@ -388,10 +378,22 @@ bool TextLinesView::move_by_key(const QKeyEvent& event) {
       to = line_end(count - 1);
     } else {
       to.line = static_cast<std::size_t>(target);
-      to.column = laid_out(to.line).column_at(*goal_x);
+      to.column = laid_out(to.line).column_at(0, *goal_x);
     }
   };
-  const auto page = static_cast<long long>(page_lines());
+  // Up and Down go row by row, into the next line past a line's last row.
+  const auto row_step = [&](int direction) {
+    aim();
+    const int row = laid_out(to.line).row_of(to.column) + direction;
+    if (row >= 0 && row < rows_of(to.line)) {
+      to.column = laid_out(to.line).column_at(row, *goal_x);
+    } else if (direction < 0 && to.line > 0) {
+      --to.line;
+      to.column = laid_out(to.line).column_at(rows_of(to.line) - 1, *goal_x);
+    } else {
+      vertical_step(direction);
+    }
+  };
   switch (event.key()) {
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -424,25 +426,41 @@ bool TextLinesView::move_by_key(const QKeyEvent& event) {
       }
       break;
     case Qt::Key_Up:
-      vertical_step(-1);
+      row_step(-1);
       break;
     case Qt::Key_Down:
-      vertical_step(1);
+      row_step(1);
       break;
-    case Qt::Key_PageUp:
-      set_top_line(top_line_ > static_cast<std::size_t>(page) ? top_line_ - static_cast<std::size_t>(page)
-                                                              : 0);
-      vertical_step(-page);
+    case Qt::Key_PageUp: {
+      // As many lines as a viewport shows above the top one (or above the
+      // caret when at the top already).
+      settle();
+      const auto lines = lines_fitting_above(top_line_ > 0 ? top_line_ : to.line);
+      set_top_line(top_line_ > lines ? top_line_ - lines : 0);
+      vertical_step(-static_cast<long long>(lines));
       break;
-    case Qt::Key_PageDown:
-      set_top_line(top_line_ + static_cast<std::size_t>(page));
-      vertical_step(page);
+    }
+    case Qt::Key_PageDown: {
+      settle();
+      const auto lines = lines_fitting_below(top_line_);
+      set_top_line(top_line_ + lines);
+      vertical_step(static_cast<long long>(lines));
       break;
+    }
     case Qt::Key_Home:
-      to = by_word ? TextPosition{} : line_start(to.line);
+      // The start and end of the row, as in a text edit.
+      if (by_word) {
+        to = {};
+      } else {
+        to.column = laid_out(to.line).row_start(laid_out(to.line).row_of(to.column));
+      }
       break;
     case Qt::Key_End:
-      to = by_word ? end_of_text(*lines_) : line_end(to.line);
+      if (by_word) {
+        to = end_of_text(*lines_);
+      } else {
+        to.column = laid_out(to.line).row_end(laid_out(to.line).row_of(to.column));
+      }
       break;
     default:
       break;
@@ -466,9 +484,8 @@ void TextLinesView::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) {
     line_height_ = std::max(1, static_cast<int>(std::ceil(QFontMetricsF(font()).lineSpacing())));
     forget_layouts();
-    const bool follow_end = pinned_to_end_;
-    update_scroll_bars();
-    set_top_line(follow_end ? std::numeric_limits<std::size_t>::max() : top_line_);
+    geometry_changed();
+    update_horizontal_range();
   }
   viewport()->update();
 }

@@ -266,30 +266,58 @@ TEST_F(TextLinesViewTest, AViewAtItsEndStaysThereWhenResized) {
   EXPECT_EQ(view.top_line(), 10u);
 }
 
-TEST_F(TextLinesViewTest, PaintsTenMillionLinesReadingOnlyThoseOnScreen) {
-  const auto lines = std::make_shared<GeneratedLines>(10'000'000);
-  view.set_lines(lines);
-  EXPECT_TRUE(lines->asked.empty());  // replacing the text reads nothing
-  const auto rows_on_screen = static_cast<std::size_t>(view.viewport()->height() / line_height() + 1);
-  const auto expect_only_screen = [&](const char* when) {
-    lines->asked.clear();
-    view.viewport()->repaint();
-    ASSERT_FALSE(lines->asked.empty()) << when;
-    const auto [lowest, highest] = std::minmax_element(lines->asked.begin(), lines->asked.end());
-    EXPECT_GE(*lowest, view.top_line()) << when;
-    EXPECT_LE(*highest, view.top_line() + rows_on_screen) << when;
+TEST(TextLinesViewCost, PaintsTenMillionLinesReadingOnlyThoseOnScreen) {
+  struct Case {
+    const char* name;
+    int width;
+    bool lines_wrap;
+  } cases[] = {
+      {"lines of one row", 400, false},
+      {"wrapped lines", 90, true},
   };
-  expect_only_screen("at the end");
-  EXPECT_EQ(view.top_line() + visible_lines(), 10'000'000u);
-  EXPECT_EQ(view.verticalScrollBar()->maximum(), static_cast<int>(view.top_line()));
+  for (const auto& c : cases) {
+    TextLinesView view;
+    view.resize(c.width, 240);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto line_height = [&] { return view.cursor_rect({view.top_line(), 0}).height(); };
+    const auto lines = std::make_shared<GeneratedLines>(10'000'000);
+    view.set_lines(lines);
+    EXPECT_TRUE(lines->asked.empty()) << c.name;  // replacing the text reads nothing
+    view.viewport()->repaint();
+    const auto rows_on_screen = static_cast<std::size_t>(view.viewport()->height() / line_height() + 1);
+    // At the end: the lines on screen, which are also the screenful from the
+    // end that tells where the end is.
+    ASSERT_FALSE(lines->asked.empty()) << c.name;
+    EXPECT_GE(*std::min_element(lines->asked.begin(), lines->asked.end()), 10'000'000u - rows_on_screen)
+        << c.name;
+    EXPECT_LE(lines->asked.size(), 3 * rows_on_screen) << c.name;
+    EXPECT_TRUE(view.at_end()) << c.name;
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), static_cast<int>(view.top_line())) << c.name;
+    // The last line's last row is on screen, less than one more line (the
+    // lines at the end are all as long) from the bottom.
+    const auto last_row = view.cursor_rect({9'999'999, 22});
+    const int rows_per_line = (last_row.y() - view.cursor_rect({9'999'999, 0}).y()) / line_height() + 1;
+    EXPECT_EQ(rows_per_line > 1, c.lines_wrap) << c.name;
+    EXPECT_LE(last_row.bottom(), view.viewport()->height()) << c.name;
+    EXPECT_GT(last_row.bottom() + rows_per_line * line_height(), view.viewport()->height()) << c.name;
 
-  view.scroll_to_line(5'000'000);
-  expect_only_screen("in the middle");
-  EXPECT_EQ(view.verticalScrollBar()->value(), 5'000'000);
+    const auto expect_only_screen = [&](const char* when) {
+      lines->asked.clear();
+      view.viewport()->repaint();
+      ASSERT_FALSE(lines->asked.empty()) << c.name << ", " << when;
+      const auto [lowest, highest] = std::minmax_element(lines->asked.begin(), lines->asked.end());
+      EXPECT_GE(*lowest, view.top_line()) << c.name << ", " << when;
+      EXPECT_LE(*highest, view.top_line() + rows_on_screen) << c.name << ", " << when;
+    };
+    view.scroll_to_line(5'000'000);
+    expect_only_screen("in the middle");
+    EXPECT_EQ(view.verticalScrollBar()->value(), 5'000'000) << c.name;
 
-  QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
-  expect_only_screen("at the start");
-  EXPECT_EQ(view.top_line(), 0u);
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    expect_only_screen("at the start");
+    EXPECT_EQ(view.top_line(), 0u) << c.name;
+  }
 }
 
 TEST_F(TextLinesViewTest, TextsBeyondIntMaxLinesScrollAsFarAsTheScrollBarCounts) {
@@ -320,7 +348,8 @@ TEST_F(TextLinesViewTest, ScrollsWithTheWheelAndTheScrollBar) {
   EXPECT_FALSE(view.at_end());
 }
 
-TEST_F(TextLinesViewTest, TheHorizontalRangeIsTheWidestLineLaidOut) {
+TEST_F(TextLinesViewTest, UnwrappedTheHorizontalRangeIsTheWidestLineLaidOut) {
+  view.set_wrapping(false);
   const std::string wide(300, 'w');
   view.set_lines(vector_lines({"short", wide}));
   ASSERT_EVENTUALLY_TRUE(view.horizontalScrollBar()->maximum() > 0);
