@@ -49,7 +49,10 @@ int main(int argc, char** argv) {
   if (!prepare_data_folder(data_dir).ok) return fail("no data folder");
 
   testing::RecordingMessageBox messages;
-  StartUp start_up(app, {service.base_url(), data_dir}, messages);
+  ProgramOptions options;
+  options.service_url = service.base_url();
+  options.data_dir = data_dir;
+  StartUp start_up(app, options, messages);
   start_up.run();
   LoginWindow* login = start_up.login_window();
   QSignalSpy read(login, &LoginWindow::saved_credentials_read);
