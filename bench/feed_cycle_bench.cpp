@@ -19,7 +19,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,6 +37,7 @@
 #include "shell/feed_controller.h"
 #include "shell/main_window.h"
 #include "shell/statistics_tab.h"
+#include "size_flag.h"
 #include "ui/message_box.h"
 
 namespace plandesk {
@@ -231,48 +231,33 @@ void statistics_tab_refresh(benchmark::State& state, int plans) {
 
 }  // namespace
 
-int max_plans_option(int& argc, char** argv) {
-  long long max_plans = 1'000'000;
-  constexpr const char* flag = "--plandesk_max_plans=";
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0)
-      max_plans = std::atoll(argv[i] + std::strlen(flag));
-    else
-      argv[kept++] = argv[i];
-  }
-  argc = kept;
-  return static_cast<int>(max_plans);
-}
-
-void register_benchmarks(int max_plans) {
+void register_benchmarks(std::int64_t max_plans) {
+  using Bench = void (*)(benchmark::State&, int);
+  struct Entry {
+    const char* name;
+    Bench run;
+    benchmark::TimeUnit unit;
+    double min_seconds;
+  };
+  const Entry entries[] = {
+      {"FeedCycleOfCqssc", [](benchmark::State& state, int plans) { feed_cycle(state, plans, false); },
+       benchmark::kMillisecond, 2},
+      {"FullRebuildReference", [](benchmark::State& state, int plans) { feed_cycle(state, plans, true); },
+       benchmark::kMillisecond, 2},
+      {"PlanStepsOnly", steps_only, benchmark::kMillisecond, 2},
+      {"AlertsOnly", alerts_only, benchmark::kMillisecond, 2},
+      {"StatisticsRowsOnly", statistics_rows_only, benchmark::kMicrosecond, 1},
+      {"StatisticsTabRefresh", statistics_tab_refresh, benchmark::kMicrosecond, 1},
+  };
   for (const int plans : {0, 10'000, 100'000, 1'000'000}) {
     if (plans > max_plans) continue;
-    const std::string size = "/plans:" + std::to_string(plans);
-    benchmark::RegisterBenchmark(("FeedCycleOfCqssc" + size).c_str(),
-                                 [plans](benchmark::State& state) { feed_cycle(state, plans, false); })
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2);
-    benchmark::RegisterBenchmark(("FullRebuildReference" + size).c_str(),
-                                 [plans](benchmark::State& state) { feed_cycle(state, plans, true); })
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2);
-    benchmark::RegisterBenchmark(("PlanStepsOnly" + size).c_str(),
-                                 [plans](benchmark::State& state) { steps_only(state, plans); })
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2);
-    benchmark::RegisterBenchmark(("AlertsOnly" + size).c_str(),
-                                 [plans](benchmark::State& state) { alerts_only(state, plans); })
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2);
-    benchmark::RegisterBenchmark(("StatisticsRowsOnly" + size).c_str(),
-                                 [plans](benchmark::State& state) { statistics_rows_only(state, plans); })
-        ->Unit(benchmark::kMicrosecond)
-        ->MinTime(1);
-    benchmark::RegisterBenchmark(("StatisticsTabRefresh" + size).c_str(),
-                                 [plans](benchmark::State& state) { statistics_tab_refresh(state, plans); })
-        ->Unit(benchmark::kMicrosecond)
-        ->MinTime(1);
+    for (const Entry& entry : entries) {
+      const std::string name = std::string(entry.name) + "/plans:" + std::to_string(plans);
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [run = entry.run, plans](benchmark::State& state) { run(state, plans); })
+          ->Unit(entry.unit)
+          ->MinTime(entry.min_seconds);
+    }
   }
 }
 
@@ -281,7 +266,8 @@ void register_benchmarks(int max_plans) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  plandesk::register_benchmarks(plandesk::max_plans_option(argc, argv));
+  plandesk::register_benchmarks(
+      plandesk::bench::take_size_flag(argc, argv, "--plandesk_max_plans=", 1'000'000));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -21,7 +21,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -36,6 +35,7 @@
 #include "plans/plan_step.h"
 #include "plans/plan_store.h"
 #include "plans/report_document.h"
+#include "size_flag.h"
 #include "sqlite/sqlite_db.h"
 
 namespace {
@@ -501,16 +501,7 @@ void floor_feed_cycle(benchmark::State& state, std::int64_t rows) {
 std::int64_t max_rows_option(int& argc, char** argv) {
   std::int64_t max_rows = 1'000'000;
   if (const char* env = std::getenv("PLANDESK_BENCH_MAX_ROWS")) max_rows = std::atoll(env);
-  constexpr const char* flag = "--plandesk_max_rows=";
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0)
-      max_rows = std::atoll(argv[i] + std::strlen(flag));
-    else
-      argv[kept++] = argv[i];
-  }
-  argc = kept;
-  return max_rows;
+  return plandesk::bench::take_size_flag(argc, argv, "--plandesk_max_rows=", max_rows);
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QStandardPaths>
 #include <QUrl>
+#include <cstdio>
+
+#include "app/exit_code.h"
 
 namespace plandesk {
 namespace {
@@ -135,6 +139,28 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
     }
   }
   return line;
+}
+
+CommandLine read_command_line(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return parse_command_line(arguments,
+                            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
+}
+
+std::optional<int> answer_without_running(const CommandLine& line) {
+  switch (line.action) {
+    case CommandLine::Action::show_help:
+    case CommandLine::Action::show_version:
+      std::printf("%s\n", qPrintable(line.text.trimmed()));
+      return exit_status(ExitCode::ok);
+    case CommandLine::Action::refuse:
+      std::fprintf(stderr, "plandesk: %s\n", qPrintable(line.text));
+      return exit_status(ExitCode::bad_usage);
+    case CommandLine::Action::run:
+      break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace plandesk

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "lottery/lottery.h"
@@ -40,6 +41,15 @@ struct CommandLine {
 // `arguments` as QCoreApplication::arguments() gives them (program first).
 // `default_data_dir` is used when --data-dir is not given.
 CommandLine parse_command_line(const QStringList& arguments, const std::filesystem::path& default_data_dir);
+
+// The command line of `main`, the data folder defaulting to the
+// application's data location. QCoreApplication's name must be set first.
+CommandLine read_command_line(int argc, char** argv);
+
+// What both programs do with a line that asks for no run: the help or the
+// version on standard output (status 0), a refusal on standard error
+// (status 2). nullopt when the program is to run.
+std::optional<int> answer_without_running(const CommandLine& line);
 
 // The service URL as requests are built from it: "http://host:port" with no
 // path and no trailing slash; a missing port is made explicit. Empty when the

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QStandardPaths>
 #include <cstdio>
 #include <string>
 
@@ -18,12 +17,6 @@
 #include "ui/message_box.h"
 
 namespace {
-
-QStringList arguments_of(int argc, char** argv) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  return arguments;
-}
 
 // Said on the terminal, and in a box when there is a screen to show it on.
 // SIGTERM or SIGINT closes the box, so a session that ends while it waits
@@ -46,20 +39,8 @@ int main(int argc, char** argv) {
 
   // The command line is read before any window exists, so --help and
   // --version work without a display.
-  const plandesk::CommandLine line = plandesk::parse_command_line(
-      arguments_of(argc, argv),
-      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
-  switch (line.action) {
-    case plandesk::CommandLine::Action::show_help:
-    case plandesk::CommandLine::Action::show_version:
-      std::printf("%s\n", qPrintable(line.text.trimmed()));
-      return 0;
-    case plandesk::CommandLine::Action::refuse:
-      std::fprintf(stderr, "plandesk: %s\n", qPrintable(line.text));
-      return 2;
-    case plandesk::CommandLine::Action::run:
-      break;
-  }
+  const plandesk::CommandLine line = plandesk::read_command_line(argc, argv);
+  if (const auto status = plandesk::answer_without_running(line)) return *status;
   if (line.options.headless) {
     // Only the launcher runs without a window, so that path never loads the
     // window libraries.
