@@ -1,10 +1,10 @@
 #include "alerts/alert_collection.h"
 
 #include "feed/alert_rules.h"
+#include "feed/open_plans.h"
 #include "lottery/plan_type.h"
 #include "plans/plan_store.h"
 #include "settings/preferences.h"
-#include "text/gbk.h"
 #include "text/gbk_cut.h"
 
 namespace plandesk {
@@ -48,15 +48,11 @@ std::vector<AlertMessage> collect_alerts(PlanStore& store, LotteryCode lottery,
 std::string newest_predictions(PlanStore& store, LotteryCode lottery, std::span<const DispatchStep> steps) {
   std::string text(lottery_name(lottery));
   for (const auto& step : steps) {
-    const auto access = store.kind_ledger(step.plan_type);
-    if (!access.status.ok || !access.kind || access.kind->pending().empty()) continue;
-    const auto row = store.read_row(access.kind->pending().back().id);
+    const auto row = open_plan_row(store, step.plan_type);
     if (!row.row) continue;
-    auto prediction = row.row->ych;
-    if (gbk_length(prediction) > longest_tooltip_prediction)
-      prediction = gbk_left(prediction, longest_tooltip_prediction) + "…";
     text += "\n" + plan_kind_name(step.plan_type, step.position) + " " +
-            issue_span(row.row->qihao1, row.row->qihao2) + " 【" + prediction + "】";
+            issue_span(row.row->qihao1, row.row->qihao2) + " 【" +
+            gbk_shortened(row.row->ych, longest_tooltip_prediction) + "】";
   }
   return text;
 }

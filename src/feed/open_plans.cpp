@@ -8,11 +8,7 @@ namespace plandesk {
 PlanRowResult open_plan_row(PlanStore& store, PlanType type) {
   const auto access = store.kind_ledger(type);
   if (!access.status.ok) return {access.status, std::nullopt};
-  // Ids only grow: the open plan is the pending row added last, wherever
-  // a clock set back has put it in report order.
-  std::int64_t open_id = 0;
-  for (const auto& row : access.kind->pending())
-    if (row.id > open_id) open_id = row.id;
+  const std::int64_t open_id = access.kind->open_plan_id();
   if (open_id == 0) return {};
   return store.read_row(open_id);
 }

@@ -1,12 +1,12 @@
 #include "feed/statistics_rows.h"
 
 #include "feed/dispatch_table.h"
+#include "feed/open_plans.h"
 #include "plans/expected_rate.h"
 #include "plans/issue_math.h"
 #include "plans/plan_report.h"
 #include "plans/plan_store.h"
 #include "settings/plan_settings.h"
-#include "text/gbk.h"
 #include "text/gbk_cut.h"
 
 namespace plandesk {
@@ -33,23 +33,19 @@ StatisticsRowsResult statistics_rows(PlanStore& store, LotteryCode lottery, cons
     row.kind_name = kind_name;
     row.expected_rate = expected_rate(step.plan_type.kind(), lottery, step.count, step.cycle);
     row.statistics = access.kind->statistics();
-    // The open plan is the newest pending row; only it is read.
-    if (const auto& pending = access.kind->pending(); !pending.empty()) {
-      const auto read = store.read_row(pending.back().id);
-      if (!read.status.ok) {
-        result.error = read.status.error;
-        return result;
-      }
-      if (read.row) {
-        row.open_issues = pad_issue(read.row->qihao1) + "→" + pad_issue(read.row->qihao2);
-        row.prediction = read.row->ych;
-        row.prediction_shown = gbk_length(row.prediction) > longest_shown_prediction
-                                   ? gbk_left(row.prediction, longest_shown_prediction) + "…"
-                                   : row.prediction;
-        std::optional<std::int64_t> next;
-        if (const auto frame = issue_frame(lottery, newest_issue, step.cycle)) next = frame->next;
-        row.cycle_position = cycle_position_text(read.row->qihao1, read.row->qihao2, next);
-      }
+    // Only the open plan's row is read.
+    const auto read = open_plan_row(store, step.plan_type);
+    if (!read.status.ok) {
+      result.error = read.status.error;
+      return result;
+    }
+    if (read.row) {
+      row.open_issues = pad_issue(read.row->qihao1) + "→" + pad_issue(read.row->qihao2);
+      row.prediction = read.row->ych;
+      row.prediction_shown = gbk_shortened(row.prediction, longest_shown_prediction);
+      std::optional<std::int64_t> next;
+      if (const auto frame = issue_frame(lottery, newest_issue, step.cycle)) next = frame->next;
+      row.cycle_position = cycle_position_text(read.row->qihao1, read.row->qihao2, next);
     }
     result.rows.push_back(std::move(row));
   }

@@ -100,6 +100,12 @@ bool KindLedger::remove_pending(std::span<const std::int64_t> ids) {
   return true;
 }
 
+std::int64_t KindLedger::open_plan_id() const {
+  std::int64_t id = 0;
+  for (const PendingRow& row : pending_) id = std::max(id, row.id);
+  return id;
+}
+
 const KindLedger& PlanLedger::kind(int type_code) const {
   static const KindLedger empty;
   const auto found = kinds_.find(type_code);

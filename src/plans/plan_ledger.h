@@ -39,6 +39,9 @@ class KindLedger {
   std::span<const RowState> states() const { return states_; }
   // Ascending by position; usually one, the open plan.
   const std::vector<PendingRow>& pending() const { return pending_; }
+  // The open plan: the pending row added last (ids only grow), wherever a
+  // clock set back has put it in report order. 0 when none is pending.
+  std::int64_t open_plan_id() const;
   std::int64_t settled() const { return settled_; }
   std::int64_t misses() const { return misses_; }
   // Runs, newest results and the rate over time of the settled rows.

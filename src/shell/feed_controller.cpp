@@ -49,7 +49,6 @@ void FeedController::start_ledger_load() {
                        held_poll_.reset();
                        receive_poll(lottery, poll);
                      }
-                     emit ledger_loaded();
                    });
 }
 

@@ -69,7 +69,6 @@ class FeedController : public QObject {
   void cycle_applied();
   // A superseded poll's reply came in and was dropped.
   void poll_dropped();
-  void ledger_loaded();
   // The plan steps of a draw ran and the store holds their plans.
   void plans_dispatched(LotteryCode lottery, const std::vector<DispatchStep>& steps);
   // A poll of the current selection came back (before it is applied).

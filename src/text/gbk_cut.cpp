@@ -43,4 +43,9 @@ std::string gbk_right(std::string_view text, std::size_t bytes) {
   return std::string(text.substr(begin));
 }
 
+std::string gbk_shortened(std::string_view text, std::size_t bytes) {
+  if (gbk_length(text) <= bytes) return std::string(text);
+  return gbk_left(text, bytes) + "…";
+}
+
 }  // namespace plandesk

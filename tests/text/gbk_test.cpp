@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/gbk_cut.h"
+
 namespace plandesk {
 namespace {
 
@@ -53,6 +55,22 @@ TEST(Gbk, FitsOnlyWhatGbkCanHold) {
       {"한국", false},
   };
   for (const auto& c : cases) EXPECT_EQ(fits_gbk(c.text), c.fits) << c.text;
+}
+
+// A glance at a long text keeps whole characters and says it is cut.
+TEST(Gbk, ShortenedKeepsShortTextsAndCutsLongOnesWhole) {
+  struct Case {
+    const char* text;
+    std::size_t bytes;
+    const char* shown;
+  } cases[] = {
+      {"01 23 45", 8, "01 23 45"},
+      {"01 23 45 67", 8, "01 23 45…"},
+      {"大小单双", 8, "大小单双"},
+      {"大小单双", 5, "大小…"},
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(gbk_shortened(c.text, c.bytes), c.shown) << c.text << " " << c.bytes;
 }
 
 }  // namespace
