@@ -100,6 +100,12 @@ CycleDecision decide_feed_cycle(FeedState& state, LotteryCode lottery, const Pol
   }
 
   const auto& newest = poll.draws.front();
+  // A service that serves an older draw after a newer one (a lagging mirror,
+  // a cache) changes nothing: the screen stays on the newer draw and no plan
+  // is settled or opened for issues already past.
+  auto& newest_dispatched = state.newest_dispatched_of(lottery);
+  if (issue_is_older(newest.issue, newest_dispatched)) return decision;
+
   auto& last_seen = state.last_seen(lottery);
   const bool is_new = newest.issue != last_seen;
   const bool recover = std::exchange(state.notice_shown, false);
@@ -124,11 +130,6 @@ CycleDecision decide_feed_cycle(FeedState& state, LotteryCode lottery, const Pol
       break;
   }
 
-  // A service that serves an older draw after a newer one would settle and
-  // open plans for issues already past: such a poll is shown, not stepped.
-  auto& newest_dispatched = state.newest_dispatched_of(lottery);
-  if (issue_is_older(newest.issue, newest_dispatched)) run = false;
-
   if (show) decision.display = draw_display(lottery, poll);
   if (run) {
     last_seen = newest.issue;
@@ -137,13 +138,17 @@ CycleDecision decide_feed_cycle(FeedState& state, LotteryCode lottery, const Pol
     decision.steps = dispatch_steps(lottery, settings);
     decision.issue = newest.issue;
     decision.numbers = newest.numbers;
+    decision.draws = poll.draws;
     state.forced_refresh = false;
     state.reports_missing = false;
   } else if (state.reports_missing) {
-    // The area was emptied but no step runs on this issue (already run, or
-    // older): the kinds' reports come back at once, from the store as it is.
+    // The area was emptied but no step runs on this issue (already run): the
+    // kinds' reports come back at once, from the store as it is, for the
+    // draw on screen.
     decision.report_only = true;
     decision.steps = dispatch_steps(lottery, settings);
+    decision.issue = newest.issue;
+    decision.numbers = newest.numbers;
     state.reports_missing = false;
   }
   return decision;

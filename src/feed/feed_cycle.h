@@ -88,8 +88,11 @@ struct CycleDecision {
   // running a plan step: the store stays as it is.
   bool report_only = false;
   std::vector<DispatchStep> steps;  // switched-on kinds, in dispatch order
-  std::string issue;                // newest draw handed to every step
+  std::string issue;                // newest draw of the poll (dispatch or report only)
   std::string numbers;
+  // Every draw of the poll, newest first, for a dispatch: the steps settle
+  // pending plans against the draws that fell between two polls too.
+  std::vector<DrawRecord> draws;
 };
 
 // Decides one cycle of `lottery` and updates the state: last-seen issue,

@@ -1,5 +1,7 @@
 #include "feed/plan_dispatch.h"
 
+#include <vector>
+
 #include "lottery/plan_type.h"
 #include "plans/plan_step.h"
 
@@ -9,13 +11,27 @@ DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lot
                              const CycleDecision& decision) {
   DispatchOutcome outcome;
   if (!decision.dispatch && !decision.report_only) return outcome;
-  for (const auto& step : decision.steps) {
-    StoreStatus status;
-    if (!decision.report_only) {
-      const PlanStepResult result = plan_step_without_report(
-          store, {decision.issue, decision.numbers, step.cycle, step.plan_type, step.position, step.count});
-      if (!result.ok) status = {false, result.error};
+
+  // Every step runs before any report is laid out: a failed step drops the
+  // store's ledger, which would otherwise outdate the reports of the kinds
+  // stepped before it and leave their lines empty.
+  std::vector<StoreStatus> stepped(decision.steps.size());
+  if (decision.dispatch) {
+    std::vector<DrawnIssue> drawn;
+    drawn.reserve(decision.draws.size());
+    for (const DrawRecord& draw : decision.draws) drawn.push_back({draw.issue, draw.numbers});
+    for (std::size_t i = 0; i < decision.steps.size(); ++i) {
+      const DispatchStep& step = decision.steps[i];
+      const PlanStepInput input{decision.issue, decision.numbers, step.cycle,
+                                step.plan_type, step.position,    step.count};
+      const PlanStepResult result = plan_step_without_report(store, input, drawn);
+      if (!result.ok) stepped[i] = {false, result.error};
     }
+  }
+
+  for (std::size_t i = 0; i < decision.steps.size(); ++i) {
+    const DispatchStep& step = decision.steps[i];
+    StoreStatus status = stepped[i];
     // A step of a kind without a name shows no report either.
     const std::string kind_name = plan_kind_name(step.plan_type, step.position);
     if (status.ok && !kind_name.empty()) status = outcome.reports->add_kind(store, step.plan_type, kind_name);
@@ -26,6 +42,10 @@ DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lot
   }
   if (outcome.failed) note_dispatch_failed(state, lottery);
   return outcome;
+}
+
+void notice_store_changes(PlanStore& store, FeedState& state) {
+  if (store.take_outside_change()) state.reports_missing = true;
 }
 
 }  // namespace plandesk

@@ -25,4 +25,9 @@ struct DispatchOutcome {
 DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lottery,
                              const CycleDecision& decision);
 
+// Asked before each cycle's decision: when another program changed the store
+// (or a row on screen vanished), the store reads its ledger again and the
+// cycle lays the reports out anew even when no plan step runs.
+void notice_store_changes(PlanStore& store, FeedState& state);
+
 }  // namespace plandesk

@@ -124,6 +124,7 @@ class HeadlessRun {
 
  private:
   void apply(const PollResult& poll) {
+    notice_store_changes(store_, state_);
     const CycleDecision decision = decide_feed_cycle(state_, lottery_, poll, settings_);
     if (decision.show_notice) say(no_data_notice);
     if (!decision.dispatch && !decision.report_only) return;

@@ -65,13 +65,17 @@ std::optional<std::int64_t> running_issue(std::string_view issue) {
   return issue_number(issue);
 }
 
+std::optional<std::int64_t> lottery_issue_number(LotteryCode lottery, std::string_view issue) {
+  return uses_day_issue(lottery) ? day_issue(issue) : running_issue(issue);
+}
+
 bool is_last_issue_of_day(std::string_view issue) {
   return issue.size() >= 3 && last_bytes(issue, 3) == "120";
 }
 
 std::optional<IssueFrame> issue_frame(LotteryCode lottery, std::string_view issue, std::int64_t cycle) {
   const bool by_day = uses_day_issue(lottery);
-  const auto n = by_day ? day_issue(issue) : running_issue(issue);
+  const auto n = lottery_issue_number(lottery, issue);
   if (!n) return std::nullopt;
   IssueFrame frame;
   frame.newest = *n;

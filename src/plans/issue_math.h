@@ -31,6 +31,10 @@ std::optional<std::int64_t> day_issue(std::string_view issue);
 // hsssc / pk10 / 11x5: the value of the whole issue text.
 std::optional<std::int64_t> running_issue(std::string_view issue);
 
+// The issue's number as its lottery counts: `day_issue` for the day games,
+// `running_issue` for the others.
+std::optional<std::int64_t> lottery_issue_number(LotteryCode lottery, std::string_view issue);
+
 // The day's last issue of cqssc / jxssc: its last three characters are "120".
 bool is_last_issue_of_day(std::string_view issue);
 

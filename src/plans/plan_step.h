@@ -1,11 +1,14 @@
 #pragma once
 // One step of a plan kind on the newest draw: settle the kind's pending plan
-// that covers the newest issue (a hit, or a miss at its last issue), open the
-// next plan when one ends or none covers the newest or the next issue, prune
-// surplus pending plans, then build the kind's report. The store changes are
-// one transaction: a failure leaves the store as it was before the step.
+// against every draw of the feed reply that falls in its range, in issue
+// order (the first hit, or a miss once its last issue is among them), open
+// the next plan when one ends or none covers the newest or the next issue,
+// prune surplus pending plans, then build the kind's report. The store
+// changes are one transaction: a failure leaves the store as it was before
+// the step.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +16,12 @@
 #include "plans/plan_store.h"
 
 namespace plandesk {
+
+// A draw of the feed reply, as the step compares it with a pending plan.
+struct DrawnIssue {
+  std::string_view issue;
+  std::string_view numbers;
+};
 
 struct PlanStepInput {
   std::string_view issue;    // newest issue text as received
@@ -29,14 +38,20 @@ struct PlanStepResult {
   std::string error;
 };
 
-// An issue text
+// `drawn` holds every draw of the feed reply, in any order (the newest may be
+// among them). Draws that fell between two polls settle the pending plan
+// before the newest issue is stepped, so a hit between polls is never lost
+// and a plan whose range passed meanwhile still gets its result. Comparing a
+// draw a second time changes nothing. An issue text
 // without a number changes nothing but still gives the report. The report
 // of an 11x5 position other than 1 to 3 is empty. A store failure
 // gives ok = false and the error; when only the report cannot be read, the
 // step's committed changes stay.
-PlanStepResult plan_step(PlanStore& store, const PlanStepInput& input);
+PlanStepResult plan_step(PlanStore& store, const PlanStepInput& input,
+                         std::span<const DrawnIssue> drawn = {});
 
 // The same step without building the report.
-PlanStepResult plan_step_without_report(PlanStore& store, const PlanStepInput& input);
+PlanStepResult plan_step_without_report(PlanStore& store, const PlanStepInput& input,
+                                        std::span<const DrawnIssue> drawn = {});
 
 }  // namespace plandesk

@@ -37,6 +37,8 @@ constexpr std::string_view rank_sql =
 constexpr std::string_view prune_victims_sql =
     "SELECT id FROM jihua WHERE type=?1 AND jieguo=?2 "
     "AND id<(SELECT max(id) FROM jihua WHERE type=?1 AND jieguo=?2)";
+constexpr std::string_view list_pending_sql =
+    "SELECT id, qihao1, qihao2, ych, plan_day FROM jihua WHERE type=?1 AND jieguo=?2 ORDER BY +id";
 constexpr std::string_view read_row_sql =
     "SELECT qihao1, qihao2, jieguo, zjqihao, ych, kjh FROM jihua WHERE id=?1";
 
@@ -84,6 +86,8 @@ std::unique_ptr<PlanStore::Impl> PlanStore::Impl::create(sqlite::Database db, st
       {&impl->rank, rank_sql},
       {&impl->prune_victims, prune_victims_sql},
       {&impl->read_row, read_row_sql},
+      {&impl->list_pending, list_pending_sql},
+      {&impl->data_version, "PRAGMA data_version"},
   };
   int rc = impl->transaction.prepare(impl->db);
   for (const auto& [statement, sql] : statements)
@@ -91,6 +95,12 @@ std::unique_ptr<PlanStore::Impl> PlanStore::Impl::create(sqlite::Database db, st
   if (rc != SQLITE_OK) {
     error = impl->db.error_message();
     return nullptr;
+  }
+  // The version the store starts from: a write by another program from now
+  // on is noticed.
+  {
+    sqlite::StatementUse use(impl->data_version);
+    if (impl->data_version.step() == SQLITE_ROW) impl->seen_data_version = impl->data_version.column_int(0);
   }
   return impl;
 }
@@ -178,6 +188,25 @@ FindPendingResult PlanStore::find_pending_covering(PlanType type, std::int64_t i
         PendingPlan{statement.column_int(0), statement.column_int(1), std::string(statement.column_text(2))};
   else if (rc != SQLITE_DONE)
     result.status = impl_->failure(rc);
+  return result;
+}
+
+PendingListResult PlanStore::list_pending(PlanType type) {
+  auto& statement = impl_->list_pending;
+  sqlite::StatementUse use(statement);
+  statement.bind_int(1, type.code());
+  statement.bind_text(2, plan_status::pending);
+  PendingListResult result;
+  int rc = SQLITE_ROW;
+  while ((rc = statement.step()) == SQLITE_ROW) {
+    PendingRange range;
+    range.plan =
+        PendingPlan{statement.column_int(0), statement.column_int(2), std::string(statement.column_text(3))};
+    range.qihao1 = statement.column_int(1);
+    if (!statement.column_is_null(4)) range.day = std::string(statement.column_text(4));
+    result.plans.push_back(std::move(range));
+  }
+  if (rc != SQLITE_DONE) result.status = impl_->failure(rc);
   return result;
 }
 
@@ -347,11 +376,31 @@ PlanRowResult PlanStore::read_row(std::int64_t id) {
                          std::string(statement.column_text(4)),
                          std::string(statement.column_text(5))};
   } else if (rc == SQLITE_DONE) {
+    // Deleted behind the store's back: what the ledger says is no longer
+    // true, so it is read again rather than trusted.
+    impl_->drop_ledger();
+    impl_->lost_row = true;
     result.status = {false, "计划数据库操作失败：计划 " + std::to_string(id) + " 不存在"};
   } else {
     result.status = impl_->failure(rc);
   }
   return result;
+}
+
+bool PlanStore::take_outside_change() {
+  bool changed = std::exchange(impl_->lost_row, false);
+  auto& statement = impl_->data_version;
+  sqlite::StatementUse use(statement);
+  if (statement.step() == SQLITE_ROW) {
+    const std::int64_t version = statement.column_int(0);
+    if (impl_->seen_data_version && *impl_->seen_data_version != version) changed = true;
+    impl_->seen_data_version = version;
+  }
+  if (changed && !impl_->in_transaction) {
+    ++impl_->generation;
+    impl_->drop_ledger();
+  }
+  return changed;
 }
 
 StoreStatus clear_plans(PlanStore& store) {

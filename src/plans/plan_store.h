@@ -106,6 +106,24 @@ struct FindPendingResult {
   std::optional<PendingPlan> plan;
 };
 
+// A pending plan with the range and day it covers.
+struct PendingRange {
+  PendingPlan plan;
+  std::int64_t qihao1 = 0;
+  std::optional<std::string> day;
+
+  // Whether the plan covers `issue` on `day`, as `find_pending_covering`
+  // takes it: a plan without a day, or a look-up without one, matches any day.
+  bool covers(std::int64_t issue, const std::optional<std::string>& on) const {
+    return qihao1 <= issue && issue <= plan.qihao2 && (!day || !on || *day == *on);
+  }
+};
+
+struct PendingListResult {
+  StoreStatus status;
+  std::vector<PendingRange> plans;  // first added first
+};
+
 struct PlanListResult {
   StoreStatus status;
   std::vector<PlanRecord> plans;
@@ -132,6 +150,8 @@ class PlanStore {
   // when `day` is nullopt.
   FindPendingResult find_pending_covering(PlanType type, std::int64_t issue,
                                           std::optional<std::string_view> day = std::nullopt);
+  // Every pending plan of `type`, first added first: a few rows at most.
+  PendingListResult list_pending(PlanType type);
   StoreStatus settle_hit(std::int64_t id, std::string_view zjqihao, std::string_view kjh);
   StoreStatus settle_miss(std::int64_t id);
   StoreStatus open_plan(const NewPlan& plan);
@@ -160,8 +180,16 @@ class PlanStore {
   // no ledger was read here meanwhile.
   std::uint64_t generation() const;
   bool adopt_ledger(PlanLedger ledger, std::uint64_t generation);
-  // One row by id, for the report lines on screen.
+  // One row by id, for the report lines on screen. A row the ledger names
+  // that is no longer there drops the ledger (see `take_outside_change`).
   PlanRowResult read_row(std::int64_t id);
+
+  // Whether the plans may have changed behind the store since the last
+  // call: another program wrote to the file, or a row the ledger named
+  // could not be read. The ledger is then dropped, to be read again when
+  // next used, and whatever shows the plans should lay them out anew. One
+  // cheap pragma: meant to be asked once per feed cycle.
+  bool take_outside_change();
 
  private:
   std::unique_ptr<Impl> impl_;

@@ -50,12 +50,20 @@ class PlanStore::Impl {
   sqlite::Statement rank;
   sqlite::Statement prune_victims;
   sqlite::Statement read_row;
+  sqlite::Statement list_pending;
+  sqlite::Statement data_version;
 
   // Present once read; kept exact by every change made through the store.
   std::optional<PlanLedger> ledger;
   // Counts the changes, so that a ledger read elsewhere meanwhile is known
   // to be stale.
   std::uint64_t generation = 0;
+  // The file's data version at the last look: it moves when another
+  // connection commits, never for this one's own commits.
+  std::optional<std::int64_t> seen_data_version;
+  // A row the ledger named could not be read: the ledger was dropped and
+  // what is on screen needs laying out anew.
+  bool lost_row = false;
 };
 
 // Reads the ledger over an open connection to the store.

@@ -93,6 +93,7 @@ void FeedController::start_poll(LotteryCode lottery) {
 }
 
 void FeedController::apply_poll(LotteryCode lottery, const PollResult& poll) {
+  notice_store_changes(store_, state_);
   const auto decision = decide_feed_cycle(state_, lottery, poll, settings_.settings());
   if (decision.show_notice) plans_.set_plan_text(no_data_notice);
   if (decision.display) plans_.show_draws(*decision.display);

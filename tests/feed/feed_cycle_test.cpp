@@ -144,7 +144,9 @@ void run_scenario(const std::vector<Step>& scenario, FeedState& state) {
     EXPECT_EQ(decision.dispatch, step.run == steps) << step.what;
     EXPECT_EQ(decision.report_only, step.run == reports_only) << step.what;
     EXPECT_EQ(types_of(decision), step.kinds) << step.what;
-    if (decision.dispatch) {
+    // A report-only cycle names its draw too: what follows the reports (the
+    // statistics tab's cycle position) reads it.
+    if (decision.dispatch || decision.report_only) {
       EXPECT_EQ(decision.issue, step.issue) << step.what;
       EXPECT_EQ(decision.numbers, numbers_for(step.lottery)) << step.what;
     }
@@ -206,24 +208,26 @@ TEST(FeedCycle, RaceAndPickFiveShowForcedPollsAndNeverFreeze) {
   EXPECT_FALSE(state.forced_refresh);
 }
 
-TEST(FeedCycle, AFeedNeverGoesBackwards) {
+TEST(FeedCycle, AnOlderReplyChangesNothing) {
   FeedState state;
   run_scenario(
       {
           {"hsssc first", select, L::hsssc, "1000024", shown, steps, hs},
-          {"an older issue is shown, not stepped", tick, L::hsssc, "1000023", shown, none},
+          {"an older issue: screen and store kept", tick, L::hsssc, "1000023", kept, none},
           {"the newer one again: already run", tick, L::hsssc, "1000024", shown, none},
           {"the next draw", tick, L::hsssc, "1000025", shown, steps, hs},
           {"cqssc at a day's end", select, L::cqssc, "20150301120", shown, steps, cq},
           {"the next day's first issue is newer", tick, L::cqssc, "20150302001", shown, steps, cq},
-          {"the day before is older", tick, L::cqssc, "20150301120", shown, none},
-          {"selected on an older issue: reports only", select, L::cqssc, "20150301119", shown, reports_only,
-           cq},
+          {"the day before is older", tick, L::cqssc, "20150301120", kept, none},
+          {"the newer issue again: still on screen, nothing to do", tick, L::cqssc, "20150302001", kept,
+           none},
+          {"selected on an older issue: nothing", select, L::cqssc, "20150301119", kept, none},
+          {"the newer issue again: the forced cycle runs", tick, L::cqssc, "20150302001", shown, steps, cq},
           {"jxssc keeps its own newest issue", select, L::jxssc, "20150301050", shown, steps, jx},
           {"pk10 first", select, L::pk10, "523457", shown, steps, pk},
-          {"pk10 older", tick, L::pk10, "523456", shown, none},
+          {"pk10 older", tick, L::pk10, "523456", kept, none},
           {"11x5 first", select, L::x11x5, "15030102", shown, steps, x5},
-          {"11x5 older", tick, L::x11x5, "15030101", shown, none},
+          {"11x5 older", tick, L::x11x5, "15030101", kept, none},
       },
       state);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "plans/plan_report.h"
 #include "plans/plan_store.h"
 #include "support/temp_dir.h"
 
@@ -142,6 +143,144 @@ TEST(PlanDispatch, RunsStepsReportsAndAsksForARetry) {
     EXPECT_EQ(stored_rows(file) != before, c.store == Case::changed) << c.what;
     EXPECT_EQ(state.last_seen(LotteryCode::cqssc), c.result == Case::retry ? "" : c.issue) << c.what;
   }
+}
+
+// A usable pk10 poll whose newest draw is `newest`, holding 50 draws; the
+// second place is 07 at the issues listed, 02 elsewhere.
+PollResult race_poll(std::int64_t newest, const std::vector<std::int64_t>& seven_second = {}) {
+  PollResult poll;
+  for (std::int64_t issue = newest; issue > newest - 50; --issue) {
+    bool seven = false;
+    for (const auto at : seven_second) seven = seven || at == issue;
+    poll.draws.push_back(
+        {std::to_string(issue), seven ? "01,07,03,04,05,06,08,09,10,02" : "01,02,03,04,05,06,08,09,10,07"});
+  }
+  poll.match_count = 50;
+  return poll;
+}
+
+PlanSettings race_settings() {
+  PlanSettings settings;
+  auto& kind = settings[dispatch_rows(LotteryCode::pk10)[1].settings];
+  kind.enabled = true;
+  kind.cycle = "3";
+  kind.count = "1";
+  return settings;
+}
+
+// Plans of a lottery the user switched away from are settled by the draws
+// that came meanwhile when it is selected again, not lost to the pruning.
+TEST(PlanDispatch, AReturnSettlesThePlansOfTheDrawsMissedMeanwhile) {
+  TempDir dir;
+  auto opened = open_store(dir.path());
+  ASSERT_TRUE(opened.store) << opened.error;
+  PlanStore& store = *opened.store;
+  const PlanSettings settings = race_settings();
+  FeedState state;
+
+  note_selection(state, LotteryCode::pk10);
+  auto decision = decide_feed_cycle(state, LotteryCode::pk10, race_poll(100081), settings);
+  ASSERT_TRUE(decision.dispatch);
+  run_dispatch(store, state, LotteryCode::pk10, decision);
+  auto rows = store.list_plans(T(4002)).plans;
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(rows[0].qihao1, 100082);
+  ASSERT_EQ(rows[0].qihao2, 100084);
+  // Whatever was predicted, the draw of 100083 carries it in second place.
+  const std::string predicted = rows[0].ych;
+  ASSERT_EQ(predicted.size(), 2u);
+
+  note_selection(state, LotteryCode::cqssc);  // away, and back nine draws later
+  note_selection(state, LotteryCode::pk10);
+  PollResult back = race_poll(100090);
+  for (auto& draw : back.draws)
+    if (draw.issue == "100083") draw.numbers = "01," + predicted + ",03,04,05,06,08,09,10,99";
+  decision = decide_feed_cycle(state, LotteryCode::pk10, back, settings);
+  ASSERT_TRUE(decision.dispatch);
+  const auto outcome = run_dispatch(store, state, LotteryCode::pk10, decision);
+  ASSERT_FALSE(outcome.failed);
+
+  rows = store.list_plans(T(4002)).plans;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].jieguo, "中");
+  EXPECT_EQ(rows[0].zjqihao, std::optional<std::string>("100083"));
+  EXPECT_EQ(rows[1].qihao1, 100091);
+  EXPECT_NE(
+      outcome.reports->text().find("100082→100084期  第2名定位  预测【" + predicted + "】  第100083期 → 中"),
+      std::string::npos)
+      << outcome.reports->text();
+}
+
+// One kind's failed step leaves the reports of the kinds around it whole;
+// only the failed kind shows the error line, on every retry.
+TEST(PlanDispatch, AFailingKindDoesNotBlankTheOthers) {
+  TempDir dir;
+  auto opened = open_store(dir.path());
+  ASSERT_TRUE(opened.store) << opened.error;
+  PlanStore& store = *opened.store;
+  const auto file = dir.path() / "mcmcsjk.mdb";
+  run_sql(file,
+          "CREATE TRIGGER fail BEFORE INSERT ON jihua WHEN NEW.type=1002 "
+          "BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+
+  for (const char* issue : {"20150301050", "20150301051"}) {
+    FeedState state;
+    CycleDecision decision;
+    decision.dispatch = true;
+    decision.steps = {{T(1001), 3, 0, 10}, {T(1002), 3, 0, 0}, {T(1003), 3, 0, 1}};
+    decision.issue = issue;
+    decision.numbers = "12345";
+    decision.draws = {{issue, "12345"}};
+    const auto outcome = run_dispatch(store, state, LotteryCode::cqssc, decision);
+    EXPECT_TRUE(outcome.failed);
+
+    const std::string expected =
+        plan_report(store, T(1001), "后一定位").text +
+        "【后一（个位）大小】计划数据库出错，下一轮将重试：计划数据库操作失败：disk full\r\n\r\n" +
+        plan_report(store, T(1003), "后二直选单式").text;
+    EXPECT_EQ(outcome.reports->text(), expected) << issue;
+    EXPECT_FALSE(outcome.reports->line(0).empty()) << issue;
+  }
+}
+
+// A row deleted by another program while the client runs is noticed at the
+// next cycle: the ledger is read again and the reports are laid out anew.
+TEST(PlanDispatch, AStoreChangedByAnotherProgramIsReadAgain) {
+  TempDir dir;
+  auto opened = open_store(dir.path());
+  ASSERT_TRUE(opened.store) << opened.error;
+  PlanStore& store = *opened.store;
+  const auto file = dir.path() / "mcmcsjk.mdb";
+  FeedState state;
+  CycleDecision decision;
+  decision.dispatch = true;
+  decision.steps = {{T(1001), 3, 0, 10}};
+  for (const char* issue : {"20150301050", "20150301051", "20150301052"}) {
+    decision.issue = issue;
+    decision.numbers = "12345";
+    run_dispatch(store, state, LotteryCode::cqssc, decision);
+  }
+  notice_store_changes(store, state);
+  EXPECT_FALSE(state.reports_missing) << "the store's own changes are not news";
+
+  run_sql(file, "DELETE FROM jihua WHERE id=(SELECT MIN(id) FROM jihua)");
+  notice_store_changes(store, state);
+  EXPECT_TRUE(state.reports_missing);
+  decision.dispatch = false;
+  decision.report_only = true;
+  const auto outcome = run_dispatch(store, state, LotteryCode::cqssc, decision);
+  EXPECT_EQ(outcome.reports->text(), plan_report(store, T(1001), "后一定位").text);
+  EXPECT_NE(outcome.reports->text().find("共执行计划1个"), std::string::npos) << outcome.reports->text();
+
+  // A row that vanishes under a document on screen drops the ledger rather
+  // than leaving it counting the row.
+  run_sql(file, "DELETE FROM jihua WHERE jieguo='中'");
+  const auto laid_out = run_dispatch(store, state, LotteryCode::cqssc, decision);
+  EXPECT_TRUE(laid_out.reports->line(0).empty());
+  EXPECT_FALSE(store.has_ledger());
+  state.reports_missing = false;
+  notice_store_changes(store, state);
+  EXPECT_TRUE(state.reports_missing);
 }
 
 }  // namespace

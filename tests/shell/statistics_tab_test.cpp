@@ -149,5 +149,16 @@ TEST_F(StatisticsTabTest, ALotterySelectionShowsThatLotterysKinds) {
   EXPECT_EQ(cell(0, 8), "90.6%") << "six of eleven over three issues";
 }
 
+// Selecting a lottery again on the draw its kinds last ran for lays the
+// reports out without a step; the open plans still say where they stand.
+TEST_F(StatisticsTabTest, ARepeatedSelectionKeepsTheCyclePosition) {
+  server.set_reply(L::pk10, feed_reply(L::pk10, 500));
+  select_and_wait(L::pk10);
+  ASSERT_EQ(cell(0, 3), "第1/3期");
+  select_and_wait(L::pk10);
+  EXPECT_EQ(cell(0, 3), "第1/3期");
+  EXPECT_EQ(cell(0, 1), "501→503");
+}
+
 }  // namespace
 }  // namespace plandesk::testing
