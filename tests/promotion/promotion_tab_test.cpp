@@ -220,7 +220,7 @@ TEST_F(PromotionTabTest, FailedBindLetsTheUserTryAgain) {
   service.reply("/getzhifubao.asp", "none");
   start();
   testing::type_text(account_box(), "pay@example.com");
-  for (const char* reply : {"", "OK", "绑定失败：已绑定"}) {
+  for (const char* reply : {"", "OK", "绑定失败：已绑定", "绑定失败 ok", "错误: not ok"}) {
     service.reply("/bdzhifubao.asp", reply);
     click_bind();
     ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{"绑定失败！"});
