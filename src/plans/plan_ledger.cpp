@@ -1,7 +1,9 @@
 #include "plans/plan_ledger.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "lottery/plan_type.h"
 #include "plans/plan_status.h"
 #include "plans/plan_store_impl.h"
 #include "sqlite/sqlite_db.h"
@@ -110,6 +112,20 @@ const KindLedger& PlanLedger::kind(int type_code) const {
   static const KindLedger empty;
   const auto found = kinds_.find(type_code);
   return found == kinds_.end() ? empty : *found->second;
+}
+
+PlanCounts count_plans(const PlanLedger& ledger) {
+  PlanCounts counts;
+  std::optional<LotteryCode> counted;
+  for (const PlanType type : all_plan_types) {
+    const std::size_t plans = ledger.kind(type.code()).size();
+    if (plans == 0) continue;
+    counts.plans += plans;
+    // The types of a lottery stand next to each other.
+    if (counted != type.lottery()) ++counts.lotteries;
+    counted = type.lottery();
+  }
+  return counts;
 }
 
 KindLedger& PlanLedger::kind(int type_code) {

@@ -100,6 +100,14 @@ class PlanLedger {
   std::map<int, std::shared_ptr<KindLedger>> kinds_;
 };
 
+// What clearing the store deletes: its plans, and of how many lotteries.
+struct PlanCounts {
+  std::size_t lotteries = 0;  // lotteries with at least one plan
+  std::size_t plans = 0;
+};
+// Counted from the ledger in memory, without reading the store.
+PlanCounts count_plans(const PlanLedger& ledger);
+
 struct LedgerLoadResult {
   bool ok = true;
   PlanLedger ledger;

@@ -82,11 +82,24 @@ void PromotionController::bind() {
   const QString holder_name = tab_.alipay_name()->text();
   if (!fits_gbk(account.toStdString()) || !fits_gbk(holder_name.toStdString()))
     return messages_.show(&tab_, MessageIcon::none, unsupported_characters_message);
+  // An account is bound once and for good: ask first. The button stays
+  // disabled while the question is open, so a second click asks nothing.
   binding_ = true;
   tab_.bind_button()->setEnabled(false);
+  messages_.confirm(&tab_, QString::fromUtf8(promotion_texts::bind_question).arg(account, holder_name),
+                    [this, account, holder_name](bool accepted) {
+                      if (accepted && !bound_)
+                        return send_bind(account.toStdString(), holder_name.toStdString());
+                      binding_ = false;
+                      // The worker may have found an account bound meanwhile.
+                      if (!bound_) tab_.bind_button()->setEnabled(true);
+                    });
+}
+
+void PromotionController::send_bind(std::string account, std::string holder_name) {
   run_off_ui_thread(
       this,
-      [context = context_, account = account.toStdString(), holder_name = holder_name.toStdString()] {
+      [context = context_, account = std::move(account), holder_name = std::move(holder_name)] {
         return bind_payout_account(context, account, holder_name);
       },
       [this](bool bound) {

@@ -5,6 +5,7 @@
 // asks.
 
 #include <QObject>
+#include <string>
 #include <vector>
 
 #include "promotion/date_time_clock.h"
@@ -37,6 +38,7 @@ class PromotionController : public QObject {
   void show_referrals(const std::vector<ReferralRow>& rows);
   void show_bound_account(const BoundAccount& account);
   void bind();
+  void send_bind(std::string account, std::string holder_name);
   void show_bound();
 
   PromotionTab& tab_;
@@ -45,7 +47,7 @@ class PromotionController : public QObject {
   DateTimeClock clock_;
   bool started_ = false;
   bool bound_ = false;
-  bool binding_ = false;
+  bool binding_ = false;  // asking, or the bind request is on its way
 };
 
 }  // namespace plandesk

@@ -32,6 +32,15 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
   return pieces;
 }
 
+// A reply that says it failed is a refusal, even where it also holds a
+// success marker: "修改不成功" holds "成功", "注册失败：该用户名已注册成功"
+// holds "注册成功", "绑定失败 ok" holds "ok". Searched in the UTF-8 reply.
+bool says_refused(std::string_view utf8_reply) {
+  for (const std::string_view refusal : {"不成功", "失败", "错误"})
+    if (contains(utf8_reply, refusal)) return true;
+  return false;
+}
+
 // Beyond this many GBK bytes the bound-account reply names an account.
 constexpr std::size_t unbound_reply_limit = 10;
 
@@ -46,16 +55,13 @@ LoginOutcome read_login_reply(std::string_view gbk_reply) {
 RegistrationResult read_registration_reply(std::string_view gbk_reply) {
   RegistrationResult result;
   result.reply_text = gbk_to_utf8(gbk_reply);
-  result.succeeded = contains(result.reply_text, "注册成功");
+  result.succeeded = !says_refused(result.reply_text) && contains(result.reply_text, "注册成功");
   return result;
 }
 
 bool read_password_change_reply(std::string_view gbk_reply) {
-  // "修改不成功" holds "成功" too: a refusal decides, whatever else is said.
   const std::string reply = gbk_to_utf8(gbk_reply);
-  for (const std::string_view refusal : {"不成功", "失败", "错误"})
-    if (contains(reply, refusal)) return false;
-  return contains(reply, "成功");
+  return !says_refused(reply) && contains(reply, "成功");
 }
 
 std::string read_promotion_text(std::string_view gbk_reply) {
@@ -87,7 +93,7 @@ BoundAccount read_bound_account_reply(std::string_view gbk_reply) {
 
 bool read_bind_reply(std::string_view gbk_reply) {
   // Not the "ok" inside "broken" or "token".
-  return contains_ascii_word(gbk_reply, "ok");
+  return contains_ascii_word(gbk_reply, "ok") && !says_refused(gbk_to_utf8(gbk_reply));
 }
 
 }  // namespace plandesk

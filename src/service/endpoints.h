@@ -10,6 +10,10 @@
 // in the reply's bytes at character boundaries (text/ascii.h), which finds
 // them in UTF-8 replies too. An empty reply, which is what every transport
 // failure gives, fails every marker test.
+//
+// Registration, password change and bind share one rule: a reply holding
+// "不成功", "失败" or "错误" is a refusal whatever success marker it holds
+// besides.
 
 #include <optional>
 #include <string>
@@ -44,7 +48,7 @@ struct NewAccount {
 };
 
 struct RegistrationResult {
-  bool succeeded = false;  // reply contains "注册成功"
+  bool succeeded = false;  // reply contains "注册成功" and no refusal
   std::string reply_text;  // the whole reply, UTF-8: the service words its own reasons
 };
 
@@ -58,8 +62,7 @@ RegistrationResult register_account(const ServiceContext& ctx, const NewAccount&
 // Quotes ctx.password as the old password. On success the caller replaces
 // ctx.password with the new one.
 std::string password_change_url(const ServiceContext& ctx, std::string_view new_password);
-// Changed when the reply contains "成功" and no refusal: a reply holding
-// "不成功", "失败" or "错误" is a failure whatever else it says.
+// Changed when the reply contains "成功" and no refusal.
 bool read_password_change_reply(std::string_view gbk_reply);
 bool change_password(const ServiceContext& ctx, std::string_view new_password);
 
@@ -116,7 +119,7 @@ BoundAccount fetch_bound_account(const ServiceContext& ctx);
 std::string bind_account_url(const ServiceContext& ctx, std::string_view account,
                              std::string_view holder_name);
 // Bound when "ok" (lower case) stands as a word of its own: no Latin letter
-// right before or after it ("bind ok!" yes, "broken" no).
+// right before or after it ("bind ok!" yes, "broken" no), and no refusal.
 bool read_bind_reply(std::string_view gbk_reply);
 bool bind_payout_account(const ServiceContext& ctx, std::string_view account, std::string_view holder_name);
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "settings/alert_settings_dialog.h"
+#include "settings/setting_check.h"
 #include "ui/look.h"
 #include "ui/message_box.h"
 
@@ -158,7 +159,21 @@ void SettingsTab::load_settings() {
 }
 
 bool SettingsTab::save_settings() {
-  const auto saved = plandesk::save_settings(data_dir_, settings());
+  // A cycle or count no plan can work with is refused before anything is
+  // written: the file keeps what it held, the boxes what the user typed.
+  const auto typed = settings();
+  if (const auto check = check_plan_settings(typed); !check.ok) {
+    saved_note_->clear();
+    const auto& first = check.problems.front();
+    const auto& controls = kinds_[static_cast<std::size_t>(first.kind)];
+    QLineEdit* box = first.field == SettingField::cycle ? controls.cycle : controls.count;
+    box->setFocus();
+    box->selectAll();
+    messages_.show(this, MessageIcon::warning,
+                   QStringLiteral("设置没有保存，请改正后再保存：\n%1").arg(text_of(check.error)));
+    return false;
+  }
+  const auto saved = plandesk::save_settings(data_dir_, typed);
   if (!saved.ok) {
     saved_note_->clear();
     messages_.show(

@@ -34,8 +34,9 @@ class SettingsTab : public QWidget {
   // setting is reported too, and its empty reading shown. Called once per
   // start, so each report comes once.
   void load_settings();
-  // What "保存设置" does. False, after telling the user, when the file could
-  // not be written; the controls keep their values.
+  // What "保存设置" does. False, after telling the user, when a cycle or
+  // count is not a whole number of its range (nothing is written then) or
+  // the file could not be written; the controls keep their values.
   bool save_settings();
   // Adds the button "提醒设置", which opens the alert settings kept in
   // `preferences` (not in "mcmpz.ini").

@@ -106,15 +106,30 @@ void FeedController::apply_poll(LotteryCode lottery, const PollResult& poll) {
 }
 
 void FeedController::clear_all_plans() {
-  const auto cleared = clear_plans(store_);
-  if (!cleared.ok) {
-    messages_.show(
-        &plans_, MessageIcon::warning,
-        QStringLiteral("清空计划失败，计划保持不变。\n%1").arg(QString::fromStdString(cleared.error)));
-    return;
+  // Years of plans go with one click: say how many, from the ledger in
+  // memory (no scan of the store), and delete only when the user agrees.
+  // While the ledger is still being read the counts are not known yet.
+  QString question = QStringLiteral("将删除所有彩种的全部计划，删除后无法恢复。确定清空吗？");
+  if (store_.has_ledger()) {
+    if (const auto ledger = store_.ledger(); ledger.status.ok) {
+      const auto counts = count_plans(*ledger.ledger);
+      question = QStringLiteral("将删除 %1 个彩种的 %2 个计划，删除后无法恢复。确定清空吗？")
+                     .arg(counts.lotteries)
+                     .arg(counts.plans);
+    }
   }
-  plans_.clear_plan_text();
-  emit plans_cleared();
+  messages_.confirm(&plans_, question, [this](bool accepted) {
+    if (!accepted) return;
+    const auto cleared = clear_plans(store_);
+    if (!cleared.ok) {
+      messages_.show(
+          &plans_, MessageIcon::warning,
+          QStringLiteral("清空计划失败，计划保持不变。\n%1").arg(QString::fromStdString(cleared.error)));
+      return;
+    }
+    plans_.clear_plan_text();
+    emit plans_cleared();
+  });
 }
 
 }  // namespace plandesk

@@ -42,7 +42,9 @@ class FeedController : public QObject {
   // superseded poll that still runs does not hold the ticks up.
   void tick();
 
-  // Deletes every plan of every lottery and empties the plan text area.
+  // Asks, naming how many plans of how many lotteries would go, and on
+  // "确定" deletes every plan of every lottery and empties the plan text
+  // area. "取消" leaves everything as it is.
   void clear_all_plans();
 
   // Applies a poll of `lottery`: what runs on the user-interface thread when

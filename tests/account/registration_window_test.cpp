@@ -85,6 +85,8 @@ TEST_F(RegistrationWindowTest, SendsTheTypedAccountAndShowsTheAnswer) {
       {"注册成功", "注册成功！"},
       {"用户名已存在，注册成功与否请查询", "注册成功！"},  // the marker anywhere decides
       {"用户名已存在", "用户名已存在"},
+      // A refusal decides over the marker; the service's words are shown.
+      {"注册失败：该用户名已注册成功", "注册失败：该用户名已注册成功"},
       {"", ""},  // what a transport failure gives
   };
   for (const auto& c : cases) {

@@ -101,6 +101,8 @@ class PromotionTabTest : public ::testing::Test {
     context.password = "demo123";
     tab.resize(784, 410);
     tab.show();
+    // The question before a bind is answered "确定" unless a test says not.
+    messages.accept_questions = true;
   }
 
   void start() {
@@ -220,7 +222,7 @@ TEST_F(PromotionTabTest, FailedBindLetsTheUserTryAgain) {
   service.reply("/getzhifubao.asp", "none");
   start();
   testing::type_text(account_box(), "pay@example.com");
-  for (const char* reply : {"", "OK", "绑定失败：已绑定"}) {
+  for (const char* reply : {"", "OK", "绑定失败：已绑定", "绑定失败 ok", "错误: not ok"}) {
     service.reply("/bdzhifubao.asp", reply);
     click_bind();
     ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{"绑定失败！"});
@@ -230,6 +232,35 @@ TEST_F(PromotionTabTest, FailedBindLetsTheUserTryAgain) {
   }
 }
 
+// A bind cannot be undone: it is asked first, and "取消" sends nothing.
+TEST_F(PromotionTabTest, BindIsSentOnlyOnceTheUserConfirms) {
+  service.reply("/getzhifubao.asp", "none");
+  service.reply("/bdzhifubao.asp", "ok");
+  start();
+  testing::type_text(account_box(), "pay@example.com");
+  testing::type_text(holder_box(), "张三");
+
+  messages.accept_questions = false;
+  click_bind();
+  EXPECT_EQ(messages.questions,
+            QStringList{"将绑定支付宝账号“pay@example.com”（姓名：张三），绑定后不能更改。确定绑定吗？"});
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(service.arrived("/bdzhifubao.asp"), 0u);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(bind_button()->isEnabled());
+  EXPECT_TRUE(account_box()->isEnabled());
+  EXPECT_EQ(account_box()->text(), "pay@example.com");
+  EXPECT_FALSE(controller->bound());
+
+  messages.accept_questions = true;
+  click_bind();
+  EXPECT_EQ(messages.questions.size(), 2);
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{"绑定成功！快快推广吧！"});
+  EXPECT_EQ(service.arrived("/bdzhifubao.asp"), 1u);
+  EXPECT_TRUE(controller->bound());
+}
+
 TEST_F(PromotionTabTest, BindRefusesCharactersGbkCannotHold) {
   service.reply("/bdzhifubao.asp", "ok");
   start();
@@ -237,6 +268,7 @@ TEST_F(PromotionTabTest, BindRefusesCharactersGbkCannotHold) {
   testing::type_text(holder_box(), "张😀");
   click_bind();
   EXPECT_EQ(messages.texts(), QStringList{"对不起，输入中含有无法使用的字符，请换用其他字符！"});
+  EXPECT_TRUE(messages.questions.empty()) << "refused before anything is asked";
   EXPECT_EQ(service.received("/bdzhifubao.asp", "zhifubao"), "<no request>");
   EXPECT_TRUE(bind_button()->isEnabled());
 }

@@ -252,47 +252,59 @@ TEST(EndpointReplies, Login) {
   for (const auto& [reply, outcome] : cases) EXPECT_EQ(read_login_reply(reply), outcome) << reply;
 }
 
-TEST(EndpointReplies, RegistrationKeepsTheWholeReply) {
-  const std::pair<std::string, bool> cases[] = {
-      {"注册成功", true},
-      {"恭喜！注册成功，请返回登录", true},
-      {"该用户名已存在，请换一个", false},
-      {"", false},
-  };
-  for (const auto& [reply, succeeded] : cases) {
-    const auto result = read_registration_reply(utf8_to_gbk(reply));
-    EXPECT_EQ(result.succeeded, succeeded) << reply;
-    EXPECT_EQ(result.reply_text, reply);
-  }
-}
-
-TEST(EndpointReplies, PasswordChangeAndBindMarkers) {
+// The three readers that tell success from refusal, over one table: each
+// has its own success marker, and all share the rule that a reply saying
+// "不成功", "失败" or "错误" is refused, whatever marker it holds besides.
+TEST(EndpointReplies, RefusalWinsOverSuccessInEveryReader) {
   // The GBK bytes B0B3 C9B9 A6A1 are three other characters, yet hold the
   // bytes of "成功" (B3C9 B9A6) across their boundaries; likewise 816F 6B
   // holds "ok". Neither is a marker.
   const std::string false_success("\xB0\xB3\xC9\xB9\xA6\xA1");
   const std::string false_ok("\x81\x6Fk");
-  const std::pair<std::string, bool> change_cases[] = {
-      {utf8_to_gbk("成功"), true},
-      {utf8_to_gbk("密码修改成功！"), true},
-      {utf8_to_gbk("修改成功"), true},
-      {utf8_to_gbk("修改失败"), false},
-      {"", false},
-      {false_success, false},
-      // A refusal decides, whatever else the reply holds.
-      {utf8_to_gbk("原密码错误，修改不成功"), false},
-      {utf8_to_gbk("不成功"), false},
-      {utf8_to_gbk("修改成功，保存失败"), false},
-      {utf8_to_gbk("成功？错误"), false},
+  // B0CA A7B0 DCA1 hold the bytes of "失败" (CAA7 B0DC) across their
+  // boundaries: no refusal, so the "ok" before them stands.
+  const std::string false_refusal_ok = "ok " + std::string("\xB0\xCA\xA7\xB0\xDC\xA1");
+  struct Case {
+    std::string reply;  // GBK bytes
+    bool registered;
+    bool password_changed;
+    bool bound;
+  } cases[] = {
+      // Plain successes, each reader's own marker.
+      {utf8_to_gbk("注册成功"), true, true, false},
+      {utf8_to_gbk("恭喜！注册成功，请返回登录"), true, true, false},
+      {utf8_to_gbk("密码修改成功！"), false, true, false},
+      {"ok", false, false, true},
+      {"bind ok!", false, false, true},
+      {utf8_to_gbk("ok，绑定成功"), false, true, true},
+      // Refusals that quote a success marker.
+      {utf8_to_gbk("注册失败：该用户名已注册成功"), false, false, false},
+      {utf8_to_gbk("注册成功？错误：验证码不对"), false, false, false},
+      {utf8_to_gbk("注册不成功"), false, false, false},
+      {utf8_to_gbk("原密码错误，修改不成功"), false, false, false},
+      {utf8_to_gbk("修改成功，保存失败"), false, false, false},
+      {utf8_to_gbk("绑定失败 ok"), false, false, false},
+      {utf8_to_gbk("错误: not ok"), false, false, false},
+      {utf8_to_gbk("ok 不成功"), false, false, false},
+      // Neither marker, or none at all.
+      {utf8_to_gbk("该用户名已存在，请换一个"), false, false, false},
+      {utf8_to_gbk("修改失败"), false, false, false},
+      {"", false, false, false},
+      {"OK", false, false, false},
+      {"broken", false, false, false},
+      // Byte sequences that only look like markers across character bounds.
+      {false_success, false, false, false},
+      {false_ok, false, false, false},
+      {false_refusal_ok, false, false, true},
   };
-  for (const auto& [reply, changed] : change_cases)
-    EXPECT_EQ(read_password_change_reply(reply), changed) << gbk_to_utf8(reply);
-
-  const std::pair<std::string, bool> bind_cases[] = {
-      {"ok", true}, {"bind ok!", true}, {"OK", false}, {"Ok", false}, {"", false}, {false_ok, false},
-  };
-  for (const auto& [reply, bound] : bind_cases)
-    EXPECT_EQ(read_bind_reply(reply), bound) << gbk_to_utf8(reply);
+  for (const auto& c : cases) {
+    const std::string shown = gbk_to_utf8(c.reply);
+    const auto registration = read_registration_reply(c.reply);
+    EXPECT_EQ(registration.succeeded, c.registered) << "registration: " << shown;
+    EXPECT_EQ(registration.reply_text, shown) << "the whole reply is kept";
+    EXPECT_EQ(read_password_change_reply(c.reply), c.password_changed) << "password change: " << shown;
+    EXPECT_EQ(read_bind_reply(c.reply), c.bound) << "bind: " << shown;
+  }
 }
 
 TEST(EndpointReplies, PromotionTextIsTheWholeReply) {

@@ -20,10 +20,32 @@ TEST_F(PlanStoreWindow, ClearingRemovesEveryPlanOfEveryLottery) {
   ASSERT_FALSE(plans(4001).empty());
   ASSERT_FALSE(plans(1001).empty());
 
+  std::size_t stored = 0;
+  for (const PlanType type : all_plan_types) stored += plans(type.code()).size();
+  const QString question =
+      QStringLiteral("将删除 2 个彩种的 %1 个计划，删除后无法恢复。确定清空吗？").arg(stored);
+  const QString shown = plan_text();
+
+  // "取消" keeps every plan and the text.
+  messages.accept_questions = false;
   QTest::mouseClick(find<QPushButton>("按钮2"), Qt::LeftButton);
+  EXPECT_EQ(messages.questions, QStringList{question});
+  std::size_t kept = 0;
+  for (const PlanType type : all_plan_types) kept += plans(type.code()).size();
+  EXPECT_EQ(kept, stored);
+  EXPECT_EQ(plan_text(), shown);
+
+  messages.accept_questions = true;
+  QTest::mouseClick(find<QPushButton>("按钮2"), Qt::LeftButton);
+  EXPECT_EQ(messages.questions, (QStringList{question, question}));
   EXPECT_EQ(plan_text(), "");
   for (int type : {1001, 1002, 1003, 1004, 4001, 4002, 4003}) EXPECT_TRUE(plans(type).empty()) << type;
   EXPECT_TRUE(messages.shown.empty());
+
+  // Nothing left: the next question says so.
+  messages.accept_questions = false;
+  QTest::mouseClick(find<QPushButton>("按钮2"), Qt::LeftButton);
+  EXPECT_EQ(messages.questions.back(), "将删除 0 个彩种的 0 个计划，删除后无法恢复。确定清空吗？");
 
   tick_and_wait();
   EXPECT_EQ(plan_text(), "") << "the area stays empty until the next dispatch";

@@ -61,9 +61,9 @@ TEST_F(SettingsTabTest, TheFirstStartWritesAndShowsTheDefaults) {
 TEST_F(SettingsTabTest, SavedSettingsComeBackAtTheNextStart) {
   set_checked("选择框_ssc后一大小", false);
   set_checked("选择框_PK第三名", false);
-  set_box("编辑框_ssc后一定位", "abc");
+  set_box("编辑框_ssc后一定位", "12");
   set_box("编辑框_PK第二名注数", "7");
-  set_box("编辑框_11x5千位", "");
+  set_box("编辑框_11x5千位", "05");
   QTest::mouseClick(find<QPushButton>("按钮3"), Qt::LeftButton);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(label_text("标签_保存结果"), "设置已保存");
@@ -72,11 +72,74 @@ TEST_F(SettingsTabTest, SavedSettingsComeBackAtTheNextStart) {
   expect_controls({{"选择框_ssc后一大小", nullptr, false},
                    {"选择框_PK第三名", nullptr, false},
                    {"选择框_ssc后一定位", nullptr, true},
-                   {"编辑框_ssc后一定位", "abc"},
+                   {"编辑框_ssc后一定位", "12"},
                    {"编辑框_PK第二名注数", "7"},
-                   {"编辑框_11x5千位", ""},
+                   {"编辑框_11x5千位", "05"},
                    {"编辑框_ssc后三注数", "500"}});
-  EXPECT_NE(gbk_to_utf8(read_bytes(ini_of(dir))).find("后一定位周期=abc\r\n"), std::string::npos);
+  EXPECT_NE(gbk_to_utf8(read_bytes(ini_of(dir))).find("后一定位周期=12\r\n"), std::string::npos);
+}
+
+// A cycle or count no plan can work with is refused: the box is named with
+// its range, and the file keeps every byte it had.
+TEST_F(SettingsTabTest, ValuesNoPlanCanWorkWithAreRefusedAndNothingIsWritten) {
+  struct Case {
+    const char* box;
+    const char* typed;
+    const char* named;  // in the warning
+  } cases[] = {
+      {"编辑框_ssc后一定位", "abc", "时时彩后一定位的计划周期须是不小于 1 的整数"},
+      {"编辑框_ssc后一大小", "0", "时时彩后一大小的计划周期须是不小于 1 的整数"},
+      {"编辑框_PK第一名", "", "PK10第一名的计划周期须是不小于 1 的整数"},
+      {"编辑框_11x5万位", "-2", "11选5万位的计划周期须是不小于 1 的整数"},
+      {"编辑框_ssc后一定位注数", "99", "时时彩后一定位的注数须是 1 到 10 之间的整数"},
+      {"编辑框_ssc后二注数", "101", "时时彩后二的注数须是 1 到 100 之间的整数"},
+      {"编辑框_ssc后三注数", "1001", "时时彩后三的注数须是 1 到 1000 之间的整数"},
+      {"编辑框_PK第三名注数", "11", "PK10第三名的注数须是 1 到 10 之间的整数"},
+      {"编辑框_11x5百位注数", "12", "11选5百位的注数须是 1 到 11 之间的整数"},
+      {"编辑框_11x5千位注数", "5x", "11选5千位的注数须是 1 到 11 之间的整数"},
+  };
+  const std::string before = read_bytes(ini_of(dir));
+  for (const auto& c : cases) {
+    const QString kept = find<QLineEdit>(c.box)->text();
+    set_box(c.box, c.typed);
+    messages.shown.clear();
+    QTest::mouseClick(find<QPushButton>("按钮3"), Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u) << c.box;
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::warning);
+    EXPECT_TRUE(messages.shown[0].text.contains(QString::fromUtf8(c.named)))
+        << qPrintable(messages.shown[0].text);
+    EXPECT_EQ(label_text("标签_保存结果"), "") << c.box;
+    EXPECT_EQ(find<QLineEdit>(c.box)->text(), QString::fromUtf8(c.typed)) << "the typed text stays";
+    EXPECT_EQ(read_bytes(ini_of(dir)), before) << c.box;
+    set_box(c.box, kept.toUtf8().constData());
+  }
+
+  // Switched off, a kind's boxes are not in the way of a save.
+  set_checked("选择框_PK第二名", false);
+  set_box("编辑框_PK第二名注数", "");
+  messages.shown.clear();
+  QTest::mouseClick(find<QPushButton>("按钮3"), Qt::LeftButton);
+  EXPECT_TRUE(messages.shown.empty()) << qPrintable(messages.texts().join("|"));
+  EXPECT_EQ(label_text("标签_保存结果"), "设置已保存");
+}
+
+// Files written before values were checked are read as ever: the box shows
+// the text, the dispatch its leading number. Saving it again is refused.
+TEST_F(SettingsTabTest, AnOldFileWithUnusableValuesStillLoads) {
+  auto text = gbk_to_utf8(default_settings_file());
+  text.replace(text.find("后一定位周期=3"), std::string("后一定位周期=3").size(), "后一定位周期=abc");
+  text.replace(text.find("后一定位注数=5"), std::string("后一定位注数=5").size(), "后一定位注数=99");
+  write_bytes(ini_of(dir), utf8_to_gbk(text));
+  messages.shown.clear();
+  build_window();
+  EXPECT_TRUE(messages.shown.empty());
+  expect_controls({{"编辑框_ssc后一定位", "abc"}, {"编辑框_ssc后一定位注数", "99"}});
+
+  QTest::mouseClick(find<QPushButton>("按钮3"), Qt::LeftButton);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_TRUE(messages.shown[0].text.contains("时时彩后一定位的计划周期"));
+  EXPECT_TRUE(messages.shown[0].text.contains("时时彩后一定位的注数"));
+  EXPECT_EQ(read_bytes(ini_of(dir)), utf8_to_gbk(text));
 }
 
 TEST_F(SettingsTabTest, TheSavedNoteGoesAsSoonAsAControlChanges) {
@@ -218,6 +281,7 @@ TEST_F(SettingsTabTest, AFileWithoutPlanSettingsIsReportedAndLeftAsItIs) {
 
   set_checked("选择框_ssc后二", true);
   set_box("编辑框_ssc后二", "4");
+  set_box("编辑框_ssc后二注数", "50");
   QTest::mouseClick(find<QPushButton>("按钮3"), Qt::LeftButton);
   EXPECT_EQ(messages.shown.size(), 1u);
   EXPECT_TRUE(read_bytes(ini_of(dir)).starts_with("[window]\r\nwidth=800\r\n"));

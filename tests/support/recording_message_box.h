@@ -1,9 +1,12 @@
 #pragma once
 // A MessageBox for tests: every box is answered with OK at once; its icon
-// and text are kept for the test to read.
+// and text are kept for the test to read. Questions are kept too and
+// answered at once as the test scripted: with `accept_questions` (false by
+// default, as the box's default button "取消" would answer).
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "ui/message_box.h"
@@ -17,6 +20,10 @@ class RecordingMessageBox final : public MessageBox {
     QString text;
   };
   void show(QWidget*, MessageIcon icon, const QString& text) override { shown.push_back({icon, text}); }
+  void confirm(QWidget*, const QString& question, std::function<void(bool)> answered) override {
+    questions.append(question);
+    answered(accept_questions);
+  }
 
   QStringList texts() const {
     QStringList out;
@@ -25,6 +32,8 @@ class RecordingMessageBox final : public MessageBox {
   }
 
   std::vector<Shown> shown;
+  QStringList questions;
+  bool accept_questions = false;
 };
 
 }  // namespace plandesk::testing
