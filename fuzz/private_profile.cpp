@@ -1,7 +1,9 @@
 // The ini reader and writer fed arbitrary file bytes. After a write that is
 // accepted, the written key reads back as written and every other key reads
-// as before; a refused write leaves the bytes alone. The first input byte
-// chooses the write, the rest is the file.
+// as before, both from the profile that made the write and from a fresh one
+// over the bytes it would save, as the next start reads them; a refused
+// write leaves the bytes alone. The first input byte chooses the write, the
+// rest is the file.
 
 #include "settings/private_profile.h"
 
@@ -104,16 +106,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(profile.bytes() == file, "a refused write leaves the file as it was");
     return 0;
   }
-  const auto written = profile.find(write.section, write.key);
-  check(written.has_value() && *written == write.value, "a written value reads back as written",
-        written.value_or("(absent)"));
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const Name& name = names[i];
-    if (same_name(name.section, write.section) && same_name(name.key, write.key)) continue;
-    const auto now = profile.find(name.section, name.key);
-    check(now == before[i], "a write leaves every other key as it was",
-          name.section + "/" + name.key + ": " + before[i].value_or("(absent)") + " -> " +
-              now.value_or("(absent)"));
+  const std::string saved = profile.bytes();
+  const PrivateProfile reread("/nonexistent/fuzz.ini", saved);
+  for (const PrivateProfile* reader : {static_cast<const PrivateProfile*>(&profile), &reread}) {
+    const char* const where = reader == &profile ? "in memory: " : "in the saved bytes: ";
+    const auto written = reader->find(write.section, write.key);
+    check(written.has_value() && *written == write.value, "a written value reads back as written",
+          where + written.value_or("(absent)") + "\nfile: " + saved);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const Name& name = names[i];
+      if (same_name(name.section, write.section) && same_name(name.key, write.key)) continue;
+      const auto now = reader->find(name.section, name.key);
+      check(now == before[i], "a write leaves every other key as it was",
+            where + name.section + "/" + name.key + ": " + before[i].value_or("(absent)") + " -> " +
+                now.value_or("(absent)") + "\nfile: " + saved);
+    }
   }
   return 0;
 }

@@ -49,7 +49,9 @@ JsonOutput json_output(PlanStore& store, LotteryCode lottery, const DrawRecord& 
                              {"plans_run", static_cast<qint64>(run)},
                              {"hits", static_cast<qint64>(hits)},
                              {"misses", static_cast<qint64>(misses)},
-                             {"success_rate", static_cast<qint64>(run == 0 ? 100 : hits * 100 / run)}});
+                             // No rate before a plan is settled, rather than the report's 100.
+                             {"success_rate", run == 0 ? QJsonValue(QJsonValue::Null)
+                                                       : QJsonValue(static_cast<qint64>(hits * 100 / run))}});
   }
   const QJsonObject object{{"lottery", utf8(lottery_text(lottery))},
                            {"issue", utf8(newest.issue)},

@@ -25,7 +25,8 @@ struct JsonOutput {
 // {"lottery","issue","numbers","kinds":[...]}: per kind of `steps` that has
 // a report, its type code, name, open plan ({"first","last","prediction"}
 // or null) and its figures as the report sums them up (plans run, hits,
-// misses, success rate in whole percent, 100 while none ran).
+// misses, success rate in whole percent rounded down; null while none is
+// settled, where the report says 100).
 JsonOutput json_output(PlanStore& store, LotteryCode lottery, const DrawRecord& newest,
                        std::span<const DispatchStep> steps);
 

@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <system_error>
 
 #include "settings/private_profile.h"
@@ -51,27 +49,6 @@ PlanSettings read_all(const PrivateProfile& profile) {
     }
   }
   return settings;
-}
-
-struct KeptAside {
-  bool ok = true;
-  std::string error;
-  fs::path path;
-};
-
-// A second name for `file` ("mcmpz.ini.too-large", "-2", ...), taken with a
-// hard link so that an existing file of that name is never replaced. The
-// atomic save then puts the new file under the old name, and the old bytes
-// stay under the second one.
-KeptAside keep_aside(const fs::path& file) {
-  for (int n = 1; n <= 100; ++n) {
-    fs::path aside = file;
-    aside += n == 1 ? std::string(".too-large") : ".too-large-" + std::to_string(n);
-    if (::link(file.c_str(), aside.c_str()) == 0) return {true, {}, aside};
-    if (errno != EEXIST)
-      return {false, "无法保留原来的设置文件“" + file.string() + "”：" + std::strerror(errno), {}};
-  }
-  return {false, "无法保留原来的设置文件“" + file.string() + "”：备份的名称都已占用", {}};
 }
 
 // The save failed: the old file is still under its own name, and the second

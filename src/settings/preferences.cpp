@@ -1,57 +1,120 @@
 #include "settings/preferences.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QSettings>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "settings/private_profile.h"
+
 namespace plandesk {
 namespace {
+
+namespace fs = std::filesystem;
 
 QString type_key(int type_code, const char* name) {
   return QStringLiteral("type_%1/%2").arg(type_code).arg(QString::fromLatin1(name));
 }
 
+QString path_text(const fs::path& path) {
+  return QString::fromStdString(path.string());
+}
+
+QString quoted(const fs::path& path) {
+  return QStringLiteral("“%1”").arg(path_text(path));
+}
+
+QString system_error(int error) {
+  return QString::fromLocal8Bit(std::strerror(error));
+}
+
 // Only the texts this class writes count; anything else is a hand edit gone
 // wrong and reads as the default.
-bool read_switch(const QSettings& file, const QString& key, bool fallback) {
-  const auto text = file.value(key).toString().trimmed().toLower();
+bool read_switch(const QString& value, bool fallback) {
+  const auto text = value.trimmed().toLower();
   if (text == QLatin1String("true")) return true;
   if (text == QLatin1String("false")) return false;
   return fallback;
 }
 
+QString switch_text(bool on) {
+  return on ? QStringLiteral("true") : QStringLiteral("false");
+}
+
 }  // namespace
 
-Preferences::Preferences(const std::filesystem::path& data_dir)
-    : file_(QString::fromStdString((data_dir / preferences_file_name).string()), QSettings::IniFormat) {}
+Preferences::Preferences(const fs::path& data_dir, QObject* parent)
+    : QObject(parent), file_(data_dir / preferences_file_name) {
+  std::error_code ec;
+  const auto status = fs::status(file_, ec);
+  if (!fs::exists(status)) return;
+  if (fs::is_directory(status)) {
+    load_problem_ = QStringLiteral("无法读取文件%1：这是一个文件夹").arg(quoted(file_));
+    return;
+  }
+  // Its size is known before QSettings sees it, so a file too large is
+  // never read at all.
+  const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    unreadable_ = true;
+    load_problem_ =
+        QStringLiteral("无法读取文件%1：%2。它不会被覆盖。").arg(quoted(file_), system_error(error));
+    return;
+  }
+  struct stat info {};
+  const bool sized = ::fstat(fd, &info) == 0;
+  ::close(fd);
+  if (sized && static_cast<std::uintmax_t>(info.st_size) > profile_size_limit) {
+    too_large_ = true;
+    load_problem_ = QStringLiteral(
+                        "文件%1过大（%2 字节，超过 1 MB），不是本程序写的文件，没有读取。"
+                        "第一次保存提醒设置时，它将改名保留，不会丢失。")
+                        .arg(quoted(file_))
+                        .arg(static_cast<qint64>(info.st_size));
+    return;
+  }
+  const QSettings file(path_text(file_), QSettings::IniFormat);
+  for (const QString& key : file.allKeys()) values_.insert(key, file.value(key));
+}
+
+QString Preferences::text(const QString& key) const {
+  return values_.value(key).toString();
+}
 
 KindAlertPreferences Preferences::kind_alerts(int type_code) const {
   KindAlertPreferences read;
   bool number = false;
-  const int threshold =
-      file_.value(type_key(type_code, "miss_threshold")).toString().trimmed().toInt(&number);
+  const int threshold = text(type_key(type_code, "miss_threshold")).trimmed().toInt(&number);
   if (number && threshold >= 0 && threshold <= largest_miss_threshold) read.miss_threshold = threshold;
-  read.hit_alerts = read_switch(file_, type_key(type_code, "hit_alerts"), read.hit_alerts);
+  read.hit_alerts = read_switch(text(type_key(type_code, "hit_alerts")), read.hit_alerts);
   return read;
 }
 
 void Preferences::set_miss_threshold(int type_code, int threshold) {
   if (threshold < 0 || threshold > largest_miss_threshold) return;
-  write(type_key(type_code, "miss_threshold"), threshold);
+  write(type_key(type_code, "miss_threshold"), QString::number(threshold));
 }
 
 void Preferences::set_hit_alerts(int type_code, bool on) {
-  write(type_key(type_code, "hit_alerts"), on ? QStringLiteral("true") : QStringLiteral("false"));
+  write(type_key(type_code, "hit_alerts"), switch_text(on));
 }
 
 bool Preferences::sound_enabled() const {
-  return read_switch(file_, QStringLiteral("alerts/sound"), true);
+  return read_switch(text(QStringLiteral("alerts/sound")), true);
 }
 
 void Preferences::set_sound_enabled(bool on) {
-  write(QStringLiteral("alerts/sound"), on ? QStringLiteral("true") : QStringLiteral("false"));
+  write(QStringLiteral("alerts/sound"), switch_text(on));
 }
 
 std::optional<std::int64_t> Preferences::last_alerted_plan(int type_code) const {
   bool number = false;
-  const auto id =
-      file_.value(type_key(type_code, "last_alerted_plan")).toString().trimmed().toLongLong(&number);
+  const auto id = text(type_key(type_code, "last_alerted_plan")).trimmed().toLongLong(&number);
   if (!number) return std::nullopt;
   return id;
 }
@@ -60,10 +123,64 @@ void Preferences::set_last_alerted_plan(int type_code, std::int64_t plan_id) {
   write(type_key(type_code, "last_alerted_plan"), QString::number(plan_id));
 }
 
-void Preferences::write(const QString& key, const QVariant& value) {
-  file_.setValue(key, value);
+void Preferences::write(const QString& key, const QString& value) {
+  const QVariant wanted(value);
+  if (values_.value(key) == wanted) return;
+  values_.insert(key, wanted);
   // At once, so that an alert raised just before a crash is not raised again.
-  file_.sync();
+  if (const auto failure = save()) {
+    if (failure_reported_) return;
+    failure_reported_ = true;
+    emit write_failed(*failure);
+    return;
+  }
+  failure_reported_ = false;
+}
+
+std::optional<QString> Preferences::save() {
+  if (unreadable_) return QStringLiteral("文件%1无法读取，为免丢失其中的设置，没有覆盖它").arg(quoted(file_));
+  fs::path aside;
+  if (too_large_) {
+    auto kept = keep_aside(file_);
+    if (!kept.ok) return QString::fromStdString(kept.error);
+    aside = std::move(kept.path);
+  }
+  const auto failed = [&](const QString& reason) {
+    if (!aside.empty()) ::unlink(aside.c_str());
+    return std::optional<QString>(QStringLiteral("无法保存文件%1：%2").arg(quoted(file_), reason));
+  };
+  // A file QSettings creates gets what the umask allows, while one it
+  // writes over keeps its permissions: so it writes into a file made
+  // owner-only here, which then takes the real name at once, whole.
+  const auto folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
+  std::string temporary = (folder / (file_.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    return failed(system_error(error));
+  }
+  ::close(fd);
+  bool written = false;
+  {
+    QSettings out(QString::fromStdString(temporary), QSettings::IniFormat);
+    for (auto it = values_.cbegin(); it != values_.cend(); ++it) out.setValue(it.key(), it.value());
+    out.sync();
+    written = out.status() == QSettings::NoError;
+  }
+  if (!written) {
+    ::unlink(temporary.c_str());
+    return failed(QStringLiteral("写入失败"));
+  }
+  if (::rename(temporary.c_str(), file_.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    return failed(system_error(error));
+  }
+  if (too_large_) {
+    too_large_ = false;
+    emit kept_aside(path_text(aside));
+  }
+  return std::nullopt;
 }
 
 }  // namespace plandesk

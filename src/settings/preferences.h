@@ -4,8 +4,20 @@
 // "plandesk-preferences.ini" in the data folder (UTF-8), so the plan
 // settings file keeps its bytes. A missing, unreadable or hand-spoiled file
 // gives the defaults and never stops the program.
+//
+// The file is read once, into memory; each real change writes it again
+// (a value set to what it already is writes nothing), atomically and
+// readable by the owner only, like every file of the data folder. A file
+// over the ini files' size limit (1 MB) is not read: the defaults hold, and
+// the first change keeps its bytes as "plandesk-preferences.ini.too-large"
+// before a new file takes its name. A file that exists but cannot be read
+// is never replaced. A write that fails is reported once; the values stay
+// in force for the rest of the run.
 
-#include <QSettings>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,11 +32,16 @@ struct KindAlertPreferences {
   bool hit_alerts = false;
 };
 
-class Preferences {
+class Preferences : public QObject {
+  Q_OBJECT
  public:
   static constexpr int largest_miss_threshold = 99;
 
-  explicit Preferences(const std::filesystem::path& data_dir);
+  explicit Preferences(const std::filesystem::path& data_dir, QObject* parent = nullptr);
+
+  // Why the file was not read, for the user; empty when it was read or
+  // there was none.
+  const QString& load_problem() const { return load_problem_; }
 
   KindAlertPreferences kind_alerts(int type_code) const;
   void set_miss_threshold(int type_code, int threshold);
@@ -38,10 +55,27 @@ class Preferences {
   std::optional<std::int64_t> last_alerted_plan(int type_code) const;
   void set_last_alerted_plan(int type_code, std::int64_t plan_id);
 
- private:
-  void write(const QString& key, const QVariant& value);
+ signals:
+  // A change could not be saved. Sent for the first failure only, and again
+  // only after a save has worked in between, so a file that stays
+  // unwritable is one report however many changes follow.
+  void write_failed(const QString& reason);
+  // The first change replaced a file too large to read; its bytes are kept
+  // under `path`.
+  void kept_aside(const QString& path);
 
-  mutable QSettings file_;
+ private:
+  QString text(const QString& key) const;
+  void write(const QString& key, const QString& value);
+  // Writes every value to the file; the reason for the user when it fails.
+  std::optional<QString> save();
+
+  std::filesystem::path file_;
+  QMap<QString, QVariant> values_;  // the file's keys, with the changes made since
+  QString load_problem_;
+  bool too_large_ = false;   // not read; kept aside before the first save
+  bool unreadable_ = false;  // exists but could not be read: never replaced
+  bool failure_reported_ = false;
 };
 
 }  // namespace plandesk

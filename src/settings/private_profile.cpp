@@ -315,4 +315,15 @@ ProfileStatus write_file_atomically(const fs::path& file, std::string_view bytes
   return {};
 }
 
+KeptAside keep_aside(const fs::path& file) {
+  for (int n = 1; n <= 100; ++n) {
+    fs::path aside = file;
+    aside += n == 1 ? std::string(".too-large") : ".too-large-" + std::to_string(n);
+    if (::link(file.c_str(), aside.c_str()) == 0) return {true, {}, aside};
+    if (errno != EEXIST)
+      return {false, "无法保留原来的设置文件" + describe(file) + "：" + std::strerror(errno), {}};
+  }
+  return {false, "无法保留原来的设置文件" + describe(file) + "：备份的名称都已占用", {}};
+}
+
 }  // namespace plandesk

@@ -102,4 +102,16 @@ struct ProfileLoad {
 // Writes `bytes` to `file` atomically with owner-only permissions.
 ProfileStatus write_file_atomically(const std::filesystem::path& file, std::string_view bytes);
 
+struct KeptAside {
+  bool ok = true;
+  std::string error;
+  std::filesystem::path path;
+};
+
+// A second name for a file too large to read ("mcmpz.ini.too-large",
+// "-2", ...), taken with a hard link so that an existing file of that name
+// is never replaced. An atomic save then puts the new file under the old
+// name, and the old bytes stay under the second one.
+KeptAside keep_aside(const std::filesystem::path& file);
+
 }  // namespace plandesk

@@ -22,6 +22,7 @@
 #include "shell/plans_tab.h"
 #include "shell/statistics_tab.h"
 #include "ui/look.h"
+#include "ui/message_box.h"
 #include "ui/save_dialog.h"
 
 namespace plandesk {
@@ -47,7 +48,7 @@ constexpr int tab_button_top = 22;
 }  // namespace
 
 MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), messages_(deps.messages) {
   setObjectName(QStringLiteral("启动窗口"));
   setWindowTitle(QStringLiteral("PlanDesk 彩票计划助手"));
   setWindowIcon(QIcon(QStringLiteral(":/pictures/program_icon.png")));
@@ -94,6 +95,19 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
 
   preferences_ = std::make_unique<Preferences>(deps.data_dir);
   settings_->attach_preferences(*preferences_);
+  // Preferences send a failure once, not once per alert.
+  connect(preferences_.get(), &Preferences::write_failed, this, [this](const QString& reason) {
+    messages_.show(this, MessageIcon::warning,
+                   QStringLiteral("提醒设置没有保存成功，本次运行中仍然有效；重新启动后，"
+                                  "已经提醒过的计划可能再次提醒。\n%1")
+                       .arg(reason));
+  });
+  connect(preferences_.get(), &Preferences::kept_aside, this, [this](const QString& path) {
+    messages_.show(
+        this, MessageIcon::information,
+        QStringLiteral("原来的提醒设置文件过大，无法使用，已改名保存为“%1”；提醒设置已写入新的文件。")
+            .arg(path));
+  });
   // In the header, right of the tab buttons, clear of the tabs.
   alert_banner_ = new AlertBanner(this);
   alert_banner_->setGeometry(572, 30, 220, 84);
@@ -142,6 +156,10 @@ void MainWindow::select_lottery(LotteryCode lottery) {
 
 void MainWindow::load_settings() {
   settings_->load_settings();
+  if (!preferences_->load_problem().isEmpty())
+    messages_.show(
+        this, MessageIcon::warning,
+        QStringLiteral("读取提醒设置失败，暂时使用默认的提醒设置。\n%1").arg(preferences_->load_problem()));
 }
 
 }  // namespace plandesk

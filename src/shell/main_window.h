@@ -49,7 +49,8 @@ class MainWindow : public QWidget {
 
   // The handler of the lottery radio buttons and the last step of start-up.
   void select_lottery(LotteryCode lottery);
-  // Fills the settings tab from the settings file.
+  // Fills the settings tab from the settings file, and tells the user of a
+  // settings or preferences file that could not be read.
   void load_settings();
 
   FeedController& feed() const { return *feed_; }
@@ -63,6 +64,7 @@ class MainWindow : public QWidget {
  private:
   void build_frame();
 
+  MessageBox& messages_;
   QTabWidget* tabs_ = nullptr;
   PlansTab* plans_ = nullptr;
   SettingsTab* settings_ = nullptr;

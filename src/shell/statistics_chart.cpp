@@ -88,7 +88,7 @@ void StatisticsChart::paint_rates(QPainter& p, QRectF area) const {
              Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral("成功率走势（共%1个计划）").arg(statistics_.run()));
   legend_box(p, QPointF(area.right() - 260, area.top()), rate_colour,
-             QStringLiteral("实际 %1%").arg(statistics_.success_rate()));
+             QStringLiteral("实际 %1").arg(success_rate_text(statistics_.hits(), statistics_.run())));
   legend_box(p, QPointF(area.right() - 150, area.top()), expected_colour,
              QStringLiteral("理论 %1").arg(percent_text(expected_rate_)));
 

@@ -1,5 +1,6 @@
 #include "shell/statistics_model.h"
 
+#include <algorithm>
 #include <array>
 
 namespace plandesk {
@@ -33,6 +34,15 @@ QString number(std::int64_t value) {
 
 QString percent_text(double fraction) {
   return QString::number(fraction * 100, 'f', 1) + QStringLiteral("%");
+}
+
+QString success_rate_text(std::int64_t hits, std::int64_t run) {
+  if (run < 1) return QStringLiteral("—");
+  // In whole tenths of a percent, so no binary fraction tips the rounding.
+  std::int64_t tenths = (hits * 2000 + run) / (2 * run);
+  if (hits < run) tenths = std::min<std::int64_t>(tenths, 999);
+  if (hits > 0) tenths = std::max<std::int64_t>(tenths, 1);
+  return QStringLiteral("%1.%2%").arg(tenths / 10).arg(tenths % 10);
 }
 
 void StatisticsModel::set_rows(std::vector<StatisticsRow> rows) {
@@ -74,7 +84,7 @@ QVariant StatisticsModel::data(const QModelIndex& index, int role) const {
     case misses_column:
       return number(s.misses());
     case rate_column:
-      return number(s.success_rate()) + QStringLiteral("%");
+      return success_rate_text(s.hits(), s.run());
     case expected_column:
       return percent_text(row.expected_rate);
     case current_misses_column:

@@ -2,6 +2,7 @@
 // The table of the statistics tab: one row per switched-on plan kind.
 
 #include <QAbstractTableModel>
+#include <cstdint>
 #include <vector>
 
 #include "feed/statistics_rows.h"
@@ -27,5 +28,11 @@ class StatisticsModel : public QAbstractTableModel {
 
 // A fraction as a percentage with one decimal: 0.875 -> "87.5%".
 QString percent_text(double fraction);
+
+// The success rate of `hits` out of `run` settled plans as a percentage with
+// one decimal, beside the expected rate: 42 of 48 -> "87.5%", "—" before
+// any plan is settled. Rounded to the nearest tenth, except that it shows
+// "100.0%" only when every plan hit and "0.0%" only when none did.
+QString success_rate_text(std::int64_t hits, std::int64_t run);
 
 }  // namespace plandesk

@@ -216,7 +216,7 @@ TEST_F(HeadlessTest, JsonCarriesOpenPlansAndFiguresOfEveryKind) {
     EXPECT_EQ(kind["plans_run"].toInteger(), 0);
     EXPECT_EQ(kind["hits"].toInteger(), 0);
     EXPECT_EQ(kind["misses"].toInteger(), 0);
-    EXPECT_EQ(kind["success_rate"].toInteger(), 100) << "100 while no plan ran";
+    EXPECT_TRUE(kind["success_rate"].isNull()) << "no rate while no plan is settled";
   }
 
   // Draws until the single-digit kind's first plan is settled.
@@ -226,6 +226,7 @@ TEST_F(HeadlessTest, JsonCarriesOpenPlansAndFiguresOfEveryKind) {
   ASSERT_EQ(single["plans_run"].toInteger(), 1);
   const bool hit = single["hits"].toInteger() == 1;
   EXPECT_EQ(single["misses"].toInteger(), hit ? 0 : 1);
+  ASSERT_TRUE(single["success_rate"].isDouble());
   EXPECT_EQ(single["success_rate"].toInteger(), hit ? 100 : 0);
   EXPECT_TRUE(single["open_plan"].isObject()) << "the next plan is open";
 }

@@ -1,5 +1,7 @@
-// The preferences file: defaults, what survives a restart, and hand-spoiled
-// or unreadable files falling back to the defaults.
+// The preferences file: defaults, what survives a restart, hand-spoiled or
+// unreadable files falling back to the defaults, oversized files kept whole,
+// writes only of changes, owner-only permissions and failed writes told
+// once.
 
 #include "settings/preferences.h"
 
@@ -7,13 +9,36 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "settings/private_profile.h"
 #include "support/temp_dir.h"
 
 namespace plandesk {
 namespace {
 
 using testing::TempDir;
+
+namespace fs = std::filesystem;
+
+// What a Preferences object reports, as it happens.
+struct Reports {
+  explicit Reports(Preferences& preferences) {
+    QObject::connect(&preferences, &Preferences::write_failed,
+                     [this](const QString& reason) { failures.push_back(reason); });
+    QObject::connect(&preferences, &Preferences::kept_aside,
+                     [this](const QString& path) { kept.push_back(path); });
+  }
+  std::vector<QString> failures;
+  std::vector<QString> kept;
+};
+
+struct stat stat_of(const fs::path& file) {
+  struct stat info {};
+  EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+  return info;
+}
 
 TEST(Preferences, DefaultsWithoutAFile) {
   TempDir dir;
@@ -91,6 +116,143 @@ TEST(Preferences, GarbageOrUnreadableFileGivesDefaults) {
   EXPECT_EQ(unreadable.kind_alerts(1001).miss_threshold, 3);
   EXPECT_TRUE(unreadable.sound_enabled());
   unreadable.set_sound_enabled(false);  // must not throw or crash
+}
+
+TEST(Preferences, OversizedFileReadsAsDefaultsAndIsKeptAsideAtTheFirstChange) {
+  TempDir dir;
+  const auto file = dir / "plandesk-preferences.ini";
+  // Valid settings, made too large by a long comment.
+  const std::string big =
+      "[alerts]\nsound=false\n[type_1001]\nmiss_threshold=7\n;" + std::string(profile_size_limit, 'x') + "\n";
+  testing::write_bytes(file, big);
+  {
+    const Preferences opened(dir.path());
+    EXPECT_TRUE(opened.sound_enabled());
+    EXPECT_EQ(opened.kind_alerts(1001).miss_threshold, 3);
+    EXPECT_TRUE(opened.load_problem().contains(QStringLiteral("过大")))
+        << opened.load_problem().toStdString();
+  }
+  EXPECT_EQ(testing::read_bytes(file), big) << "opening and closing leave it alone";
+
+  Preferences preferences(dir.path());
+  Reports reports(preferences);
+  preferences.set_miss_threshold(1002, 5);
+  EXPECT_TRUE(reports.failures.empty());
+  ASSERT_EQ(reports.kept, std::vector<QString>{QString::fromStdString(file.string() + ".too-large")});
+  EXPECT_EQ(testing::read_bytes(dir / "plandesk-preferences.ini.too-large"), big);
+  EXPECT_LT(fs::file_size(file), 1000u);
+  preferences.set_miss_threshold(1002, 6);
+  EXPECT_EQ(reports.kept.size(), 1u) << "kept aside once";
+
+  const Preferences reopened(dir.path());
+  EXPECT_TRUE(reopened.load_problem().isEmpty());
+  EXPECT_EQ(reopened.kind_alerts(1002).miss_threshold, 6);
+  EXPECT_TRUE(reopened.sound_enabled()) << "nothing of the oversized file is taken over";
+}
+
+TEST(Preferences, OnlyAChangeRewritesTheFileAndHandEditedKeysSurvive) {
+  TempDir dir;
+  const auto file = dir / "plandesk-preferences.ini";
+  testing::write_bytes(file, "[notes]\nmine=kept\n[type_1001]\nmiss_threshold=3\n");
+  Preferences preferences(dir.path());
+  // Each save puts a new file in place, made while the old one still
+  // exists: an unchanged inode means no save.
+  const auto inode = [&] { return stat_of(file).st_ino; };
+  auto saved = inode();
+  preferences.set_miss_threshold(1001, 3);
+  EXPECT_EQ(inode(), saved) << "the value the file holds";
+
+  preferences.set_last_alerted_plan(1001, 40);
+  EXPECT_NE(inode(), saved);
+  saved = inode();
+  preferences.set_last_alerted_plan(1001, 40);
+  EXPECT_EQ(inode(), saved);
+  preferences.set_hit_alerts(1001, false);
+  EXPECT_NE(inode(), saved) << "a first explicit choice is a change, though it is the default";
+  saved = inode();
+  preferences.set_hit_alerts(1001, false);
+  EXPECT_EQ(inode(), saved);
+
+  const auto text = testing::read_bytes(file);
+  EXPECT_NE(text.find("mine=kept"), std::string::npos) << text;
+  EXPECT_EQ(Preferences(dir.path()).last_alerted_plan(1001), 40);
+}
+
+TEST(Preferences, FileIsOwnerOnlyAfterItsFirstWrite) {
+  struct Case {
+    const char* name;
+    bool existing;  // a file an older version made readable by all
+  };
+  for (const Case& c : {Case{"new file", false}, Case{"existing file", true}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto file = dir / "plandesk-preferences.ini";
+    if (c.existing) {
+      testing::write_bytes(file, "[alerts]\nsound=false\n");
+      ::chmod(file.c_str(), 0644);
+    }
+    Preferences preferences(dir.path());
+    preferences.set_hit_alerts(3001, true);
+    EXPECT_EQ(stat_of(file).st_mode & 07777, 0600u);
+    EXPECT_EQ(Preferences(dir.path()).sound_enabled(), !c.existing);
+    // Nothing else is left in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"plandesk-preferences.ini"});
+  }
+}
+
+TEST(Preferences, AFailedWriteIsReportedOnceAndTheValuesHoldForTheRun) {
+  struct Case {
+    const char* name;
+    void (*spoil)(const fs::path& data_dir);  // makes the file unwritable
+    void (*mend)(const fs::path& data_dir);   // makes it writable again
+  };
+  const Case cases[] = {
+      {"the file's name is taken by a folder",
+       [](const fs::path& d) {
+         fs::remove(d / "plandesk-preferences.ini");
+         fs::create_directory(d / "plandesk-preferences.ini");
+       },
+       [](const fs::path& d) { fs::remove(d / "plandesk-preferences.ini"); }},
+      {"the data folder is a file",
+       [](const fs::path& d) {
+         fs::remove_all(d);
+         testing::write_bytes(d, "not a folder");
+       },
+       [](const fs::path& d) {
+         fs::remove(d);
+         fs::create_directory(d);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir parent;
+    const auto data_dir = parent / "data";
+    fs::create_directory(data_dir);
+    c.spoil(data_dir);
+    Preferences preferences(data_dir);
+    Reports reports(preferences);
+    preferences.set_last_alerted_plan(1001, 1);
+    preferences.set_last_alerted_plan(1001, 2);
+    preferences.set_miss_threshold(1001, 9);
+    ASSERT_EQ(reports.failures.size(), 1u);
+    EXPECT_TRUE(reports.failures[0].contains(QStringLiteral("无法保存文件")))
+        << reports.failures[0].toStdString();
+    // A plan alerted in this run does not alert again in it.
+    EXPECT_EQ(preferences.last_alerted_plan(1001), 2);
+    EXPECT_EQ(preferences.kind_alerts(1001).miss_threshold, 9);
+
+    // Once a save works, a later failure is news again.
+    c.mend(data_dir);
+    preferences.set_last_alerted_plan(1001, 3);
+    EXPECT_EQ(reports.failures.size(), 1u);
+    EXPECT_EQ(Preferences(data_dir).kind_alerts(1001).miss_threshold, 9) << "the save carries every value";
+    c.spoil(data_dir);
+    preferences.set_last_alerted_plan(1001, 4);
+    preferences.set_last_alerted_plan(1001, 5);
+    EXPECT_EQ(reports.failures.size(), 2u);
+  }
 }
 
 }  // namespace

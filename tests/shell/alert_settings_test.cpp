@@ -1,7 +1,8 @@
 // The alert settings as the user reaches them from the settings tab: the
 // switched-on kinds only, every change saved to "plandesk-preferences.ini"
-// at once and none to "mcmpz.ini"; and the banner the main window keeps for
-// alerts that no desktop service shows.
+// at once and none to "mcmpz.ini", a file that cannot be used or saved told
+// of once; and the banner the main window keeps for alerts that no desktop
+// service shows.
 
 #include <QCheckBox>
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include "settings/preferences.h"
+#include "settings/private_profile.h"
 #include "shell/window_fixture.h"
 
 namespace plandesk::testing {
@@ -69,6 +71,50 @@ TEST_F(AlertSettingsTest, ChangesAreSavedAtOnceAndLeaveThePlanSettingsFileAlone)
   EXPECT_EQ(find<QSpinBox>("未中提醒期数_5001")->value(), 6);
   EXPECT_TRUE(find<QCheckBox>("中奖提醒_5001")->isChecked());
   EXPECT_FALSE(find<QCheckBox>("提醒声音")->isChecked());
+}
+
+TEST_F(AlertSettingsTest, AFileThatCannotBeSavedIsToldOfOnce) {
+  std::filesystem::create_directory(dir / "plandesk-preferences.ini");
+  messages.shown.clear();
+  build_window();
+  ASSERT_EQ(messages.texts().size(), 1);
+  EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("读取提醒设置失败")))
+      << messages.texts()[0].toStdString();
+  messages.shown.clear();
+
+  open_alert_settings();
+  find<QSpinBox>("未中提醒期数_5001")->setValue(6);
+  find<QSpinBox>("未中提醒期数_5001")->setValue(7);
+  find<QCheckBox>("中奖提醒_5001")->setChecked(true);
+  find<QCheckBox>("提醒声音")->setChecked(false);
+  ASSERT_EQ(messages.shown.size(), 1u) << messages.texts().join('\n').toStdString();
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::warning);
+  EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("提醒设置没有保存成功")))
+      << messages.texts()[0].toStdString();
+  // The change holds for this run.
+  open_alert_settings();
+  EXPECT_EQ(find<QSpinBox>("未中提醒期数_5001")->value(), 7);
+}
+
+TEST_F(AlertSettingsTest, AnOversizedFileIsToldOfAndKeptWholeUnderAnotherName) {
+  const std::string big = "[alerts]\nsound=false\n;" + std::string(profile_size_limit, 'x') + "\n";
+  write_bytes(dir / "plandesk-preferences.ini", big);
+  messages.shown.clear();
+  build_window();
+  ASSERT_EQ(messages.texts().size(), 1);
+  EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("过大"))) << messages.texts()[0].toStdString();
+  messages.shown.clear();
+
+  open_alert_settings();
+  EXPECT_TRUE(find<QCheckBox>("提醒声音")->isChecked()) << "the defaults";
+  EXPECT_EQ(read_bytes(dir / "plandesk-preferences.ini"), big) << "not touched before a change";
+  find<QSpinBox>("未中提醒期数_5001")->setValue(6);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].icon, MessageIcon::information);
+  EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("plandesk-preferences.ini.too-large")))
+      << messages.texts()[0].toStdString();
+  EXPECT_EQ(read_bytes(dir / "plandesk-preferences.ini.too-large"), big);
+  EXPECT_EQ(Preferences(dir.path()).kind_alerts(5001).miss_threshold, 6);
 }
 
 TEST_F(AlertSettingsTest, TheBannerWaitsHiddenInTheWindow) {

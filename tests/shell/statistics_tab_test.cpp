@@ -72,7 +72,7 @@ TEST_F(StatisticsTabTest, DrawsFillTheRowsAndHitsAndMissesMoveTheFigures) {
   EXPECT_EQ(cell(0, 1), "081→083");
   EXPECT_EQ(cell(0, 2), "0123456789");
   EXPECT_EQ(cell(0, 3), "第1/3期");
-  EXPECT_EQ(figures(0), (QStringList{"0", "0", "0", "100%", "100.0%", "0", "0", "0"}));
+  EXPECT_EQ(figures(0), (QStringList{"0", "0", "0", "—", "100.0%", "0", "0", "0"}));
   EXPECT_EQ(cell(1, 8), "87.5%") << "big/small over three issues";
   EXPECT_EQ(cell(2, 1), "081→081");
   EXPECT_EQ(cell(2, 8), "0.0%");
@@ -80,13 +80,13 @@ TEST_F(StatisticsTabTest, DrawsFillTheRowsAndHitsAndMissesMoveTheFigures) {
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 81, 50, "67890"));
   tick_and_wait();
   EXPECT_EQ(cell(0, 1), "082→084");
-  EXPECT_EQ(figures(0), (QStringList{"1", "1", "0", "100%", "100.0%", "0", "0", "1"}));
-  EXPECT_EQ(figures(2), (QStringList{"1", "0", "1", "0%", "0.0%", "1", "1", "0"}));
+  EXPECT_EQ(figures(0), (QStringList{"1", "1", "0", "100.0%", "100.0%", "0", "0", "1"}));
+  EXPECT_EQ(figures(2), (QStringList{"1", "0", "1", "0.0%", "0.0%", "1", "1", "0"}));
 
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 82, 50, "12345"));
   tick_and_wait();
-  EXPECT_EQ(figures(0), (QStringList{"2", "2", "0", "100%", "100.0%", "0", "0", "2"}));
-  EXPECT_EQ(figures(2), (QStringList{"2", "0", "2", "0%", "0.0%", "2", "2", "0"}));
+  EXPECT_EQ(figures(0), (QStringList{"2", "2", "0", "100.0%", "100.0%", "0", "0", "2"}));
+  EXPECT_EQ(figures(2), (QStringList{"2", "0", "2", "0.0%", "0.0%", "2", "2", "0"}));
 
   // The chart shows the kind chosen in the table.
   const auto& chart = window->statistics_tab().chart();
@@ -106,7 +106,7 @@ TEST_F(StatisticsTabTest, DrawsFillTheRowsAndHitsAndMissesMoveTheFigures) {
   // Clearing the plans empties the figures; the next draw opens new plans.
   messages.accept_questions = true;
   window->feed().clear_all_plans();
-  EXPECT_EQ(figures(2), (QStringList{"0", "0", "0", "100%", "0.0%", "0", "0", "0"}));
+  EXPECT_EQ(figures(2), (QStringList{"0", "0", "0", "—", "0.0%", "0", "0", "0"}));
   EXPECT_EQ(cell(2, 1), "");
   EXPECT_EQ(letters(chart.statistics().recent()), "");
 }
@@ -159,6 +159,33 @@ TEST_F(StatisticsTabTest, ARepeatedSelectionKeepsTheCyclePosition) {
   select_and_wait(L::pk10);
   EXPECT_EQ(cell(0, 3), "第1/3期");
   EXPECT_EQ(cell(0, 1), "501→503");
+}
+
+// The actual rate stands beside the expected one with as many decimals: a
+// rate rounded down to a whole percent would look short of a rate it meets.
+TEST(StatisticsRateText, OneDecimalAndADashBeforeAnyPlanIsSettled) {
+  struct Case {
+    std::int64_t hits;
+    std::int64_t run;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0, 0, "—"},
+      {42, 48, "87.5%"},
+      {1, 3, "33.3%"},
+      {2, 3, "66.7%"},
+      {48, 48, "100.0%"},
+      {0, 5, "0.0%"},
+      {1, 8, "12.5%"},
+      {5, 8, "62.5%"},
+      // Never "100.0%" with a miss, nor "0.0%" with a hit.
+      {9999, 10000, "99.9%"},
+      {1, 10000, "0.1%"},
+      // Whole tenths are computed exactly, whatever the size.
+      {2'000'000'001, 4'000'000'000, "50.0%"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(success_rate_text(c.hits, c.run), QString::fromUtf8(c.shown)) << c.hits << "/" << c.run;
 }
 
 }  // namespace
