@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,7 @@ constexpr PlanType cqssc_types[] = {PlanType::cqssc_single, PlanType::cqssc_big_
 class SilentMessageBox final : public MessageBox {
  public:
   void show(QWidget*, MessageIcon, const QString&) override {}
+  void confirm(QWidget*, const QString&, std::function<void(bool)> answered) override { answered(false); }
 };
 
 std::string issue_of(long long serial) {
