@@ -24,7 +24,6 @@
 #include <memory>
 #include <string>
 
-#include "alerts/alert_collection.h"
 #include "feed/dispatch_table.h"
 #include "feed/draw_record.h"
 #include "feed/statistics_rows.h"
@@ -33,9 +32,10 @@
 #include "plans/plan_step.h"
 #include "plans/plan_store.h"
 #include "plans/report_document.h"
+#include "session/alert_collection.h"
+#include "session/feed_controller.h"
 #include "settings/plan_settings.h"
 #include "settings/preferences.h"
-#include "shell/feed_controller.h"
 #include "shell/main_window.h"
 #include "shell/statistics_tab.h"
 #include "size_flag.h"
@@ -224,8 +224,11 @@ void statistics_tab_refresh(benchmark::State& state, int plans) {
   shown.window->feed().apply_poll(LotteryCode::cqssc, poll_of(1000));
   QApplication::processEvents();
   const std::string issue = poll_of(1000).draws[0].issue;
+  const PlanSettings settings = default_plan_settings();
   for (auto _ : state) {
-    shown.window->statistics_tab().show_lottery(LotteryCode::cqssc, issue);
+    // What a cycle builds for the tab, and the tab showing it.
+    shown.window->statistics_tab().show_rows(
+        statistics_rows(*filled.store, LotteryCode::cqssc, settings, issue));
     shown.window->statistics_tab().repaint();
   }
   state.counters["plans"] = static_cast<double>(plans);

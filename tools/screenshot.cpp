@@ -16,7 +16,7 @@
 #include "account/login_window.h"
 #include "app/data_folder.h"
 #include "app/start_up.h"
-#include "shell/feed_controller.h"
+#include "session/feed_controller.h"
 #include "shell/main_window.h"
 #include "support/recording_message_box.h"
 #include "support/service_process.h"

@@ -12,7 +12,7 @@
 #include "account/saved_credentials.h"
 #include "service/endpoints.h"
 #include "text/gbk.h"
-#include "ui/background_work.h"
+#include "work/background_work.h"
 #include "ui/gbk_validator.h"
 #include "ui/message_box.h"
 #include "ui/pictures.h"

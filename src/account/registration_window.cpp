@@ -9,7 +9,7 @@
 #include "account/account_widgets.h"
 #include "service/endpoints.h"
 #include "text/gbk.h"
-#include "ui/background_work.h"
+#include "work/background_work.h"
 #include "ui/gbk_validator.h"
 #include "ui/message_box.h"
 #include "ui/pictures.h"

@@ -3,17 +3,15 @@
 #include <QApplication>
 
 #include "alerts/alert_banner.h"
-#include "alerts/alert_collection.h"
 #include "alerts/alert_tray.h"
 #include "alerts/desktop_notifier.h"
 #include "settings/preferences.h"
 
 namespace plandesk {
 
-AlertCenter::AlertCenter(PlanStore& store, Preferences& preferences, QDBusConnection bus, AlertBanner& banner,
-                         AlertTray* tray, QObject* parent)
+AlertCenter::AlertCenter(Preferences& preferences, QDBusConnection bus, AlertBanner& banner, AlertTray* tray,
+                         QObject* parent)
     : QObject(parent),
-      store_(store),
       preferences_(preferences),
       banner_(banner),
       tray_(tray),
@@ -24,12 +22,12 @@ AlertCenter::AlertCenter(PlanStore& store, Preferences& preferences, QDBusConnec
   connect(notifier_, &DesktopNotifier::undelivered, &banner_, &AlertBanner::show_alert);
 }
 
-void AlertCenter::after_dispatch(LotteryCode lottery, const std::vector<DispatchStep>& steps) {
-  const auto alerts = collect_alerts(store_, lottery, steps, preferences_);
-  for (const auto& alert : alerts)
+void AlertCenter::show_cycle(const PublishedCycle& cycle) {
+  for (const auto& alert : cycle.alerts)
     notifier_->notify(QString::fromStdString(alert.summary), QString::fromStdString(alert.body));
-  if (!alerts.empty() && preferences_.sound_enabled() && sound_) sound_();
-  if (tray_) tray_->set_tooltip(QString::fromStdString(newest_predictions(store_, lottery, steps)));
+  if (!cycle.alerts.empty() && preferences_.sound_enabled() && sound_) sound_();
+  if (tray_ && cycle.newest_predictions)
+    tray_->set_tooltip(QString::fromStdString(*cycle.newest_predictions));
 }
 
 }  // namespace plandesk

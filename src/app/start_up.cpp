@@ -12,7 +12,7 @@
 #include "plans/plan_store.h"
 #include "promotion/promotion_controller.h"
 #include "promotion/promotion_tab.h"
-#include "shell/feed_controller.h"
+#include "session/feed_controller.h"
 #include "shell/main_window.h"
 #include "shell/plans_tab.h"
 #include "ui/message_box.h"
@@ -80,7 +80,6 @@ void StartUp::continue_after_login(bool login_succeeded) {
       std::make_unique<PromotionController>(main_window_->promotion_tab(), context_, messages_, clock_);
   promotion_->start();
 
-  main_window_->plans_tab().check_lottery(LotteryCode::cqssc);
   main_window_->select_lottery(LotteryCode::cqssc);
   emit started();
 }

@@ -4,6 +4,7 @@
 // kinds run. Plain data in, plain data out; the window applies the result.
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@
 #include "settings/plan_settings.h"
 
 namespace plandesk {
+
+// How often the selected lottery is polled, in the window and headless.
+inline constexpr std::chrono::milliseconds feed_cycle_interval{5000};
 
 // Put into the plan text area when a poll brings no usable draws.
 inline constexpr std::string_view no_data_notice = "暂时没有获取到开奖数据，请稍候……";

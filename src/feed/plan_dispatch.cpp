@@ -48,4 +48,13 @@ void notice_store_changes(PlanStore& store, FeedState& state) {
   if (store.take_outside_change()) state.reports_missing = true;
 }
 
+AppliedCycle apply_feed_cycle(PlanStore& store, FeedState& state, LotteryCode lottery, const PollResult& poll,
+                              const PlanSettings& settings) {
+  notice_store_changes(store, state);
+  AppliedCycle applied;
+  applied.decision = decide_feed_cycle(state, lottery, poll, settings);
+  applied.outcome = run_dispatch(store, state, lottery, applied.decision);
+  return applied;
+}
+
 }  // namespace plandesk

@@ -25,6 +25,16 @@ struct DispatchOutcome {
 DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lottery,
                              const CycleDecision& decision);
 
+// One applied poll of `lottery`: the store's outside changes noticed, the
+// cycle decided and the dispatch it asks for run. The window's feed and the
+// headless mode both run exactly this, so the two cannot drift apart.
+struct AppliedCycle {
+  CycleDecision decision;
+  DispatchOutcome outcome;  // empty unless the decision dispatched or asked for reports
+};
+AppliedCycle apply_feed_cycle(PlanStore& store, FeedState& state, LotteryCode lottery, const PollResult& poll,
+                              const PlanSettings& settings);
+
 // Asked before each cycle's decision: when another program changed the store
 // (or a row on screen vanished), the store reads its ledger again and the
 // cycle lays the reports out anew even when no plan step runs.

@@ -22,9 +22,6 @@
 namespace plandesk {
 namespace {
 
-// The same pause between polls as the window's timer.
-constexpr std::chrono::milliseconds cycle_interval{5000};
-
 void say(std::string_view text) {
   std::fprintf(stderr, "plandesk: %.*s\n", static_cast<int>(text.size()), text.data());
   std::fflush(stderr);
@@ -118,19 +115,17 @@ class HeadlessRun {
       if (!poll.usable()) say(poll_problem_text(poll.problem));
       if (options_.once && !poll.usable()) return once_exit_of(poll.problem);
       apply(poll);
-      if (options_.once || !stop_.pause(cycle_interval)) return ExitCode::ok;
+      if (options_.once || !stop_.pause(feed_cycle_interval)) return ExitCode::ok;
     }
   }
 
  private:
   void apply(const PollResult& poll) {
-    notice_store_changes(store_, state_);
-    const CycleDecision decision = decide_feed_cycle(state_, lottery_, poll, settings_);
-    if (decision.show_notice) say(no_data_notice);
-    if (!decision.dispatch && !decision.report_only) return;
     // The steps run to their end even when a stop comes meanwhile: each is
     // one transaction, and the loop ends after them.
-    const DispatchOutcome outcome = run_dispatch(store_, state_, lottery_, decision);
+    const auto [decision, outcome] = apply_feed_cycle(store_, state_, lottery_, poll, settings_);
+    if (decision.show_notice) say(no_data_notice);
+    if (!decision.dispatch && !decision.report_only) return;
     if (outcome.failed) say("a plan kind could not be stored; it runs again on the next usable poll");
     const DrawRecord& newest = poll.draws.front();
     if (options_.format == HeadlessOptions::Format::text) {

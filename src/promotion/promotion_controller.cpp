@@ -9,7 +9,7 @@
 #include "promotion/promotion_texts.h"
 #include "promotion/referral_time.h"
 #include "text/gbk.h"
-#include "ui/background_work.h"
+#include "work/background_work.h"
 #include "ui/gbk_validator.h"
 #include "ui/message_box.h"
 

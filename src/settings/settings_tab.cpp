@@ -148,6 +148,7 @@ void SettingsTab::load_settings() {
   const auto loaded = plandesk::load_settings(data_dir_);
   set_settings(loaded.settings);
   saved_note_->clear();
+  emit settings_edited();
   if (!loaded.error.empty())
     messages_.show(this, MessageIcon::warning,
                    QStringLiteral("读取设置文件失败，暂时使用默认设置。\n%1").arg(text_of(loaded.error)));
@@ -210,6 +211,7 @@ void SettingsTab::open_alert_settings() {
 
 void SettingsTab::forget_saved_note() {
   saved_note_->clear();
+  emit settings_edited();
 }
 
 }  // namespace plandesk

@@ -1,7 +1,8 @@
 #pragma once
 // The settings tab: for every plan kind its switch, cycle and bet count, and
-// the button that saves them to "mcmpz.ini". The dispatch reads the controls
-// afresh every cycle, so a change counts at the next draw, saved or not.
+// the button that saves them to "mcmpz.ini". Every change of a control is
+// told (`settings_edited`), so the feed takes it at the next draw, saved or
+// not.
 
 #include <QWidget>
 #include <array>
@@ -42,6 +43,10 @@ class SettingsTab : public QWidget {
   // `preferences` (not in "mcmpz.ini").
   void attach_preferences(Preferences& preferences);
   void open_alert_settings();
+
+ signals:
+  // A control changed, or the controls were filled anew.
+  void settings_edited();
 
  private:
   // "设置已保存" holds only until a control changes: after that the controls

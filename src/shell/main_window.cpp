@@ -12,11 +12,12 @@
 #include "alerts/alert_center.h"
 #include "alerts/alert_tray.h"
 #include "promotion/promotion_tab.h"
+#include "session/feed_controller.h"
+#include "settings/live_plan_settings.h"
 #include "settings/preferences.h"
 #include "settings/settings_tab.h"
 #include "shell/background_box.h"
 #include "shell/connection_status_line.h"
-#include "shell/feed_controller.h"
 #include "shell/picture_button.h"
 #include "shell/plan_export_actions.h"
 #include "shell/plans_tab.h"
@@ -69,7 +70,7 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   tabs_->addTab(settings_, QStringLiteral("设置"));
   tabs_->addTab(account_, QStringLiteral("账号"));
   tabs_->addTab(promotion_, QStringLiteral("推广"));
-  statistics_ = new StatisticsTab(deps.store, *settings_);
+  statistics_ = new StatisticsTab;
   tabs_->addTab(statistics_, QStringLiteral("统计"));
 
   auto* group = new QButtonGroup(this);
@@ -91,7 +92,10 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   status_line_ = new ConnectionStatusLine(deps.service, std::move(deps.clock));
   tabs_->setCornerWidget(status_line_, Qt::TopRightCorner);
 
-  feed_ = new FeedController(std::move(deps.service), deps.store, *plans_, *settings_, deps.messages, this);
+  // The plan settings as typed, saved or not: what every cycle reads.
+  live_settings_ = new LivePlanSettings(settings_->settings(), this);
+  connect(settings_, &SettingsTab::settings_edited, live_settings_,
+          [this] { live_settings_->set(settings_->settings()); });
 
   preferences_ = std::make_unique<Preferences>(deps.data_dir);
   settings_->attach_preferences(*preferences_);
@@ -108,28 +112,38 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
         QStringLiteral("原来的提醒设置文件过大，无法使用，已改名保存为“%1”；提醒设置已写入新的文件。")
             .arg(path));
   });
+
+  feed_ = new FeedController(std::move(deps.service), deps.store, *live_settings_, *preferences_, this);
+
   // In the header, right of the tab buttons, clear of the tabs.
   alert_banner_ = new AlertBanner(this);
   alert_banner_->setGeometry(572, 30, 220, 84);
   if (QSystemTrayIcon::isSystemTrayAvailable()) tray_ = new AlertTray(*this, this);
-  alerts_ =
-      new AlertCenter(deps.store, *preferences_, QDBusConnection::sessionBus(), *alert_banner_, tray_, this);
-  connect(feed_, &FeedController::plans_dispatched, alerts_, &AlertCenter::after_dispatch);
+  alerts_ = new AlertCenter(*preferences_, QDBusConnection::sessionBus(), *alert_banner_, tray_, this);
+
+  // The views only show what the feed publishes, in this order: the state
+  // of the connection, the plans, what the user hears, the figures.
+  connect(feed_, &FeedController::lottery_selected, plans_, &PlansTab::show_selection);
+  connect(feed_, &FeedController::lottery_selected, statistics_, &StatisticsTab::clear_rows);
+  connect(feed_, &FeedController::cycle_applied, status_line_,
+          [this](const PublishedCycle& cycle) { status_line_->note_poll(cycle.problem); });
+  connect(feed_, &FeedController::cycle_applied, plans_, &PlansTab::show_cycle);
+  connect(feed_, &FeedController::cycle_applied, alerts_, &AlertCenter::show_cycle);
+  connect(feed_, &FeedController::cycle_applied, statistics_, &StatisticsTab::show_cycle);
+  connect(feed_, &FeedController::plans_cleared, this,
+          [this](const std::optional<StatisticsRowsResult>& statistics) {
+            plans_->clear_plan_text();
+            if (statistics) statistics_->show_rows(*statistics);
+          });
   connect(plans_, &PlansTab::lottery_clicked, this, &MainWindow::select_lottery);
-  connect(plans_, &PlansTab::clear_plans_clicked, feed_, &FeedController::clear_all_plans);
+  connect(plans_, &PlansTab::clear_plans_clicked, this, &MainWindow::ask_to_clear_plans);
 
   if (!deps.save_dialog) {
     own_save_dialog_ = std::make_unique<QtSaveDialog>();
     deps.save_dialog = own_save_dialog_.get();
   }
   export_actions_ = new PlanExportActions(
-      {deps.store, feed_->state(), *settings_, deps.messages, *deps.save_dialog}, *plans_);
-  connect(feed_, &FeedController::poll_finished, status_line_, &ConnectionStatusLine::note_poll);
-  connect(feed_, &FeedController::reports_shown, statistics_,
-          [this](LotteryCode lottery, const QString& issue) {
-            statistics_->show_lottery(lottery, issue.toStdString());
-          });
-  connect(feed_, &FeedController::plans_cleared, statistics_, &StatisticsTab::refresh);
+      {deps.store, feed_->state(), *live_settings_, deps.messages, *deps.save_dialog}, *plans_);
 }
 
 MainWindow::~MainWindow() = default;
@@ -150,8 +164,26 @@ void MainWindow::build_frame() {
 }
 
 void MainWindow::select_lottery(LotteryCode lottery) {
-  statistics_->clear_rows();
   feed_->select_lottery(lottery);
+}
+
+void MainWindow::ask_to_clear_plans() {
+  // Years of plans go with one click: say how many, from the ledger in
+  // memory (no scan of the store), and delete only when the user agrees.
+  // While the ledger is still being read the counts are not known yet.
+  QString question = QStringLiteral("将删除所有彩种的全部计划，删除后无法恢复。确定清空吗？");
+  if (const auto counts = feed_->plan_counts())
+    question = QStringLiteral("将删除 %1 个彩种的 %2 个计划，删除后无法恢复。确定清空吗？")
+                   .arg(counts->lotteries)
+                   .arg(counts->plans);
+  messages_.confirm(plans_, question, [this](bool accepted) {
+    if (!accepted) return;
+    const StoreStatus cleared = feed_->clear_all_plans();
+    if (!cleared.ok)
+      messages_.show(
+          plans_, MessageIcon::warning,
+          QStringLiteral("清空计划失败，计划保持不变。\n%1").arg(QString::fromStdString(cleared.error)));
+  });
 }
 
 void MainWindow::load_settings() {

@@ -22,6 +22,7 @@ class AlertCenter;
 class AlertTray;
 class ConnectionStatusLine;
 class FeedController;
+class LivePlanSettings;
 class MessageBox;
 class PlanExportActions;
 class PlanStore;
@@ -63,6 +64,8 @@ class MainWindow : public QWidget {
 
  private:
   void build_frame();
+  // "清空计划重新开始": asks first, with the counts, "取消" the default.
+  void ask_to_clear_plans();
 
   MessageBox& messages_;
   QTabWidget* tabs_ = nullptr;
@@ -71,6 +74,7 @@ class MainWindow : public QWidget {
   AccountTab* account_ = nullptr;
   PromotionTab* promotion_ = nullptr;
   StatisticsTab* statistics_ = nullptr;
+  LivePlanSettings* live_settings_ = nullptr;
   FeedController* feed_ = nullptr;
   // "plandesk-preferences.ini": the alerts and their sound.
   std::unique_ptr<Preferences> preferences_;

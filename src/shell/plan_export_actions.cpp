@@ -11,11 +11,11 @@
 #include "feed/open_plans.h"
 #include "plans/plan_csv.h"
 #include "plans/plan_store.h"
-#include "settings/settings_tab.h"
+#include "settings/live_plan_settings.h"
 #include "shell/plans_tab.h"
-#include "ui/background_work.h"
 #include "ui/message_box.h"
 #include "ui/save_dialog.h"
+#include "work/background_work.h"
 
 namespace plandesk {
 namespace {
@@ -81,7 +81,7 @@ void PlanExportActions::copy_plans() {
     return;
   }
   const LotteryCode lottery = *state.selected_lottery;
-  const auto found = open_plans(deps_.store, lottery, deps_.settings.settings());
+  const auto found = open_plans(deps_.store, lottery, deps_.settings.current());
   if (!found.status.ok) {
     deps_.messages.show(&tab_, MessageIcon::warning,
                         QStringLiteral("读取计划失败，没有复制。\n%1").arg(to_qt(found.status.error)));

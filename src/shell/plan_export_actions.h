@@ -15,12 +15,12 @@ class MessageBox;
 class PlanStore;
 class PlansTab;
 class SaveDialog;
-class SettingsTab;
+class LivePlanSettings;
 
 struct PlanExportDeps {
   PlanStore& store;
-  const FeedState& feed_state;  // the selected lottery and its newest issue
-  SettingsTab& settings;
+  const FeedState& feed_state;       // the selected lottery and its newest issue
+  const LivePlanSettings& settings;  // the kinds switched on now
   MessageBox& messages;
   SaveDialog& save_dialog;
 };

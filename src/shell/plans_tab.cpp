@@ -97,9 +97,16 @@ PlansTab::PlansTab(QWidget* parent) : QWidget(parent) {
   plan_text_->setFont(cjk_font(9.5));
 }
 
-void PlansTab::check_lottery(LotteryCode lottery) {
+void PlansTab::show_selection(LotteryCode lottery) {
   for (std::size_t i = 0; i < lottery_button_table.size(); ++i)
     if (lottery_button_table[i].lottery == lottery) lottery_buttons_[i]->setChecked(true);
+  clear_plan_text();
+}
+
+void PlansTab::show_cycle(const PublishedCycle& cycle) {
+  if (cycle.show_notice) set_plan_text(no_data_notice);
+  if (cycle.display) show_draws(*cycle.display);
+  if (cycle.reports) show_reports(cycle.reports);
 }
 
 void PlansTab::show_draws(const DrawDisplay& display) {

@@ -1,6 +1,7 @@
 #pragma once
 // The plans tab: lottery selection, the newest draw, the draw history and
-// the plan text area where the plan kinds' reports appear.
+// the plan text area where the plan kinds' reports appear. It shows what the
+// feed publishes (`show_selection`, `show_cycle`) and tells of clicks.
 
 #include <QWidget>
 #include <array>
@@ -9,6 +10,7 @@
 
 #include "feed/feed_cycle.h"
 #include "lottery/lottery.h"
+#include "session/published_cycle.h"
 
 class QLabel;
 class QPushButton;
@@ -29,8 +31,11 @@ class PlansTab : public QWidget {
  public:
   explicit PlansTab(QWidget* parent = nullptr);
 
-  // Checks the lottery's radio button without running a selection.
-  void check_lottery(LotteryCode lottery);
+  // A lottery was selected: its radio button checked (without running a
+  // selection again) and the plan text area emptied.
+  void show_selection(LotteryCode lottery);
+  // What a published cycle changes here: the notice, the draw, the reports.
+  void show_cycle(const PublishedCycle& cycle);
 
   // Captions, the size of the numbers and the history list, rebuilt whole.
   void show_draws(const DrawDisplay& display);

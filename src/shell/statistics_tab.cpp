@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "feed/statistics_rows.h"
-#include "settings/settings_tab.h"
 #include "shell/statistics_chart.h"
 #include "shell/statistics_model.h"
 
@@ -17,8 +16,7 @@ constexpr int column_widths[] = {112, 72, 84, 56, 42, 36, 36, 52, 72, 60, 60, 60
 
 }  // namespace
 
-StatisticsTab::StatisticsTab(PlanStore& store, SettingsTab& settings, QWidget* parent)
-    : QWidget(parent), store_(store), settings_(settings) {
+StatisticsTab::StatisticsTab(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("统计"));
   model_ = new StatisticsModel(this);
   table_ = new QTableView(this);
@@ -52,28 +50,22 @@ StatisticsTab::StatisticsTab(PlanStore& store, SettingsTab& settings, QWidget* p
           [this] { show_selected_kind(); });
 }
 
-void StatisticsTab::show_lottery(LotteryCode lottery, std::string newest_issue) {
-  lottery_ = lottery;
-  newest_issue_ = std::move(newest_issue);
-  refresh();
+void StatisticsTab::show_cycle(const PublishedCycle& cycle) {
+  if (cycle.statistics) show_rows(*cycle.statistics);
 }
 
-void StatisticsTab::refresh() {
-  if (!lottery_) return;
+void StatisticsTab::show_rows(const StatisticsRowsResult& rows) {
   // Keep the user's chosen kind across a redraw of the rows.
   const int selected = table_->currentIndex().isValid() ? table_->currentIndex().row() : 0;
-  auto built = statistics_rows(store_, *lottery_, settings_.settings(), newest_issue_);
-  notice_->setVisible(!built.error.empty());
-  notice_->setText(QStringLiteral("统计读取失败：%1").arg(QString::fromStdString(built.error)));
-  model_->set_rows(std::move(built.rows));
+  notice_->setVisible(!rows.error.empty());
+  notice_->setText(QStringLiteral("统计读取失败：%1").arg(QString::fromStdString(rows.error)));
+  model_->set_rows(rows.rows);
   if (model_->rowCount() > 0)
     table_->setCurrentIndex(model_->index(std::min(selected, model_->rowCount() - 1), 0));
   show_selected_kind();
 }
 
 void StatisticsTab::clear_rows() {
-  lottery_.reset();
-  newest_issue_.clear();
   notice_->hide();
   model_->set_rows({});
   chart_->clear();

@@ -11,7 +11,7 @@
 #include "account/account_tab.h"
 #include "lottery/lottery.h"
 #include "plans/plan_store.h"
-#include "shell/feed_controller.h"
+#include "session/feed_controller.h"
 #include "shell/main_window.h"
 #include "ui/message_box.h"
 

@@ -13,6 +13,7 @@
 #include "alerts/alert_center.h"
 #include "alerts/private_bus.h"
 #include "plans/store_fixture.h"
+#include "session/alert_collection.h"
 #include "settings/preferences.h"
 #include "support/eventually.h"
 
@@ -106,14 +107,22 @@ TEST_F(AlertCenterTest, NotifiesOnceAndSoundsUnlessSwitchedOff) {
   Preferences preferences(dir_.path());
   preferences.set_miss_threshold(1001, 1);
   AlertBanner banner;
-  AlertCenter center(*store_, preferences, bus_.connect(QStringLiteral("client")), banner, nullptr);
+  AlertCenter center(preferences, bus_.connect(QStringLiteral("client")), banner, nullptr);
   int sounds = 0;
   center.set_sound([&] { ++sounds; });
   const std::vector<DispatchStep> steps = {{type_of(1001), 5, 0, 5}};
+  // A dispatch's cycle as the feed publishes it: its alerts already collected.
+  const auto after_dispatch = [&] {
+    PublishedCycle cycle;
+    cycle.dispatched = true;
+    cycle.steps = steps;
+    cycle.alerts = collect_alerts(*store_, LotteryCode::cqssc, steps, preferences);
+    center.show_cycle(cycle);
+  };
 
   add_miss(1001, 1, 5, "1 2");
-  center.after_dispatch(LotteryCode::cqssc, steps);
-  center.after_dispatch(LotteryCode::cqssc, steps);
+  after_dispatch();
+  after_dispatch();
   ASSERT_EVENTUALLY_EQ(service_.received.size(), 1u);
   EXPECT_EQ(service_.received[0].body, QStringLiteral("后一定位 已连续未中 1 期"));
   EXPECT_EQ(sounds, 1);
@@ -122,7 +131,7 @@ TEST_F(AlertCenterTest, NotifiesOnceAndSoundsUnlessSwitchedOff) {
   preferences.set_sound_enabled(false);
   add_hit(1001, 6, 10, "3 4", "008", "1,2,3,4,3");
   add_miss(1001, 11, 15, "5 6");
-  center.after_dispatch(LotteryCode::cqssc, steps);
+  after_dispatch();
   ASSERT_EVENTUALLY_EQ(service_.received.size(), 2u);
   EXPECT_EQ(sounds, 1);
 }

@@ -17,7 +17,7 @@
 #include "app/data_folder.h"
 #include "app/start_up.h"
 #include "lottery/lottery.h"
-#include "shell/feed_controller.h"
+#include "session/feed_controller.h"
 #include "shell/main_window.h"
 #include "shell/plans_tab.h"
 #include "support/eventually.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "plans/plan_store.h"
-#include "shell/feed_controller.h"
+#include "session/feed_controller.h"
 #include "shell/feed_server.h"
 #include "shell/main_window.h"
 #include "support/recording_message_box.h"

@@ -1,7 +1,7 @@
 // The alerts of a dispatch over a real store and preferences file: once per
 // event, after a restart and a re-selection too, and the texts they carry.
 
-#include "alerts/alert_collection.h"
+#include "session/alert_collection.h"
 
 #include <gtest/gtest.h>
 

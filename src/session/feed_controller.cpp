@@ -1,39 +1,33 @@
-#include "shell/feed_controller.h"
+#include "session/feed_controller.h"
 
 #include <QTimer>
 
 #include "feed/plan_dispatch.h"
 #include "feed/poll_draws.h"
-#include "plans/plan_store.h"
-#include "settings/settings_tab.h"
-#include "shell/plans_tab.h"
-#include "ui/message_box.h"
+#include "settings/live_plan_settings.h"
 
 namespace plandesk {
 
-namespace {
-constexpr int tick_interval_ms = 5000;
-}
-
-FeedController::FeedController(ServiceContext service, PlanStore& store, PlansTab& plans,
-                               SettingsTab& settings, MessageBox& messages, QObject* parent)
+FeedController::FeedController(ServiceContext service, PlanStore& store, const LivePlanSettings& settings,
+                               Preferences& preferences, QObject* parent)
     : QObject(parent),
       service_(std::move(service)),
       store_(store),
-      plans_(plans),
       settings_(settings),
-      messages_(messages),
+      preferences_(preferences),
       polls_(this, &pool_),
       ledger_load_(this, &pool_) {
   // A selection superseding a poll that hangs must not wait behind it.
   pool_.setMaxThreadCount(4);
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("时钟1"));
-  timer_->setInterval(tick_interval_ms);
+  timer_->setInterval(feed_cycle_interval);
   connect(timer_, &QTimer::timeout, this, &FeedController::tick);
   timer_->start();
   start_ledger_load();
 }
+
+FeedController::~FeedController() = default;
 
 void FeedController::start_ledger_load() {
   if (store_.has_ledger()) return;
@@ -58,17 +52,14 @@ void FeedController::receive_poll(LotteryCode lottery, const PollResult& poll) {
     return;
   }
   apply_poll(lottery, poll);
-  emit cycle_applied();
 }
-
-FeedController::~FeedController() = default;
 
 void FeedController::select_lottery(LotteryCode lottery) {
   note_selection(state_, lottery);
   polls_.drop_results();
   held_poll_.reset();
-  plans_.check_lottery(lottery);
-  plans_.clear_plan_text();
+  shown_issue_.clear();
+  emit lottery_selected(lottery);
   start_poll(lottery);
 }
 
@@ -86,50 +77,52 @@ void FeedController::start_poll(LotteryCode lottery) {
   polls_.run([service = service_, lottery] { return poll_draws(service, lottery); },
              [this, lottery](const PollResult& poll) {
                current_poll_running_ = false;
-               emit poll_finished(poll.problem);
                receive_poll(lottery, poll);
              },
              [this] { emit poll_dropped(); });
 }
 
 void FeedController::apply_poll(LotteryCode lottery, const PollResult& poll) {
-  notice_store_changes(store_, state_);
-  const auto decision = decide_feed_cycle(state_, lottery, poll, settings_.settings());
-  if (decision.show_notice) plans_.set_plan_text(no_data_notice);
-  if (decision.display) plans_.show_draws(*decision.display);
+  const PlanSettings& settings = settings_.current();
+  auto [decision, outcome] = apply_feed_cycle(store_, state_, lottery, poll, settings);
+
+  PublishedCycle cycle;
+  cycle.lottery = lottery;
+  cycle.problem = poll.problem;
+  cycle.show_notice = decision.show_notice;
+  cycle.display = std::move(decision.display);
   if (decision.dispatch || decision.report_only) {
-    const auto outcome = run_dispatch(store_, state_, lottery, decision);
-    plans_.show_reports(outcome.reports);
-    if (decision.dispatch && !outcome.failed) emit plans_dispatched(lottery, decision.steps);
-    emit reports_shown(lottery, QString::fromStdString(decision.issue));
+    cycle.reports = std::move(outcome.reports);
+    cycle.issue = decision.issue;
+    cycle.steps = decision.steps;
+    cycle.dispatched = decision.dispatch && !outcome.failed;
+    shown_issue_ = decision.issue;
+    cycle.statistics = statistics_rows(store_, lottery, settings, decision.issue);
+    if (cycle.dispatched) {
+      // Each event is recorded as raised before it is published, so it is
+      // raised once only, whatever becomes of its delivery.
+      cycle.alerts = collect_alerts(store_, lottery, decision.steps, preferences_);
+      cycle.newest_predictions = newest_predictions(store_, lottery, decision.steps);
+    }
   }
+  emit cycle_applied(cycle);
 }
 
-void FeedController::clear_all_plans() {
-  // Years of plans go with one click: say how many, from the ledger in
-  // memory (no scan of the store), and delete only when the user agrees.
-  // While the ledger is still being read the counts are not known yet.
-  QString question = QStringLiteral("将删除所有彩种的全部计划，删除后无法恢复。确定清空吗？");
-  if (store_.has_ledger()) {
-    if (const auto ledger = store_.ledger(); ledger.status.ok) {
-      const auto counts = count_plans(*ledger.ledger);
-      question = QStringLiteral("将删除 %1 个彩种的 %2 个计划，删除后无法恢复。确定清空吗？")
-                     .arg(counts.lotteries)
-                     .arg(counts.plans);
-    }
-  }
-  messages_.confirm(&plans_, question, [this](bool accepted) {
-    if (!accepted) return;
-    const auto cleared = clear_plans(store_);
-    if (!cleared.ok) {
-      messages_.show(
-          &plans_, MessageIcon::warning,
-          QStringLiteral("清空计划失败，计划保持不变。\n%1").arg(QString::fromStdString(cleared.error)));
-      return;
-    }
-    plans_.clear_plan_text();
-    emit plans_cleared();
-  });
+std::optional<PlanCounts> FeedController::plan_counts() {
+  if (!store_.has_ledger()) return std::nullopt;
+  const LedgerAccess ledger = store_.ledger();
+  if (!ledger.status.ok) return std::nullopt;
+  return count_plans(*ledger.ledger);
+}
+
+StoreStatus FeedController::clear_all_plans() {
+  const StoreStatus cleared = clear_plans(store_);
+  if (!cleared.ok) return cleared;
+  std::optional<StatisticsRowsResult> statistics;
+  if (state_.selected_lottery)
+    statistics = statistics_rows(store_, *state_.selected_lottery, settings_.current(), shown_issue_);
+  emit plans_cleared(statistics);
+  return cleared;
 }
 
 }  // namespace plandesk

@@ -1,4 +1,4 @@
-#include "alerts/alert_collection.h"
+#include "session/alert_collection.h"
 
 #include "feed/alert_rules.h"
 #include "feed/open_plans.h"

@@ -1,0 +1,41 @@
+#pragma once
+// What one applied poll of the feed tells whoever shows it: the plans tab
+// (draw, notice, reports), the statistics tab (its rows), the alerts (new
+// events, already recorded as raised), the tray (the newest predictions) and
+// the status line (why a poll gave nothing). The views only show it; none of
+// them reaches back into the feed or the store for it.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "feed/dispatch_table.h"
+#include "feed/draw_record.h"
+#include "feed/feed_cycle.h"
+#include "feed/statistics_rows.h"
+#include "lottery/lottery.h"
+#include "plans/report_document.h"
+#include "session/alert_collection.h"
+
+namespace plandesk {
+
+struct PublishedCycle {
+  LotteryCode lottery = LotteryCode::cqssc;
+  PollProblem problem = PollProblem::none;
+  bool show_notice = false;            // the no-data notice takes the reports' place
+  std::optional<DrawDisplay> display;  // the draw to show, when the screen changes
+  // The kinds' reports laid out anew (a dispatch or a report-only cycle);
+  // null when the reports on screen stay as they are.
+  std::shared_ptr<const ReportDocument> reports;
+  std::string issue;                // the draw the reports are for
+  std::vector<DispatchStep> steps;  // the kinds the reports cover, in dispatch order
+  bool dispatched = false;          // plan steps ran and the store holds their plans
+  // With new reports: the statistics tab's rows of the lottery.
+  std::optional<StatisticsRowsResult> statistics;
+  // After a dispatch: the alerts it raised and the tray's newest predictions.
+  std::vector<AlertMessage> alerts;
+  std::optional<std::string> newest_predictions;
+};
+
+}  // namespace plandesk
