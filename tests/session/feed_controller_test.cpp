@@ -1,0 +1,135 @@
+// The feed session without any window: a real store in a temporary folder,
+// polls over HTTP to a loopback feed server, the plan settings from the
+// settings object, and one published value per applied poll carrying all
+// that the views show.
+#include "session/feed_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "settings/live_plan_settings.h"
+#include "settings/preferences.h"
+#include "shell/feed_server.h"
+#include "support/eventually.h"
+#include "support/temp_dir.h"
+
+namespace plandesk::testing {
+namespace {
+
+class FeedSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto opened = open_store(dir_.path());
+    ASSERT_TRUE(opened.store) << opened.error;
+    store_ = std::move(opened.store);
+    ServiceContext service;
+    service.user_name = "demo";
+    service.password = "demo123";
+    service.soft_id = "1";
+    service.base_url = server_.base_url();
+    preferences_ = std::make_unique<Preferences>(dir_.path());
+    feed_ = std::make_unique<FeedController>(service, *store_, settings_, *preferences_);
+    QObject::connect(feed_.get(), &FeedController::cycle_applied,
+                     [this](const PublishedCycle& cycle) { cycles_.push_back(cycle); });
+  }
+
+  // Runs `action` and waits for the cycle it brings.
+  const PublishedCycle& next_cycle(const std::function<void()>& action) {
+    const std::size_t before = cycles_.size();
+    action();
+    eventually([&] { return cycles_.size() > before; });
+    EXPECT_GT(cycles_.size(), before);
+    static const PublishedCycle none;
+    return cycles_.size() > before ? cycles_.back() : none;
+  }
+
+  TempDir dir_;
+  FeedServer server_;
+  std::unique_ptr<PlanStore> store_;
+  LivePlanSettings settings_;
+  std::unique_ptr<Preferences> preferences_;
+  std::unique_ptr<FeedController> feed_;
+  std::vector<PublishedCycle> cycles_;
+};
+
+std::vector<int> kinds_of(const PublishedCycle& cycle) {
+  std::vector<int> codes;
+  for (const auto& step : cycle.steps) codes.push_back(step.plan_type.code());
+  return codes;
+}
+
+TEST_F(FeedSessionTest, PublishesEverythingTheViewsShowOfACycle) {
+  server_.set_reply(LotteryCode::cqssc, feed_reply(LotteryCode::cqssc, 80));
+  QSignalSpy selected(feed_.get(), &FeedController::lottery_selected);
+  const PublishedCycle& first = next_cycle([&] { feed_->select_lottery(LotteryCode::cqssc); });
+  EXPECT_EQ(selected.count(), 1);
+  EXPECT_EQ(first.lottery, LotteryCode::cqssc);
+  EXPECT_EQ(first.problem, PollProblem::none);
+  ASSERT_TRUE(first.display);
+  EXPECT_EQ(first.display->history.size(), 50u);
+  ASSERT_TRUE(first.reports);
+  EXPECT_FALSE(first.reports->empty());
+  EXPECT_TRUE(first.dispatched);
+  EXPECT_EQ(first.issue, issue_text(LotteryCode::cqssc, 80));
+  EXPECT_EQ(kinds_of(first), (std::vector<int>{1001, 1002, 1003, 1004}));
+  ASSERT_TRUE(first.statistics);
+  EXPECT_EQ(first.statistics->rows.size(), 4u);
+  EXPECT_EQ(first.statistics->rows[0].cycle_position, "第1/3期");
+  ASSERT_TRUE(first.newest_predictions);
+  EXPECT_FALSE(first.newest_predictions->empty());
+
+  // Nothing new: the cycle publishes that nothing changes.
+  const PublishedCycle& same = next_cycle([&] { feed_->tick(); });
+  EXPECT_FALSE(same.display);
+  EXPECT_FALSE(same.reports);
+  EXPECT_FALSE(same.statistics);
+  EXPECT_FALSE(same.dispatched);
+}
+
+TEST_F(FeedSessionTest, TakesThePlanSettingsAsTheyStandAtEachDraw) {
+  server_.set_reply(LotteryCode::cqssc, feed_reply(LotteryCode::cqssc, 80));
+  next_cycle([&] { feed_->select_lottery(LotteryCode::cqssc); });
+
+  PlanSettings changed = settings_.current();
+  changed[SettingsKind::ssc_size].enabled = false;
+  changed[SettingsKind::ssc_single].count = "10";
+  settings_.set(changed);
+  server_.set_reply(LotteryCode::cqssc, feed_reply(LotteryCode::cqssc, 81));
+  const PublishedCycle& next = next_cycle([&] { feed_->tick(); });
+  EXPECT_EQ(kinds_of(next), (std::vector<int>{1001, 1003, 1004}));
+  ASSERT_TRUE(next.statistics);
+  EXPECT_EQ(next.statistics->rows.size(), 3u);
+  EXPECT_EQ(next.statistics->rows[0].prediction, "0123456789");
+}
+
+TEST_F(FeedSessionTest, AnUnusablePollPublishesItsProblemAndTheNotice) {
+  server_.set_reply(LotteryCode::pk10, "nothing here");
+  const PublishedCycle& cycle = next_cycle([&] { feed_->select_lottery(LotteryCode::pk10); });
+  EXPECT_EQ(cycle.problem, PollProblem::unusable_reply);
+  EXPECT_TRUE(cycle.show_notice);
+  EXPECT_FALSE(cycle.reports);
+}
+
+TEST_F(FeedSessionTest, ClearingPublishesTheStatisticsAsTheyNowStand) {
+  server_.set_reply(LotteryCode::cqssc, feed_reply(LotteryCode::cqssc, 80));
+  next_cycle([&] { feed_->select_lottery(LotteryCode::cqssc); });
+  server_.set_reply(LotteryCode::cqssc, feed_reply(LotteryCode::cqssc, 81));
+  next_cycle([&] { feed_->tick(); });
+  ASSERT_GE(feed_->plan_counts().value_or(PlanCounts{}).plans, 4u);
+
+  QSignalSpy cleared(feed_.get(), &FeedController::plans_cleared);
+  ASSERT_TRUE(feed_->clear_all_plans().ok);
+  ASSERT_EQ(cleared.count(), 1);
+  const auto statistics = cleared.at(0).at(0).value<std::optional<StatisticsRowsResult>>();
+  ASSERT_TRUE(statistics);
+  ASSERT_EQ(statistics->rows.size(), 4u);
+  EXPECT_EQ(statistics->rows[0].statistics.run(), 0);
+  EXPECT_EQ(feed_->plan_counts().value_or(PlanCounts{1, 1}).plans, 0u);
+}
+
+}  // namespace
+}  // namespace plandesk::testing
