@@ -227,8 +227,8 @@ void statistics_tab_refresh(benchmark::State& state, int plans) {
   const PlanSettings settings = default_plan_settings();
   for (auto _ : state) {
     // What a cycle builds for the tab, and the tab showing it.
-    shown.window->statistics_tab().show_rows(
-        statistics_rows(*filled.store, LotteryCode::cqssc, settings, issue));
+    shown.window->statistics_tab().show_statistics(
+        {{LotteryCode::cqssc, issue, statistics_rows(*filled.store, LotteryCode::cqssc, settings, issue)}});
     shown.window->statistics_tab().repaint();
   }
   state.counters["plans"] = static_cast<double>(plans);

@@ -1,6 +1,7 @@
 #include "alerts/alert_center.h"
 
 #include <QApplication>
+#include <algorithm>
 
 #include "alerts/alert_banner.h"
 #include "alerts/alert_tray.h"
@@ -26,8 +27,31 @@ void AlertCenter::show_cycle(const PublishedCycle& cycle) {
   for (const auto& alert : cycle.alerts)
     notifier_->notify(QString::fromStdString(alert.summary), QString::fromStdString(alert.body));
   if (!cycle.alerts.empty() && preferences_.sound_enabled() && sound_) sound_();
-  if (tray_ && cycle.newest_predictions)
-    tray_->set_tooltip(QString::fromStdString(*cycle.newest_predictions));
+  if (!cycle.newest_predictions) return;
+  predictions_[cycle.lottery] = *cycle.newest_predictions;
+  if (std::find(followed_.begin(), followed_.end(), cycle.lottery) == followed_.end())
+    followed_.push_back(cycle.lottery);
+  show_predictions();
+}
+
+void AlertCenter::follow_lotteries(const std::vector<LotteryCode>& lotteries) {
+  followed_ = lotteries;
+  std::erase_if(predictions_, [&](const auto& entry) {
+    return std::find(followed_.begin(), followed_.end(), entry.first) == followed_.end();
+  });
+  show_predictions();
+}
+
+void AlertCenter::show_predictions() {
+  if (!tray_) return;
+  std::string text;
+  for (const LotteryCode lottery : followed_) {
+    const auto known = predictions_.find(lottery);
+    if (known == predictions_.end()) continue;
+    if (!text.empty()) text += "\n\n";
+    text += known->second;
+  }
+  tray_->set_tooltip(QString::fromStdString(text));
 }
 
 }  // namespace plandesk

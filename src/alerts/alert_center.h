@@ -7,6 +7,8 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "session/published_cycle.h"
@@ -26,16 +28,25 @@ class AlertCenter : public QObject {
               QObject* parent = nullptr);
 
   void show_cycle(const PublishedCycle& cycle);
+  // The tray tooltip covers these lotteries (the selected one first, then
+  // those followed in the background); the others' predictions go.
+  void follow_lotteries(const std::vector<LotteryCode>& lotteries);
 
   // The short sound; QApplication::beep() unless replaced (tests count it).
   void set_sound(std::function<void()> sound) { sound_ = std::move(sound); }
   DesktopNotifier& notifier() const { return *notifier_; }
 
  private:
+  void show_predictions();
+
   Preferences& preferences_;
   AlertBanner& banner_;
   AlertTray* tray_;
   DesktopNotifier* notifier_ = nullptr;
+  // The followed lotteries in the tooltip's order, and the newest
+  // predictions known of each.
+  std::vector<LotteryCode> followed_;
+  std::map<LotteryCode, std::string> predictions_;
   std::function<void()> sound_;
 };
 

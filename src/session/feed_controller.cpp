@@ -7,6 +7,17 @@
 #include "settings/live_plan_settings.h"
 
 namespace plandesk {
+namespace {
+
+// The lotteries not on screen are polled less often: following all five
+// costs the service little more than following one.
+constexpr std::chrono::milliseconds background_interval{30000};
+
+std::size_t index_of(LotteryCode lottery) {
+  return static_cast<std::size_t>(lottery);
+}
+
+}  // namespace
 
 FeedController::FeedController(ServiceContext service, PlanStore& store, const LivePlanSettings& settings,
                                Preferences& preferences, QObject* parent)
@@ -16,6 +27,7 @@ FeedController::FeedController(ServiceContext service, PlanStore& store, const L
       settings_(settings),
       preferences_(preferences),
       polls_(this, &pool_),
+      background_polls_(this, &pool_),
       ledger_load_(this, &pool_) {
   // A selection superseding a poll that hangs must not wait behind it.
   pool_.setMaxThreadCount(4);
@@ -24,6 +36,11 @@ FeedController::FeedController(ServiceContext service, PlanStore& store, const L
   timer_->setInterval(feed_cycle_interval);
   connect(timer_, &QTimer::timeout, this, &FeedController::tick);
   timer_->start();
+  background_timer_ = new QTimer(this);
+  background_timer_->setObjectName(QStringLiteral("后台时钟"));
+  background_timer_->setInterval(background_interval);
+  connect(background_timer_, &QTimer::timeout, this, &FeedController::background_tick);
+  background_timer_->start();
   start_ledger_load();
 }
 
@@ -43,6 +60,8 @@ void FeedController::start_ledger_load() {
                        held_poll_.reset();
                        receive_poll(lottery, poll);
                      }
+                     // Background replies were not waited for: poll again now.
+                     if (follow_all_) background_tick();
                    });
 }
 
@@ -60,7 +79,106 @@ void FeedController::select_lottery(LotteryCode lottery) {
   held_poll_.reset();
   shown_issue_.clear();
   emit lottery_selected(lottery);
+  if (follow_all_) show_followed_at_once(lottery);
   start_poll(lottery);
+}
+
+void FeedController::show_followed_at_once(LotteryCode lottery) {
+  const auto& last = last_polls_[index_of(lottery)];
+  if (!last || ledger_loading_) return;
+  const PlanSettings& settings = settings_.current();
+  CycleDecision decision;
+  decision.report_only = true;
+  decision.steps = dispatch_steps(lottery, settings);
+  decision.issue = last->draws.front().issue;
+  DispatchOutcome outcome = run_dispatch(store_, state_, lottery, decision);
+  PublishedCycle cycle;
+  cycle.lottery = lottery;
+  cycle.display = draw_display(lottery, *last);
+  cycle.reports = std::move(outcome.reports);
+  cycle.issue = decision.issue;
+  cycle.steps = decision.steps;
+  shown_issue_ = decision.issue;
+  cycle.statistics = statistics_rows(store_, lottery, settings, decision.issue);
+  // The reports are on screen: the first poll need not lay them out again.
+  state_.reports_missing = false;
+  emit cycle_applied(cycle);
+}
+
+void FeedController::set_follow_all(bool on) {
+  if (on == follow_all_) return;
+  follow_all_ = on;
+  if (on) {
+    background_tick();
+    return;
+  }
+  background_polls_.drop_results();
+  background_running_.fill(false);
+}
+
+std::vector<LotteryCode> FeedController::background_lotteries() const {
+  std::vector<LotteryCode> lotteries;
+  if (!follow_all_) return lotteries;
+  for (const LotteryCode lottery : all_lotteries)
+    if (lottery != state_.selected_lottery && !dispatch_steps(lottery, settings_.current()).empty())
+      lotteries.push_back(lottery);
+  return lotteries;
+}
+
+void FeedController::background_tick() {
+  for (const LotteryCode lottery : background_lotteries())
+    if (!background_running_[index_of(lottery)]) start_background_poll(lottery);
+}
+
+void FeedController::start_background_poll(LotteryCode lottery) {
+  background_running_[index_of(lottery)] = true;
+  background_polls_.run([service = service_, lottery] { return poll_draws(service, lottery); },
+                        [this, lottery](const PollResult& poll) {
+                          background_running_[index_of(lottery)] = false;
+                          apply_background_poll(lottery, poll);
+                        },
+                        [] {});
+}
+
+void FeedController::apply_background_poll(LotteryCode lottery, const PollResult& poll) {
+  // A lottery selected meanwhile has its own poll; a ledger still being
+  // read is not waited for: the next background poll comes soon enough.
+  if (!follow_all_ || lottery == state_.selected_lottery || ledger_loading_) return;
+  const std::size_t at = index_of(lottery);
+  if (poll.usable()) last_polls_[at] = poll;
+  FeedState& state = background_states_[at];
+  state.selected_lottery = lottery;
+  // Whoever handled a newer draw of the lottery, the selection or the
+  // background, an older reply changes nothing.
+  for (std::size_t i = 0; i < all_lotteries.size(); ++i)
+    if (issue_is_older(state.newest_dispatched[i], state_.newest_dispatched[i]))
+      state.newest_dispatched[i] = state_.newest_dispatched[i];
+  const PlanSettings& settings = settings_.current();
+  auto [decision, outcome] = apply_feed_cycle(store_, state, lottery, poll, settings);
+  // A background cycle never lays out reports for a screen; it only steps.
+  state.reports_missing = false;
+  if (decision.dispatch) state_.newest_dispatched_of(lottery) = decision.issue;
+
+  PublishedCycle cycle;
+  cycle.lottery = lottery;
+  cycle.background = true;
+  cycle.problem = poll.problem;
+  if (decision.dispatch) {
+    cycle.issue = decision.issue;
+    cycle.steps = decision.steps;
+    cycle.dispatched = !outcome.failed;
+    complete_cycle(cycle, settings);
+  }
+  emit cycle_applied(cycle);
+}
+
+void FeedController::complete_cycle(PublishedCycle& cycle, const PlanSettings& settings) {
+  cycle.statistics = statistics_rows(store_, cycle.lottery, settings, cycle.issue);
+  if (!cycle.dispatched) return;
+  // Each event is recorded as raised before it is published, so it is
+  // raised once only, whatever becomes of its delivery.
+  cycle.alerts = collect_alerts(store_, cycle.lottery, cycle.steps, preferences_);
+  cycle.newest_predictions = newest_predictions(store_, cycle.lottery, cycle.steps);
 }
 
 void FeedController::tick() {
@@ -85,6 +203,8 @@ void FeedController::start_poll(LotteryCode lottery) {
 void FeedController::apply_poll(LotteryCode lottery, const PollResult& poll) {
   const PlanSettings& settings = settings_.current();
   auto [decision, outcome] = apply_feed_cycle(store_, state_, lottery, poll, settings);
+  if (poll.usable() && !issue_is_older(poll.draws.front().issue, state_.newest_dispatched_of(lottery)))
+    last_polls_[index_of(lottery)] = poll;
 
   PublishedCycle cycle;
   cycle.lottery = lottery;
@@ -97,13 +217,7 @@ void FeedController::apply_poll(LotteryCode lottery, const PollResult& poll) {
     cycle.steps = decision.steps;
     cycle.dispatched = decision.dispatch && !outcome.failed;
     shown_issue_ = decision.issue;
-    cycle.statistics = statistics_rows(store_, lottery, settings, decision.issue);
-    if (cycle.dispatched) {
-      // Each event is recorded as raised before it is published, so it is
-      // raised once only, whatever becomes of its delivery.
-      cycle.alerts = collect_alerts(store_, lottery, decision.steps, preferences_);
-      cycle.newest_predictions = newest_predictions(store_, lottery, decision.steps);
-    }
+    complete_cycle(cycle, settings);
   }
   emit cycle_applied(cycle);
 }
@@ -118,9 +232,16 @@ std::optional<PlanCounts> FeedController::plan_counts() {
 StoreStatus FeedController::clear_all_plans() {
   const StoreStatus cleared = clear_plans(store_);
   if (!cleared.ok) return cleared;
-  std::optional<StatisticsRowsResult> statistics;
+  std::vector<LotteryStatistics> statistics;
+  const PlanSettings& settings = settings_.current();
   if (state_.selected_lottery)
-    statistics = statistics_rows(store_, *state_.selected_lottery, settings_.current(), shown_issue_);
+    statistics.push_back({*state_.selected_lottery, shown_issue_,
+                          statistics_rows(store_, *state_.selected_lottery, settings, shown_issue_)});
+  for (const LotteryCode lottery : background_lotteries()) {
+    const auto& last = last_polls_[index_of(lottery)];
+    const std::string issue = last ? last->draws.front().issue : std::string();
+    statistics.push_back({lottery, issue, statistics_rows(store_, lottery, settings, issue)});
+  }
   emit plans_cleared(statistics);
   return cleared;
 }

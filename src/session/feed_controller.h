@@ -6,11 +6,18 @@
 // collects the alerts, and publishes all of it as one `PublishedCycle`. The
 // windows subscribe and only show; the plan settings come from
 // `LivePlanSettings`, never from a window's controls.
+//
+// With "后台跟踪全部彩种" on, every other lottery with a kind switched on is
+// followed too, every 30 s, one poll at a time per lottery: each runs its
+// own decisions and plan steps exactly as a selection of it would, and its
+// cycles are published as background ones (nothing on screen moves).
 
 #include <QObject>
 #include <QThreadPool>
+#include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "feed/draw_record.h"
 #include "feed/feed_cycle.h"
@@ -57,6 +64,18 @@ class FeedController : public QObject {
   // Later polls use this record (a changed password, for instance).
   void set_service_context(ServiceContext service);
 
+  // Follows every lottery with a kind switched on, or only the selected one.
+  // Switched on, the others are polled at once; switched off, their polls
+  // in flight are dropped.
+  void set_follow_all(bool on);
+  bool follow_all() const { return follow_all_; }
+  // The lotteries followed besides the selected one (none unless following
+  // all), in lottery order.
+  std::vector<LotteryCode> background_lotteries() const;
+  // What 后台时钟 runs: a poll of each background lottery whose previous one
+  // has come back.
+  void background_tick();
+
   const FeedState& state() const { return state_; }
   // Any poll still running, superseded ones included.
   bool poll_in_flight() const { return polls_.running() > 0; }
@@ -68,8 +87,9 @@ class FeedController : public QObject {
   void lottery_selected(plandesk::LotteryCode lottery);
   // A poll's reply has been applied; everything the views show of it.
   void cycle_applied(const plandesk::PublishedCycle& cycle);
-  // Every plan was deleted; the selected lottery's statistics, if any.
-  void plans_cleared(const std::optional<plandesk::StatisticsRowsResult>& statistics);
+  // Every plan was deleted; the statistics of the followed lotteries as
+  // they now stand, the selected one first.
+  void plans_cleared(const std::vector<plandesk::LotteryStatistics>& statistics);
   // A superseded poll's reply came in and was dropped.
   void poll_dropped();
 
@@ -77,6 +97,13 @@ class FeedController : public QObject {
   void start_poll(LotteryCode lottery);
   void start_ledger_load();
   void receive_poll(LotteryCode lottery, const PollResult& poll);
+  void start_background_poll(LotteryCode lottery);
+  void apply_background_poll(LotteryCode lottery, const PollResult& poll);
+  // Publishes the selected lottery's reports from its ledger and its last
+  // draw, before its first poll after a selection comes back.
+  void show_followed_at_once(LotteryCode lottery);
+  // The figures, alerts and predictions of a cycle that laid out reports.
+  void complete_cycle(PublishedCycle& cycle, const PlanSettings& settings);
 
   ServiceContext service_;
   PlanStore& store_;
@@ -84,12 +111,20 @@ class FeedController : public QObject {
   Preferences& preferences_;
   FeedState state_;
   QTimer* timer_ = nullptr;
+  QTimer* background_timer_ = nullptr;
   bool current_poll_running_ = false;  // a poll of the current selection runs
+  bool follow_all_ = false;
+  // Per lottery: the state of its background decisions, whether its
+  // background poll runs, and its last usable draws (shown at a selection).
+  std::array<FeedState, all_lotteries.size()> background_states_{};
+  std::array<bool, all_lotteries.size()> background_running_{};
+  std::array<std::optional<PollResult>, all_lotteries.size()> last_polls_{};
   // The draw the selected lottery's reports were last laid out for: the
   // statistics rows after a clear name the cycle position from it.
   std::string shown_issue_;
   // Every selection drops the results of the polls started before it.
   BackgroundWork polls_;
+  BackgroundWork background_polls_;
   BackgroundWork ledger_load_;
   bool ledger_loading_ = false;
   // The reply that came while the ledger was being read.

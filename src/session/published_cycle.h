@@ -22,6 +22,9 @@ namespace plandesk {
 
 struct PublishedCycle {
   LotteryCode lottery = LotteryCode::cqssc;
+  // A lottery followed in the background, not the one on screen: nothing on
+  // the plans tab moves for it; its figures, alerts and problems count.
+  bool background = false;
   PollProblem problem = PollProblem::none;
   bool show_notice = false;            // the no-data notice takes the reports' place
   std::optional<DrawDisplay> display;  // the draw to show, when the screen changes
@@ -36,6 +39,14 @@ struct PublishedCycle {
   // After a dispatch: the alerts it raised and the tray's newest predictions.
   std::vector<AlertMessage> alerts;
   std::optional<std::string> newest_predictions;
+};
+
+// A lottery's statistics as the tab lists them: its name, its newest draw
+// and the rows of its switched-on kinds.
+struct LotteryStatistics {
+  LotteryCode lottery = LotteryCode::cqssc;
+  std::string newest_issue;
+  StatisticsRowsResult rows;
 };
 
 }  // namespace plandesk

@@ -112,6 +112,14 @@ void Preferences::set_sound_enabled(bool on) {
   write(QStringLiteral("alerts/sound"), switch_text(on));
 }
 
+bool Preferences::follow_all_lotteries() const {
+  return read_switch(text(QStringLiteral("feed/follow_all")), false);
+}
+
+void Preferences::set_follow_all_lotteries(bool on) {
+  write(QStringLiteral("feed/follow_all"), switch_text(on));
+}
+
 std::optional<std::int64_t> Preferences::last_alerted_plan(int type_code) const {
   bool number = false;
   const auto id = text(type_key(type_code, "last_alerted_plan")).trimmed().toLongLong(&number);

@@ -49,6 +49,10 @@ class Preferences : public QObject {
 
   bool sound_enabled() const;
   void set_sound_enabled(bool on);
+  // "后台跟踪全部彩种": every lottery with a kind switched on is followed,
+  // not only the one on screen. Off unless the user switches it on.
+  bool follow_all_lotteries() const;
+  void set_follow_all_lotteries(bool on);
 
   // The newest plan an alert was raised for, so that no plan alerts twice,
   // not even after a restart.

@@ -58,6 +58,21 @@ void ConnectionStatusLine::note_poll(PollProblem problem) {
   refresh();
 }
 
+void ConnectionStatusLine::note_background_poll(LotteryCode lottery, PollProblem problem) {
+  const QDateTime now = clock_();
+  auto [entry, added] = background_.try_emplace(lottery, BackgroundState{now, std::nullopt});
+  if (problem == PollProblem::none) {
+    entry->second = {now, std::nullopt};
+  } else {
+    entry->second.problem = problem;
+  }
+  refresh();
+}
+
+void ConnectionStatusLine::forget_background(LotteryCode lottery) {
+  if (background_.erase(lottery) > 0) refresh();
+}
+
 void ConnectionStatusLine::refresh() {
   QString text = address_;
   text += had_usable_ ? QStringLiteral("  最后更新 %1").arg(since_.toString(QStringLiteral("HH:mm:ss")))
@@ -65,6 +80,12 @@ void ConnectionStatusLine::refresh() {
   const bool quiet_too_long = since_.secsTo(clock_()) > quiet_seconds_before_notice;
   if (quiet_too_long)
     text += QStringLiteral("  服务超过一分钟没有可用应答：%1").arg(reason_text(last_problem_));
+  for (const auto& [lottery, state] : background_)
+    if (state.problem && state.since.secsTo(clock_()) > quiet_seconds_before_notice)
+      text += QStringLiteral("  %1超过一分钟没有可用应答：%2")
+                  .arg(QString::fromUtf8(lottery_name(lottery).data(),
+                                         static_cast<qsizetype>(lottery_name(lottery).size())),
+                       reason_text(state.problem));
   setText(text);
   setToolTip(text);
 }

@@ -6,9 +6,11 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <map>
 #include <optional>
 
 #include "feed/draw_record.h"
+#include "lottery/lottery.h"
 #include "promotion/date_time_clock.h"
 #include "service/service_context.h"
 
@@ -23,6 +25,13 @@ class ConnectionStatusLine : public QLabel {
 
   // A poll of the selected lottery has come back.
   void note_poll(PollProblem problem);
+  // A poll of a lottery followed in the background has come back. Its
+  // problem is told, naming the lottery, only while it lasts more than a
+  // minute, and after the selected lottery's state.
+  void note_background_poll(LotteryCode lottery, PollProblem problem);
+  // The lottery is no longer followed in the background (selected, or the
+  // following switched off): what was known of it is forgotten.
+  void forget_background(LotteryCode lottery);
   // Puts the text right for the clock's time (also run every few seconds,
   // so the notice appears while a poll hangs).
   void refresh();
@@ -33,6 +42,11 @@ class ConnectionStatusLine : public QLabel {
   QDateTime since_;  // the last usable poll, or the start while there was none
   bool had_usable_ = false;
   std::optional<PollProblem> last_problem_;
+  struct BackgroundState {
+    QDateTime since;  // its last usable poll, or when it was first heard of
+    std::optional<PollProblem> problem;
+  };
+  std::map<LotteryCode, BackgroundState> background_;
   QTimer* timer_ = nullptr;
 };
 

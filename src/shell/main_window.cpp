@@ -5,7 +5,9 @@
 #include <QIcon>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "account/account_tab.h"
 #include "alerts/alert_banner.h"
@@ -124,17 +126,36 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   // The views only show what the feed publishes, in this order: the state
   // of the connection, the plans, what the user hears, the figures.
   connect(feed_, &FeedController::lottery_selected, plans_, &PlansTab::show_selection);
-  connect(feed_, &FeedController::lottery_selected, statistics_, &StatisticsTab::clear_rows);
-  connect(feed_, &FeedController::cycle_applied, status_line_,
-          [this](const PublishedCycle& cycle) { status_line_->note_poll(cycle.problem); });
+  connect(feed_, &FeedController::lottery_selected, statistics_, &StatisticsTab::show_selection);
+  connect(feed_, &FeedController::lottery_selected, this, [this](LotteryCode lottery) {
+    status_line_->forget_background(lottery);
+    follow_lotteries_changed();
+  });
+  connect(feed_, &FeedController::cycle_applied, status_line_, [this](const PublishedCycle& cycle) {
+    if (cycle.background)
+      status_line_->note_background_poll(cycle.lottery, cycle.problem);
+    else
+      status_line_->note_poll(cycle.problem);
+  });
   connect(feed_, &FeedController::cycle_applied, plans_, &PlansTab::show_cycle);
   connect(feed_, &FeedController::cycle_applied, alerts_, &AlertCenter::show_cycle);
   connect(feed_, &FeedController::cycle_applied, statistics_, &StatisticsTab::show_cycle);
   connect(feed_, &FeedController::plans_cleared, this,
-          [this](const std::optional<StatisticsRowsResult>& statistics) {
+          [this](const std::vector<LotteryStatistics>& statistics) {
             plans_->clear_plan_text();
-            if (statistics) statistics_->show_rows(*statistics);
+            statistics_->show_statistics(statistics);
           });
+
+  // "后台跟踪全部彩种": kept in the preferences, off unless the user wants it.
+  statistics_->set_follow_all(preferences_->follow_all_lotteries());
+  feed_->set_follow_all(preferences_->follow_all_lotteries());
+  connect(statistics_, &StatisticsTab::follow_all_toggled, this, [this](bool on) {
+    preferences_->set_follow_all_lotteries(on);
+    feed_->set_follow_all(on);
+    statistics_->set_follow_all(on);
+    follow_lotteries_changed();
+  });
+  connect(live_settings_, &LivePlanSettings::changed, this, [this] { follow_lotteries_changed(); });
   connect(plans_, &PlansTab::lottery_clicked, this, &MainWindow::select_lottery);
   connect(plans_, &PlansTab::clear_plans_clicked, this, &MainWindow::ask_to_clear_plans);
 
@@ -142,8 +163,8 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
     own_save_dialog_ = std::make_unique<QtSaveDialog>();
     deps.save_dialog = own_save_dialog_.get();
   }
-  export_actions_ = new PlanExportActions(
-      {deps.store, feed_->state(), *live_settings_, deps.messages, *deps.save_dialog}, *plans_);
+  export_actions_ =
+      new PlanExportActions({deps.store, *feed_, *live_settings_, deps.messages, *deps.save_dialog}, *plans_);
 }
 
 MainWindow::~MainWindow() = default;
@@ -165,6 +186,18 @@ void MainWindow::build_frame() {
 
 void MainWindow::select_lottery(LotteryCode lottery) {
   feed_->select_lottery(lottery);
+}
+
+void MainWindow::follow_lotteries_changed() {
+  std::vector<LotteryCode> followed;
+  if (feed_->state().selected_lottery) followed.push_back(*feed_->state().selected_lottery);
+  const auto background = feed_->background_lotteries();
+  followed.insert(followed.end(), background.begin(), background.end());
+  // What is no longer followed leaves the tooltip and the status line.
+  for (const LotteryCode lottery : all_lotteries)
+    if (std::find(followed.begin(), followed.end(), lottery) == followed.end())
+      status_line_->forget_background(lottery);
+  alerts_->follow_lotteries(followed);
 }
 
 void MainWindow::ask_to_clear_plans() {

@@ -66,6 +66,8 @@ class MainWindow : public QWidget {
   void build_frame();
   // "清空计划重新开始": asks first, with the counts, "取消" the default.
   void ask_to_clear_plans();
+  // The selected lottery or the lotteries followed in the background changed.
+  void follow_lotteries_changed();
 
   MessageBox& messages_;
   QTabWidget* tabs_ = nullptr;

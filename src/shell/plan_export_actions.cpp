@@ -11,6 +11,7 @@
 #include "feed/open_plans.h"
 #include "plans/plan_csv.h"
 #include "plans/plan_store.h"
+#include "session/feed_controller.h"
 #include "settings/live_plan_settings.h"
 #include "shell/plans_tab.h"
 #include "ui/message_box.h"
@@ -75,21 +76,29 @@ CsvFileResult write_csv_file(const std::filesystem::path& store_file, const std:
 }  // namespace
 
 void PlanExportActions::copy_plans() {
-  const auto& state = deps_.feed_state;
+  const auto& state = deps_.feed.state();
   if (!state.selected_lottery) {
     deps_.messages.show(&tab_, MessageIcon::information, QStringLiteral("请先选择彩种。"));
     return;
   }
-  const LotteryCode lottery = *state.selected_lottery;
-  const auto found = open_plans(deps_.store, lottery, deps_.settings.current());
-  if (!found.status.ok) {
-    deps_.messages.show(&tab_, MessageIcon::warning,
-                        QStringLiteral("读取计划失败，没有复制。\n%1").arg(to_qt(found.status.error)));
-    return;
+  // The selected lottery first, then those followed in the background.
+  std::vector<LotteryCode> lotteries = {*state.selected_lottery};
+  for (const LotteryCode other : deps_.feed.background_lotteries()) lotteries.push_back(other);
+  std::string text;
+  for (const LotteryCode lottery : lotteries) {
+    const auto found = open_plans(deps_.store, lottery, deps_.settings.current());
+    if (!found.status.ok) {
+      deps_.messages.show(&tab_, MessageIcon::warning,
+                          QStringLiteral("读取计划失败，没有复制。\n%1").arg(to_qt(found.status.error)));
+      return;
+    }
+    const std::string part =
+        open_plans_text(lottery_caption(lottery).toStdString(),
+                        state.newest_dispatched[static_cast<std::size_t>(lottery)], found.plans);
+    if (part.empty()) continue;
+    if (!text.empty()) text += "\n\n";
+    text += part;
   }
-  const std::string text =
-      open_plans_text(lottery_caption(lottery).toStdString(),
-                      state.newest_dispatched[static_cast<std::size_t>(lottery)], found.plans);
   if (text.empty()) {
     deps_.messages.show(&tab_, MessageIcon::information, QStringLiteral("当前没有可复制的计划。"));
     return;
@@ -98,7 +107,7 @@ void PlanExportActions::copy_plans() {
 }
 
 void PlanExportActions::export_plans() {
-  const auto selected = deps_.feed_state.selected_lottery;
+  const auto selected = deps_.feed.state().selected_lottery;
   QStringList filters{QStringLiteral("全部彩种的计划 (*.csv)")};
   if (selected) filters.append(QStringLiteral("%1的计划 (*.csv)").arg(lottery_caption(*selected)));
   deps_.save_dialog.ask(&tab_, QStringLiteral("导出计划"), QDir::home().filePath(QStringLiteral("计划.csv")),
@@ -111,7 +120,7 @@ void PlanExportActions::export_plans() {
 void PlanExportActions::write_export(const QString& path, bool selected_only) {
   std::vector<PlanType> types;
   for (const PlanType type : all_plan_types)
-    if (!selected_only || type.lottery() == deps_.feed_state.selected_lottery) types.push_back(type);
+    if (!selected_only || type.lottery() == deps_.feed.state().selected_lottery) types.push_back(type);
 
   // Years of plans take seconds to write: the export reads them over a
   // connection of its own on a worker, and the window goes on meanwhile.

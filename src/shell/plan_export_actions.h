@@ -1,7 +1,8 @@
 #pragma once
 // The two buttons of the plans tab that take plans out of the program:
-// "复制计划" puts the open plans of the selected lottery on the clipboard as
-// a short text for a chat, "导出计划" writes stored plans to a CSV file the
+// "复制计划" puts the open plans of the selected lottery (and of every
+// lottery followed in the background) on the clipboard as a short text for
+// a chat, "导出计划" writes stored plans to a CSV file the
 // user chooses.
 
 #include <QObject>
@@ -10,7 +11,7 @@ class QPushButton;
 
 namespace plandesk {
 
-struct FeedState;
+class FeedController;
 class MessageBox;
 class PlanStore;
 class PlansTab;
@@ -19,7 +20,7 @@ class LivePlanSettings;
 
 struct PlanExportDeps {
   PlanStore& store;
-  const FeedState& feed_state;       // the selected lottery and its newest issue
+  const FeedController& feed;        // the selected and followed lotteries, their newest issues
   const LivePlanSettings& settings;  // the kinds switched on now
   MessageBox& messages;
   SaveDialog& save_dialog;

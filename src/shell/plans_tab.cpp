@@ -104,6 +104,8 @@ void PlansTab::show_selection(LotteryCode lottery) {
 }
 
 void PlansTab::show_cycle(const PublishedCycle& cycle) {
+  // A lottery followed in the background moves nothing on screen.
+  if (cycle.background) return;
   if (cycle.show_notice) set_plan_text(no_data_notice);
   if (cycle.display) show_draws(*cycle.display);
   if (cycle.reports) show_reports(cycle.reports);

@@ -45,14 +45,49 @@ QString success_rate_text(std::int64_t hits, std::int64_t run) {
   return QStringLiteral("%1.%2%").arg(tenths / 10).arg(tenths % 10);
 }
 
+QString lottery_heading(LotteryCode lottery, const std::string& newest_issue) {
+  const auto name = lottery_name(lottery);
+  QString heading = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  if (!newest_issue.empty())
+    heading += QStringLiteral("  最新 第%1期").arg(QString::fromStdString(newest_issue));
+  return heading;
+}
+
 void StatisticsModel::set_rows(std::vector<StatisticsRow> rows) {
   beginResetModel();
   rows_ = std::move(rows);
+  lines_.clear();
+  for (std::size_t i = 0; i < rows_.size(); ++i) lines_.push_back({{}, i});
   endResetModel();
 }
 
+void StatisticsModel::set_groups(const std::vector<LotteryStatistics>& groups) {
+  beginResetModel();
+  rows_.clear();
+  lines_.clear();
+  for (const LotteryStatistics& group : groups) {
+    lines_.push_back({lottery_heading(group.lottery, group.newest_issue), 0});
+    for (const StatisticsRow& row : group.rows.rows) {
+      lines_.push_back({{}, rows_.size()});
+      rows_.push_back(row);
+    }
+  }
+  endResetModel();
+}
+
+const StatisticsRow* StatisticsModel::row_at(int table_row) const {
+  if (table_row < 0 || table_row >= rowCount()) return nullptr;
+  const Line& line = lines_[static_cast<std::size_t>(table_row)];
+  return line.heading.isEmpty() ? &rows_[line.row] : nullptr;
+}
+
+QString StatisticsModel::heading_at(int table_row) const {
+  if (table_row < 0 || table_row >= rowCount()) return {};
+  return lines_[static_cast<std::size_t>(table_row)].heading;
+}
+
 int StatisticsModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  return parent.isValid() ? 0 : static_cast<int>(lines_.size());
 }
 
 int StatisticsModel::columnCount(const QModelIndex& parent) const {
@@ -61,7 +96,12 @@ int StatisticsModel::columnCount(const QModelIndex& parent) const {
 
 QVariant StatisticsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  const StatisticsRow& row = rows_[static_cast<std::size_t>(index.row())];
+  const StatisticsRow* found = row_at(index.row());
+  if (!found) {
+    if (role == Qt::DisplayRole && index.column() == kind_column) return heading_at(index.row());
+    return {};
+  }
+  const StatisticsRow& row = *found;
   const KindStatistics& s = row.statistics;
   if (role == Qt::ToolTipRole && index.column() == prediction_column && !row.prediction.empty())
     return QString::fromStdString(row.prediction);

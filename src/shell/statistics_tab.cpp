@@ -1,9 +1,12 @@
 #include "shell/statistics_tab.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "feed/statistics_rows.h"
 #include "shell/statistics_chart.h"
@@ -30,7 +33,7 @@ StatisticsTab::StatisticsTab(QWidget* parent) : QWidget(parent) {
   table_->horizontalHeader()->setStretchLastSection(true);
   for (int column = 0; column < static_cast<int>(std::size(column_widths)); ++column)
     table_->setColumnWidth(column, column_widths[column]);
-  table_->setFixedHeight(24 + 4 * 22 + 4);
+  set_table_height(false);
 
   notice_ = new QLabel(this);
   notice_->setObjectName(QStringLiteral("统计提示"));
@@ -39,9 +42,20 @@ StatisticsTab::StatisticsTab(QWidget* parent) : QWidget(parent) {
 
   chart_ = new StatisticsChart(this);
 
+  follow_all_ = new QCheckBox(QStringLiteral("后台跟踪全部彩种"), this);
+  follow_all_->setObjectName(QStringLiteral("选择框_后台跟踪"));
+  follow_all_->setToolTip(
+      QStringLiteral("开启后，所有开启了计划的彩种都在后台每30秒更新一次，"
+                     "计划、统计和提醒保持最新；计划页只显示选中的彩种。"));
+  connect(follow_all_, &QCheckBox::toggled, this, [this](bool on) {
+    set_table_height(on);
+    emit follow_all_toggled(on);
+  });
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->setSpacing(4);
+  layout->addWidget(follow_all_);
   layout->addWidget(table_);
   layout->addWidget(notice_);
   layout->addWidget(chart_, 1);
@@ -50,36 +64,92 @@ StatisticsTab::StatisticsTab(QWidget* parent) : QWidget(parent) {
           [this] { show_selected_kind(); });
 }
 
-void StatisticsTab::show_cycle(const PublishedCycle& cycle) {
-  if (cycle.statistics) show_rows(*cycle.statistics);
+void StatisticsTab::set_table_height(bool following) {
+  // Four kinds of one lottery, or a few lotteries' groups with a scroll bar.
+  const int rows = following ? 9 : 4;
+  table_->setFixedHeight(24 + rows * 22 + 4);
 }
 
-void StatisticsTab::show_rows(const StatisticsRowsResult& rows) {
-  // Keep the user's chosen kind across a redraw of the rows.
-  const int selected = table_->currentIndex().isValid() ? table_->currentIndex().row() : 0;
-  notice_->setVisible(!rows.error.empty());
-  notice_->setText(QStringLiteral("统计读取失败：%1").arg(QString::fromStdString(rows.error)));
-  model_->set_rows(rows.rows);
-  if (model_->rowCount() > 0)
-    table_->setCurrentIndex(model_->index(std::min(selected, model_->rowCount() - 1), 0));
-  show_selected_kind();
+void StatisticsTab::set_follow_all(bool on) {
+  const QSignalBlocker quiet(follow_all_);
+  follow_all_->setChecked(on);
+  set_table_height(on);
+  if (!on) {
+    for (auto it = groups_.begin(); it != groups_.end();)
+      it = it->first == selected_ ? std::next(it) : groups_.erase(it);
+  }
+  show_groups();
+}
+
+void StatisticsTab::show_selection(LotteryCode lottery) {
+  selected_ = lottery;
+  // Following one lottery, the table waits for its next draw; following all,
+  // the other lotteries' groups stay.
+  if (!follow_all_->isChecked())
+    groups_.clear();
+  else
+    groups_.erase(lottery);
+  show_groups();
+}
+
+void StatisticsTab::show_cycle(const PublishedCycle& cycle) {
+  if (!cycle.statistics) return;
+  if (cycle.background && !follow_all_->isChecked()) return;
+  groups_[cycle.lottery] = {cycle.lottery, cycle.issue, *cycle.statistics};
+  show_groups();
+}
+
+void StatisticsTab::show_statistics(const std::vector<LotteryStatistics>& statistics) {
+  groups_.clear();
+  for (const auto& group : statistics) groups_[group.lottery] = group;
+  show_groups();
 }
 
 void StatisticsTab::clear_rows() {
-  notice_->hide();
-  model_->set_rows({});
-  chart_->clear();
+  groups_.clear();
+  show_groups();
+}
+
+void StatisticsTab::show_groups() {
+  // Keep the user's chosen kind across a redraw of the rows.
+  const int chosen = table_->currentIndex().isValid() ? table_->currentIndex().row() : -1;
+  std::string errors;
+  std::vector<LotteryStatistics> listed;
+  if (selected_) {
+    if (const auto found = groups_.find(*selected_); found != groups_.end()) listed.push_back(found->second);
+  }
+  for (const auto& [lottery, group] : groups_)
+    if (lottery != selected_) listed.push_back(group);
+  for (const auto& group : listed)
+    if (!group.rows.error.empty()) errors += (errors.empty() ? "" : "; ") + group.rows.error;
+  notice_->setVisible(!errors.empty());
+  notice_->setText(QStringLiteral("统计读取失败：%1").arg(QString::fromStdString(errors)));
+
+  table_->clearSpans();
+  if (follow_all_->isChecked()) {
+    // Grouped by lottery, the selected one first, each under its heading.
+    model_->set_groups(listed);
+    for (int row = 0; row < model_->rowCount(); ++row)
+      if (!model_->heading_at(row).isEmpty()) table_->setSpan(row, 0, 1, model_->columnCount());
+  } else {
+    model_->set_rows(listed.empty() ? std::vector<StatisticsRow>{} : listed.front().rows.rows);
+  }
+  if (model_->rowCount() > 0) {
+    int row = std::clamp(chosen, 0, model_->rowCount() - 1);
+    while (row < model_->rowCount() - 1 && !model_->row_at(row)) ++row;
+    table_->setCurrentIndex(model_->index(row, 0));
+  }
+  show_selected_kind();
 }
 
 void StatisticsTab::show_selected_kind() {
   const QModelIndex current = table_->currentIndex();
-  const auto& rows = model_->rows();
-  if (!current.isValid() || current.row() >= static_cast<int>(rows.size())) {
+  const StatisticsRow* row = current.isValid() ? model_->row_at(current.row()) : nullptr;
+  if (!row) {
     chart_->clear();
     return;
   }
-  const StatisticsRow& row = rows[static_cast<std::size_t>(current.row())];
-  chart_->show_kind(QString::fromStdString(row.kind_name), row.statistics, row.expected_rate);
+  chart_->show_kind(QString::fromStdString(row->kind_name), row->statistics, row->expected_rate);
 }
 
 }  // namespace plandesk

@@ -5,9 +5,12 @@
 // publishes with each draw's reports.
 
 #include <QWidget>
+#include <map>
+#include <optional>
 
 #include "session/published_cycle.h"
 
+class QCheckBox;
 class QLabel;
 class QTableView;
 
@@ -24,21 +27,37 @@ class StatisticsTab : public QWidget {
   // Shows the rows a published cycle carries (a cycle without new reports
   // leaves the table as it is).
   void show_cycle(const PublishedCycle& cycle);
-  // Shows rows built elsewhere (after the plans were cleared, for instance).
-  void show_rows(const StatisticsRowsResult& rows);
-  // Empties the table until the next draw (a new lottery was selected).
+  // Shows the followed lotteries' rows built elsewhere (after the plans were
+  // cleared, for instance), in place of all the table held.
+  void show_statistics(const std::vector<LotteryStatistics>& statistics);
+  // A lottery was selected: its rows come with its next cycle, first.
+  void show_selection(LotteryCode lottery);
+  // Lists every followed lottery, grouped, or only the selected one; the
+  // switch "后台跟踪全部彩种" shows it without sending `follow_all_toggled`.
+  void set_follow_all(bool on);
+  // Empties the table.
   void clear_rows();
 
+ signals:
+  // The user switched "后台跟踪全部彩种".
+  void follow_all_toggled(bool on);
+
+ public:
   const StatisticsModel& model() const { return *model_; }
   const StatisticsChart& chart() const { return *chart_; }
 
  private:
   void show_selected_kind();
+  void show_groups();
+  void set_table_height(bool following);
 
   StatisticsModel* model_ = nullptr;
   QTableView* table_ = nullptr;
   StatisticsChart* chart_ = nullptr;
   QLabel* notice_ = nullptr;
+  QCheckBox* follow_all_ = nullptr;
+  std::optional<LotteryCode> selected_;
+  std::map<LotteryCode, LotteryStatistics> groups_;
 };
 
 }  // namespace plandesk

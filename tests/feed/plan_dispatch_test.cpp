@@ -192,9 +192,12 @@ TEST(PlanDispatch, AReturnSettlesThePlansOfTheDrawsMissedMeanwhile) {
 
   note_selection(state, LotteryCode::cqssc);  // away, and back nine draws later
   note_selection(state, LotteryCode::pk10);
+  // Every other draw has another number in second place than the one
+  // predicted, so only 100083 can hit.
+  const std::string other = predicted == "02" ? "03" : "02";
   PollResult back = race_poll(100090);
   for (auto& draw : back.draws)
-    if (draw.issue == "100083") draw.numbers = "01," + predicted + ",03,04,05,06,08,09,10,99";
+    draw.numbers = "01," + (draw.issue == "100083" ? predicted : other) + ",04,05,06,08,09,10,07,11";
   decision = decide_feed_cycle(state, LotteryCode::pk10, back, settings);
   ASSERT_TRUE(decision.dispatch);
   const auto outcome = run_dispatch(store, state, LotteryCode::pk10, decision);

@@ -91,19 +91,22 @@ TEST_F(FeedSessionTest, PublishesEverythingTheViewsShowOfACycle) {
 }
 
 TEST_F(FeedSessionTest, TakesThePlanSettingsAsTheyStandAtEachDraw) {
+  PlanSettings every_digit = settings_.current();
+  every_digit[SettingsKind::ssc_single].count = "10";  // the plan hits at its first draw
+  settings_.set(every_digit);
   server_.set_reply(LotteryCode::cqssc, feed_reply(LotteryCode::cqssc, 80));
   next_cycle([&] { feed_->select_lottery(LotteryCode::cqssc); });
 
   PlanSettings changed = settings_.current();
   changed[SettingsKind::ssc_size].enabled = false;
-  changed[SettingsKind::ssc_single].count = "10";
+  changed[SettingsKind::ssc_single].count = "1";
   settings_.set(changed);
   server_.set_reply(LotteryCode::cqssc, feed_reply(LotteryCode::cqssc, 81));
   const PublishedCycle& next = next_cycle([&] { feed_->tick(); });
   EXPECT_EQ(kinds_of(next), (std::vector<int>{1001, 1003, 1004}));
   ASSERT_TRUE(next.statistics);
   EXPECT_EQ(next.statistics->rows.size(), 3u);
-  EXPECT_EQ(next.statistics->rows[0].prediction, "0123456789");
+  EXPECT_EQ(next.statistics->rows[0].prediction.size(), 1u) << "the plan opened at this draw has one digit";
 }
 
 TEST_F(FeedSessionTest, AnUnusablePollPublishesItsProblemAndTheNotice) {
@@ -124,10 +127,11 @@ TEST_F(FeedSessionTest, ClearingPublishesTheStatisticsAsTheyNowStand) {
   QSignalSpy cleared(feed_.get(), &FeedController::plans_cleared);
   ASSERT_TRUE(feed_->clear_all_plans().ok);
   ASSERT_EQ(cleared.count(), 1);
-  const auto statistics = cleared.at(0).at(0).value<std::optional<StatisticsRowsResult>>();
-  ASSERT_TRUE(statistics);
-  ASSERT_EQ(statistics->rows.size(), 4u);
-  EXPECT_EQ(statistics->rows[0].statistics.run(), 0);
+  const auto statistics = cleared.at(0).at(0).value<std::vector<LotteryStatistics>>();
+  ASSERT_EQ(statistics.size(), 1u) << "only the selected lottery is followed";
+  EXPECT_EQ(statistics[0].lottery, LotteryCode::cqssc);
+  ASSERT_EQ(statistics[0].rows.rows.size(), 4u);
+  EXPECT_EQ(statistics[0].rows.rows[0].statistics.run(), 0);
   EXPECT_EQ(feed_->plan_counts().value_or(PlanCounts{1, 1}).plans, 0u);
 }
 

@@ -1,0 +1,125 @@
+// "后台跟踪全部彩种" as the user meets it: switched on in the statistics tab,
+// every lottery with a kind switched on is polled in the background and its
+// plans are settled, while the plans tab shows only the selected lottery.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "alerts/alert_center.h"
+#include "settings/preferences.h"
+#include "shell/window_fixture.h"
+#include "support/eventually.h"
+
+namespace plandesk::testing {
+namespace {
+
+using L = LotteryCode;
+
+class FollowAllTest : public WindowTest {
+ protected:
+  FollowAllTest() {
+    window->findChild<QTimer*>(QStringLiteral("后台时钟"))->stop();
+    for (const L lottery : all_lotteries)
+      server.set_reply(lottery, feed_reply(lottery, first_issue(lottery)));
+  }
+  static long long first_issue(L lottery) { return is_five_digit(lottery) ? 80 : 500; }
+  void switch_following(bool on) {
+    auto* box = find<QCheckBox>("选择框_后台跟踪");
+    if (box->isChecked() != on) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    ASSERT_EQ(box->isChecked(), on);
+  }
+  QString statistics_text() const {
+    auto* table = find<QTableView>("统计表");
+    QString text;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+      text += table->model()->index(row, 0).data().toString() + "\n";
+    return text;
+  }
+};
+
+TEST_F(FollowAllTest, ABackgroundDrawSettlesPlansOffScreenAndMovesNothingThere) {
+  set_box("编辑框_PK第一名注数", "10");  // every place: the plan hits at the next draw
+  select_and_wait(L::cqssc);
+  switch_following(true);
+  ASSERT_EVENTUALLY_TRUE(!plans(4001).empty());
+  ASSERT_EVENTUALLY_TRUE(!plans(5001).empty());
+  const QString shown = plan_text();
+  const QString issue = label_text("标签3");
+
+  server.set_reply(L::pk10, feed_reply(L::pk10, 501));
+  window->feed().background_tick();
+  ASSERT_EVENTUALLY_EQ(plans(4001).front().jieguo, std::string("中"));
+  EXPECT_EQ(plans(4001).front().zjqihao, std::optional<std::string>(issue_text(L::pk10, 501)));
+  EXPECT_EQ(plan_text(), shown) << "the plans tab shows only the selected lottery";
+  EXPECT_EQ(label_text("标签3"), issue);
+
+  // The statistics tab lists every followed lottery, the selected one first.
+  const QString listed = statistics_text();
+  EXPECT_TRUE(listed.startsWith(QStringLiteral("重庆时时彩"))) << listed.toStdString();
+  EXPECT_TRUE(listed.contains(
+      QStringLiteral("北京PK10  最新 第%1期").arg(QString::fromStdString(issue_text(L::pk10, 501)))))
+      << listed.toStdString();
+
+  // The switch is kept for the next start.
+  EXPECT_TRUE(Preferences(dir.path()).follow_all_lotteries());
+}
+
+TEST_F(FollowAllTest, SelectingAFollowedLotteryShowsItsReportBeforeItsPoll) {
+  select_and_wait(L::cqssc);
+  switch_following(true);
+  ASSERT_EVENTUALLY_TRUE(!plans(4003).empty());
+
+  server.hold(L::pk10);
+  window->select_lottery(L::pk10);
+  QApplication::processEvents();
+  EXPECT_TRUE(plan_text().contains(QStringLiteral("第1名定位共执行计划"))) << plan_text().toStdString();
+  EXPECT_TRUE(plan_text().contains(QStringLiteral("第3名定位共执行计划")));
+  EXPECT_TRUE(label_text("标签3").contains(QString::fromStdString(issue_text(L::pk10, 500))));
+  server.release();
+}
+
+TEST_F(FollowAllTest, AnAlertOfABackgroundLotteryNamesIt) {
+  if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+    GTEST_SKIP() << "a session bus may show the alert";
+  window->alerts().set_sound([] {});
+  set_box("编辑框_PK第二名注数", "10");
+  QTest::mouseClick(find<QPushButton>("提醒设置按钮"), Qt::LeftButton);
+  auto* hits = find<QCheckBox>("中奖提醒_4002");
+  QTest::mouseClick(hits, Qt::LeftButton, {}, QPoint(8, hits->height() / 2));
+  ASSERT_TRUE(hits->isChecked());
+
+  select_and_wait(L::cqssc);
+  switch_following(true);
+  ASSERT_EVENTUALLY_TRUE(!plans(4002).empty());
+  server.set_reply(L::pk10, feed_reply(L::pk10, 501));
+  window->feed().background_tick();
+  auto* banner = find<QLabel>("提醒栏");
+  ASSERT_EVENTUALLY_TRUE(banner->text().contains(QStringLiteral("北京PK10")));
+  EXPECT_TRUE(banner->text().contains(QStringLiteral("第2名定位"))) << banner->text().toStdString();
+}
+
+TEST_F(FollowAllTest, SwitchedOffOnlyTheSelectedLotteryIsPolled) {
+  select_and_wait(L::cqssc);
+  window->feed().background_tick();
+  tick_and_wait();
+  for (const L lottery : {L::jxssc, L::hsssc, L::pk10, L::x11x5})
+    EXPECT_EQ(server.requests(lottery), 0) << lottery_text(lottery);
+  EXPECT_EQ(server.requests(L::cqssc), 2);
+
+  switch_following(true);
+  for (const L lottery : {L::jxssc, L::hsssc, L::pk10, L::x11x5})
+    ASSERT_EVENTUALLY_EQ(server.requests(lottery), 1);
+  switch_following(false);
+  ASSERT_EVENTUALLY_TRUE(!window->feed().poll_in_flight());
+  const int before = server.total_requests();
+  window->feed().background_tick();
+  tick_and_wait();
+  EXPECT_EQ(server.total_requests(), before + 1);
+  EXPECT_FALSE(Preferences(dir.path()).follow_all_lotteries());
+}
+
+}  // namespace
+}  // namespace plandesk::testing
