@@ -20,9 +20,7 @@ StatisticsRowsResult statistics_rows(PlanStore& store, LotteryCode lottery, cons
                                      std::string_view newest_issue) {
   StatisticsRowsResult result;
   for (const DispatchStep& step : dispatch_steps(lottery, settings)) {
-    const std::string kind_name = plan_kind_name(step.plan_type, step.position);
-    // A step without a report (an 11x5 place beyond the third) has no row.
-    if (kind_name.empty()) continue;
+    const std::string kind_name = plan_kind_name(step.plan_type);
     const auto access = store.kind_ledger(step.plan_type);
     if (!access.status.ok) {
       result.error = access.status.error;

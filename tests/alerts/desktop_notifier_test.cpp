@@ -104,12 +104,12 @@ class AlertCenterTest : public StoreTest {
 
 TEST_F(AlertCenterTest, NotifiesOnceAndSoundsUnlessSwitchedOff) {
   Preferences preferences(dir_.path());
-  preferences.set_miss_threshold(1001, 1);
+  preferences.set_miss_threshold(PlanType::cqssc_single, 1);
   AlertBanner banner;
   AlertCenter center(*store_, preferences, bus_.connect(QStringLiteral("client")), banner, nullptr);
   int sounds = 0;
   center.set_sound([&] { ++sounds; });
-  const std::vector<DispatchStep> steps = {{type_of(1001), 5, 0, 5}};
+  const std::vector<DispatchStep> steps = {{type_of(1001), 5, 5}};
 
   add_miss(1001, 1, 5, "1 2");
   center.after_dispatch(LotteryCode::cqssc, steps);
