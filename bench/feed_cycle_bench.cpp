@@ -27,7 +27,6 @@
 #include "alerts/alert_collection.h"
 #include "feed/dispatch_table.h"
 #include "feed/draw_record.h"
-#include "feed/statistics_rows.h"
 #include "lottery/plan_type.h"
 #include "plans/plan_report.h"
 #include "plans/plan_step.h"
@@ -39,6 +38,7 @@
 #include "shell/main_window.h"
 #include "shell/statistics_tab.h"
 #include "size_flag.h"
+#include "statistics/statistics_rows.h"
 #include "ui/message_box.h"
 
 namespace plandesk {

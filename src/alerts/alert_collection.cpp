@@ -1,10 +1,10 @@
 #include "alerts/alert_collection.h"
 
-#include "feed/alert_rules.h"
-#include "feed/open_plans.h"
+#include "alert_rules/alert_rules.h"
 #include "lottery/plan_type.h"
 #include "plans/plan_store.h"
 #include "settings/preferences.h"
+#include "statistics/open_plans.h"
 #include "text/gbk_cut.h"
 
 namespace plandesk {

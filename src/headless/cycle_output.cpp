@@ -6,8 +6,8 @@
 #include <QJsonValue>
 #include <QString>
 
-#include "feed/open_plans.h"
 #include "lottery/plan_type.h"
+#include "statistics/open_plans.h"
 
 namespace plandesk {
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "feed/feed_cycle.h"
-#include "feed/open_plans.h"
 #include "plans/plan_csv.h"
 #include "plans/plan_store.h"
 #include "settings/settings_tab.h"
 #include "shell/plans_tab.h"
+#include "statistics/open_plans.h"
 #include "ui/background_work.h"
 #include "ui/message_box.h"
 #include "ui/save_dialog.h"

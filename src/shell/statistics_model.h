@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "feed/statistics_rows.h"
+#include "statistics/statistics_rows.h"
 
 namespace plandesk {
 

@@ -5,10 +5,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "feed/statistics_rows.h"
 #include "settings/settings_tab.h"
 #include "shell/statistics_chart.h"
 #include "shell/statistics_model.h"
+#include "statistics/statistics_rows.h"
 
 namespace plandesk {
 namespace {

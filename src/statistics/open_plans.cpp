@@ -1,4 +1,4 @@
-#include "feed/open_plans.h"
+#include "statistics/open_plans.h"
 
 #include "feed/dispatch_table.h"
 #include "plans/plan_report.h"

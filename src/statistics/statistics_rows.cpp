@@ -1,12 +1,12 @@
-#include "feed/statistics_rows.h"
+#include "statistics/statistics_rows.h"
 
 #include "feed/dispatch_table.h"
-#include "feed/open_plans.h"
 #include "plans/expected_rate.h"
 #include "plans/issue_math.h"
 #include "plans/plan_report.h"
 #include "plans/plan_store.h"
 #include "settings/plan_settings.h"
+#include "statistics/open_plans.h"
 #include "text/gbk_cut.h"
 
 namespace plandesk {
