@@ -26,7 +26,6 @@
 
 #include "feed/dispatch_table.h"
 #include "feed/draw_record.h"
-#include "feed/statistics_rows.h"
 #include "lottery/plan_type.h"
 #include "plans/plan_report.h"
 #include "plans/plan_step.h"
@@ -39,6 +38,7 @@
 #include "shell/main_window.h"
 #include "shell/statistics_tab.h"
 #include "size_flag.h"
+#include "statistics/statistics_rows.h"
 #include "ui/message_box.h"
 
 namespace plandesk {
@@ -142,7 +142,7 @@ void feed_cycle(benchmark::State& state, int plans, bool full_rebuild) {
     if (reference) {
       std::string text;
       for (const PlanType type : cqssc_types)
-        text += plan_report(*filled.store, type, plan_kind_name(type, 0)).text;
+        text += plan_report(*filled.store, type, plan_kind_name(type)).text;
       reference->setPlainText(QString::fromStdString(text));
       reference->verticalScrollBar()->setValue(reference->verticalScrollBar()->maximum());
     }
@@ -159,9 +159,9 @@ void steps_only(benchmark::State& state, int plans) {
     const auto poll = poll_of(++serial);
     ReportDocument document;
     for (const PlanType type : cqssc_types) {
-      const auto result = plan_step_without_report(
-          *filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 0, 5});
-      if (!result.ok || !document.add_kind(*filled.store, type, plan_kind_name(type, 0)).ok)
+      const auto result =
+          plan_step_without_report(*filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 5});
+      if (!result.ok || !document.add_kind(*filled.store, type, plan_kind_name(type)).ok)
         state.SkipWithError("step");
     }
     benchmark::DoNotOptimize(document.line_count());
@@ -179,8 +179,7 @@ void statistics_rows_only(benchmark::State& state, int plans) {
     state.PauseTiming();
     const auto poll = poll_of(++serial);
     for (const PlanType type : cqssc_types)
-      if (!plan_step_without_report(*filled.store,
-                                    {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 0, 5})
+      if (!plan_step_without_report(*filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 5})
                .ok)
         state.SkipWithError("step");
     state.ResumeTiming();
@@ -197,7 +196,7 @@ void alerts_only(benchmark::State& state, int plans) {
   FilledStore filled(plans);
   if (!filled.store->ledger().status.ok) state.SkipWithError("ledger");
   Preferences preferences(filled.dir);
-  for (const PlanType type : cqssc_types) preferences.set_hit_alerts(type.code(), true);
+  for (const PlanType type : cqssc_types) preferences.set_hit_alerts(type, true);
   const auto steps = dispatch_steps(LotteryCode::cqssc, default_plan_settings());
   long long serial = 1000;
   std::size_t alerts = 0;
@@ -205,8 +204,7 @@ void alerts_only(benchmark::State& state, int plans) {
     state.PauseTiming();
     const auto poll = poll_of(++serial);
     for (const PlanType type : cqssc_types)
-      if (!plan_step_without_report(*filled.store,
-                                    {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 0, 5})
+      if (!plan_step_without_report(*filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 5})
                .ok)
         state.SkipWithError("step");
     state.ResumeTiming();

@@ -363,7 +363,7 @@ void step_without_report(benchmark::State& state, std::int64_t rows) {
   for (auto _ : state) {
     trim(state, rows, iteration++);
     const std::string issue = std::to_string(f.next_running_issue++);
-    const auto result = plan_step_without_report(*f.store, {issue, "12345", 1, PlanType::hsssc_single, 0, 5});
+    const auto result = plan_step_without_report(*f.store, {issue, "12345", 1, PlanType::hsssc_single, 5});
     if (!result.ok) state.SkipWithError(result.error.c_str());
   }
 }
@@ -420,9 +420,9 @@ void feed_cycle(benchmark::State& state, std::int64_t rows) {
     ReportDocument document;
     for (std::size_t k = 0; k < 4; ++k) {
       const auto result =
-          plan_step_without_report(*f.store, {issue, "12345", 3, cycle_types[k], 0, cycle_counts[k]});
+          plan_step_without_report(*f.store, {issue, "12345", 3, cycle_types[k], cycle_counts[k]});
       if (!result.ok) state.SkipWithError(result.error.c_str());
-      if (!document.add_kind(*f.store, cycle_types[k], plan_kind_name(cycle_types[k], 0)).ok)
+      if (!document.add_kind(*f.store, cycle_types[k], plan_kind_name(cycle_types[k])).ok)
         state.SkipWithError("report");
     }
     const std::size_t end = document.line_count();
@@ -466,7 +466,7 @@ void full_rebuild_feed_cycle(benchmark::State& state, std::int64_t rows) {
     trim(state, rows, iteration++);
     const std::string issue = day_issue_text(f.next_day++);
     for (std::size_t k = 0; k < 4; ++k) {
-      const auto result = plan_step(*f.store, {issue, "12345", 3, cycle_types[k], 0, cycle_counts[k]});
+      const auto result = plan_step(*f.store, {issue, "12345", 3, cycle_types[k], cycle_counts[k]});
       if (!result.ok) state.SkipWithError(result.error.c_str());
       benchmark::DoNotOptimize(result.report.data());
     }

@@ -15,8 +15,12 @@ namespace plandesk {
 struct DispatchRow {
   PlanType plan_type;     // the kind whose plan steps the row runs
   SettingsKind settings;  // switch, cycle and count that drive it
-  int position;           // pk10 / 11x5 place, 0 for the five-digit games
 };
+
+// A type's row: the settings kind that drives it.
+constexpr DispatchRow dispatch_row(PlanType type) {
+  return {type, settings_kind(type)};
+}
 
 // The rows of a lottery in dispatch order; the reports follow this order.
 std::span<const DispatchRow> dispatch_rows(LotteryCode lottery);
@@ -25,7 +29,6 @@ std::span<const DispatchRow> dispatch_rows(LotteryCode lottery);
 struct DispatchStep {
   PlanType plan_type;
   std::int64_t cycle = 0;
-  std::int64_t position = 0;
   std::int64_t count = 0;  // 0 for the big/small kind, which has none
   bool operator==(const DispatchStep&) const = default;
 };

@@ -22,8 +22,7 @@ DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lot
     for (const DrawRecord& draw : decision.draws) drawn.push_back({draw.issue, draw.numbers});
     for (std::size_t i = 0; i < decision.steps.size(); ++i) {
       const DispatchStep& step = decision.steps[i];
-      const PlanStepInput input{decision.issue, decision.numbers, step.cycle,
-                                step.plan_type, step.position,    step.count};
+      const PlanStepInput input{decision.issue, decision.numbers, step.cycle, step.plan_type, step.count};
       const PlanStepResult result = plan_step_without_report(store, input, drawn);
       if (!result.ok) stepped[i] = {false, result.error};
     }
@@ -32,9 +31,8 @@ DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lot
   for (std::size_t i = 0; i < decision.steps.size(); ++i) {
     const DispatchStep& step = decision.steps[i];
     StoreStatus status = stepped[i];
-    // A step of a kind without a name shows no report either.
-    const std::string kind_name = plan_kind_name(step.plan_type, step.position);
-    if (status.ok && !kind_name.empty()) status = outcome.reports->add_kind(store, step.plan_type, kind_name);
+    const std::string kind_name = plan_kind_name(step.plan_type);
+    if (status.ok) status = outcome.reports->add_kind(store, step.plan_type, kind_name);
     if (status.ok) continue;
     outcome.failed = true;
     outcome.reports->add_text("【" + kind_name + "】计划数据库出错，下一轮将重试：" + status.error +

@@ -6,8 +6,8 @@
 #include <QJsonValue>
 #include <QString>
 
-#include "feed/open_plans.h"
 #include "lottery/plan_type.h"
+#include "statistics/open_plans.h"
 
 namespace plandesk {
 namespace {
@@ -29,8 +29,7 @@ JsonOutput json_output(PlanStore& store, LotteryCode lottery, const DrawRecord& 
                        std::span<const DispatchStep> steps) {
   QJsonArray kinds;
   for (const auto& step : steps) {
-    const std::string name = plan_kind_name(step.plan_type, step.position);
-    if (name.empty()) continue;  // a place that shows no report
+    const std::string name = plan_kind_name(step.plan_type);
     const auto ledger = store.kind_ledger(step.plan_type);
     if (!ledger.status.ok) return {ledger.status, {}};
     const auto open = open_plan_row(store, step.plan_type);

@@ -5,7 +5,8 @@
 // number from elsewhere becomes one through `from_code`.
 
 #include <array>
-#include <cstdint>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,11 +38,21 @@ class PlanType {
 
   constexpr int code() const { return code_; }
   constexpr LotteryCode lottery() const { return lottery_of(code_); }
+  // 1 to 4 for the five-digit games; for pk10 and 11x5 the place (1 to 3)
+  // the plan predicts.
+  constexpr int slot() const { return code_ % 1000; }
+  // 0 to 17, the type's place in `all_plan_types`: an index for arrays
+  // that hold something per type.
+  constexpr std::size_t index() const {
+    const auto lottery_number = static_cast<std::size_t>(code_ / 1000 - 1);
+    const auto slot_index = static_cast<std::size_t>(slot() - 1);
+    return lottery_number < 3 ? lottery_number * 4 + slot_index : 12 + (lottery_number - 3) * 3 + slot_index;
+  }
   constexpr PlanKind kind() const {
     if (!is_five_digit(lottery())) return PlanKind::position;
     constexpr PlanKind kinds[] = {PlanKind::single_digit, PlanKind::big_small, PlanKind::two_digit,
                                   PlanKind::three_digit};
-    return kinds[code_ % 1000 - 1];
+    return kinds[slot() - 1];
   }
   constexpr bool operator==(const PlanType&) const = default;
 
@@ -88,12 +99,19 @@ inline constexpr std::array<PlanType, 18> all_plan_types = {
     PlanType::x11x5_second, PlanType::x11x5_third,
 };
 
+inline constexpr std::size_t plan_type_count = all_plan_types.size();
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < plan_type_count; ++i)
+        if (all_plan_types[i].index() != i) return false;
+      return true;
+    }(),
+    "index() is the place in all_plan_types");
+
 // The title of a kind's report: "后一定位", "后一（个位）大小", "后二直选单式",
-// "后三直选单式" for the five-digit games; "第" + position + "名定位" for pk10
-// (every place gets its title) and "万位定位", "千位定位", "百位定位" for
-// 11x5, chosen by `position`. Empty for an 11x5 position other than 1 to 3:
-// such a step shows no report.
-inline std::string plan_kind_name(PlanType type, std::int64_t position = 0) {
+// "后三直选单式" for the five-digit games; "第" + place + "名定位" for pk10
+// and "万位定位", "千位定位", "百位定位" for 11x5.
+inline std::string plan_kind_name(PlanType type) {
   switch (type.kind()) {
     case PlanKind::single_digit:
       return "后一定位";
@@ -106,12 +124,14 @@ inline std::string plan_kind_name(PlanType type, std::int64_t position = 0) {
     case PlanKind::position:
       break;
   }
-  // The race game's title is built from the place, whatever it is; the
-  // pick-five game names only its first three places.
-  if (type.lottery() == LotteryCode::pk10) return "第" + std::to_string(position) + "名定位";
-  if (position < 1 || position > 3) return {};
+  if (type.lottery() == LotteryCode::pk10) return "第" + std::to_string(type.slot()) + "名定位";
   constexpr const char* pick_five_names[] = {"万位定位", "千位定位", "百位定位"};
-  return pick_five_names[position - 1];
+  return pick_five_names[type.slot() - 1];
 }
 
 }  // namespace plandesk
+
+template <>
+struct std::hash<plandesk::PlanType> {
+  std::size_t operator()(plandesk::PlanType type) const noexcept { return type.index(); }
+};

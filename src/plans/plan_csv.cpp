@@ -81,7 +81,7 @@ PlanCsvResult write_plans_csv(PlanStore& store, std::span<const PlanType> types,
   };
   for (const PlanType type : types) {
     // The place of a pk10 or 11x5 kind is its slot in the code.
-    const std::string kind_name = plan_kind_name(type, type.code() % 1000);
+    const std::string kind_name = plan_kind_name(type);
     const StoreStatus visited = store.visit_records(type, [&](const PlanRecord& plan) {
       if (refused) return;
       append_plan_csv_row(piece, plan, kind_name);

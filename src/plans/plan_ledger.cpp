@@ -108,17 +108,17 @@ std::int64_t KindLedger::open_plan_id() const {
   return id;
 }
 
-const KindLedger& PlanLedger::kind(int type_code) const {
+const KindLedger& PlanLedger::kind(PlanType type) const {
   static const KindLedger empty;
-  const auto found = kinds_.find(type_code);
-  return found == kinds_.end() ? empty : *found->second;
+  const auto& found = kinds_[type.index()];
+  return found ? *found : empty;
 }
 
 PlanCounts count_plans(const PlanLedger& ledger) {
   PlanCounts counts;
   std::optional<LotteryCode> counted;
   for (const PlanType type : all_plan_types) {
-    const std::size_t plans = ledger.kind(type.code()).size();
+    const std::size_t plans = ledger.kind(type).size();
     if (plans == 0) continue;
     counts.plans += plans;
     // The types of a lottery stand next to each other.
@@ -128,24 +128,25 @@ PlanCounts count_plans(const PlanLedger& ledger) {
   return counts;
 }
 
-KindLedger& PlanLedger::kind(int type_code) {
-  auto& kind = kinds_[type_code];
+KindLedger& PlanLedger::kind(PlanType type) {
+  auto& kind = kinds_[type.index()];
   if (!kind) kind = std::make_shared<KindLedger>();
   return *kind;
 }
 
-std::shared_ptr<const KindLedger> PlanLedger::shared_kind(int type_code) {
-  kind(type_code);
-  return kinds_[type_code];
+std::shared_ptr<const KindLedger> PlanLedger::shared_kind(PlanType type) {
+  kind(type);
+  return kinds_[type.index()];
 }
 
 void PlanLedger::retire() {
-  for (auto& [code, kind] : kinds_) kind->retire();
+  for (auto& kind : kinds_)
+    if (kind) kind->retire();
 }
 
 bool PlanLedger::settle(std::int64_t id, RowState state) {
-  for (auto& [code, kind] : kinds_)
-    if (kind->settle(id, state)) return true;
+  for (auto& kind : kinds_)
+    if (kind && kind->settle(id, state)) return true;
   return false;
 }
 
@@ -155,12 +156,17 @@ LedgerLoadResult load_ledger_over(sqlite::Database& db) {
   int rc = statement.prepare(db, load_sql);
   if (rc == SQLITE_OK) {
     KindLedger* kind = nullptr;
-    int kind_code = 0;
+    std::int64_t kind_code = 0;
     while ((rc = statement.step()) == SQLITE_ROW) {
-      const int code = static_cast<int>(statement.column_int(0));
+      const std::int64_t code = statement.column_int(0);
       if (!kind || code != kind_code) {
-        kind = &result.ledger.kind(code);
+        // A row of a code no plan kind has (a hand edit) belongs to no
+        // report: the program never reads nor settles it.
+        const auto type =
+            code >= 0 && code < 10000 ? PlanType::from_code(static_cast<int>(code)) : std::nullopt;
+        kind = type ? &result.ledger.kind(*type) : nullptr;
         kind_code = code;
+        if (!kind) continue;
       }
       kind->append(statement.column_int(1), row_state_of(statement.column_text(2)), statement.column_text(3));
     }

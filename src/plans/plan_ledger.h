@@ -6,16 +6,17 @@
 // read only for the lines on screen. Only one process uses a data folder,
 // so the ledger can trust that every change of the store passes through it.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "lottery/plan_type.h"
 #include "plans/kind_statistics.h"
 #include "plans/plan_ledger_state.h"
 
@@ -84,12 +85,12 @@ class KindLedger {
 
 class PlanLedger {
  public:
-  // The ledger of a type code; an empty one for a code without rows.
-  const KindLedger& kind(int type_code) const;
-  KindLedger& kind(int type_code);
+  // The ledger of a type; an empty one for a type without rows.
+  const KindLedger& kind(PlanType type) const;
+  KindLedger& kind(PlanType type);
   // Shared, so that a report shown on screen never points into a ledger
   // that was dropped or read again.
-  std::shared_ptr<const KindLedger> shared_kind(int type_code);
+  std::shared_ptr<const KindLedger> shared_kind(PlanType type);
   // Marks every kind retired: the ledger is being dropped or replaced.
   void retire();
   // Settles the pending row `id` of whichever type holds it; false when no
@@ -97,7 +98,7 @@ class PlanLedger {
   bool settle(std::int64_t id, RowState state);
 
  private:
-  std::map<int, std::shared_ptr<KindLedger>> kinds_;
+  std::array<std::shared_ptr<KindLedger>, plan_type_count> kinds_;  // by PlanType::index()
 };
 
 // What clearing the store deletes: its plans, and of how many lotteries.

@@ -33,10 +33,9 @@ std::string predict(PlanKind kind, LotteryCode lottery, std::int64_t count) {
 // Settles `plan` by the draw of issue number `number`: a hit, or a miss when
 // the draw is the plan's last issue. Whether it settled is told in `settled`.
 StoreStatus settle_by_draw(PlanStore& store, PlanType type, const PendingPlan& plan, std::int64_t number,
-                           std::string_view issue, std::string_view numbers, std::int64_t position,
-                           bool& settled) {
+                           std::string_view issue, std::string_view numbers, bool& settled) {
   settled = false;
-  const std::string_view hit = hit_text(type.kind(), numbers, position);
+  const std::string_view hit = hit_text(type.kind(), numbers, type.slot());
   if (plan_hits(type.kind(), hit, plan.ych)) {
     settled = true;
     return store.settle_hit(plan.id, hit_issue_text(type, issue), numbers);
@@ -52,8 +51,7 @@ StoreStatus settle_by_draw(PlanStore& store, PlanType type, const PendingPlan& p
 // draw day first for the day games): each draw settles the first-added
 // pending plan whose range holds it on its day, as a step on that draw
 // would have. Nothing is opened here: new plans start after the newest issue.
-StoreStatus settle_against_reply(PlanStore& store, PlanType type, const PlanStepInput& input,
-                                 std::span<const DrawnIssue> reply) {
+StoreStatus settle_against_reply(PlanStore& store, PlanType type, std::span<const DrawnIssue> reply) {
   if (reply.empty()) return {};
   PendingListResult listed = store.list_pending(type);
   if (!listed.status.ok) return listed.status;
@@ -82,7 +80,7 @@ StoreStatus settle_against_reply(PlanStore& store, PlanType type, const PlanStep
     if (covering == open.end()) continue;
     bool settled = false;
     const StoreStatus status = settle_by_draw(store, type, covering->plan, each.number, each.draw->issue,
-                                              each.draw->numbers, input.position, settled);
+                                              each.draw->numbers, settled);
     if (!status.ok) return status;
     if (settled) open.erase(covering);
     if (open.empty()) break;
@@ -97,7 +95,7 @@ StoreStatus settle_and_open(PlanStore& store, PlanType type, const IssueFrame& f
     return store.open_plan(NewPlan{type, frame.plan_first, frame.plan_last, ych, days.next});
   };
 
-  if (StoreStatus status = settle_against_reply(store, type, input, drawn); !status.ok) return status;
+  if (StoreStatus status = settle_against_reply(store, type, drawn); !status.ok) return status;
 
   // A day game's plan is settled only by a draw of its own day; a pending
   // plan of another day covers nothing and is pruned once a new plan opens.
@@ -105,8 +103,8 @@ StoreStatus settle_and_open(PlanStore& store, PlanType type, const IssueFrame& f
   if (!covering.status.ok) return covering.status;
   if (covering.plan) {
     bool settled = false;
-    StoreStatus status = settle_by_draw(store, type, *covering.plan, frame.newest, input.issue, input.numbers,
-                                        input.position, settled);
+    StoreStatus status =
+        settle_by_draw(store, type, *covering.plan, frame.newest, input.issue, input.numbers, settled);
     if (status.ok && settled) status = open_next();
     if (!status.ok) return status;
   } else {
@@ -131,9 +129,7 @@ PlanStepResult run_step(PlanStore& store, const PlanStepInput& input, std::span<
     if (!status.ok) return {false, {}, status.error};
   }
   if (!with_report) return {};
-  const std::string kind_name = plan_kind_name(input.type, input.position);
-  if (kind_name.empty()) return {};
-  PlanReportResult report = plan_report(store, input.type, kind_name);
+  PlanReportResult report = plan_report(store, input.type, plan_kind_name(input.type));
   if (!report.ok) return {false, {}, report.error};
   return {true, std::move(report.text), {}};
 }

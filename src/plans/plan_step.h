@@ -27,9 +27,8 @@ struct PlanStepInput {
   std::string_view issue;    // newest issue text as received
   std::string_view numbers;  // newest numbers text ("12345", "03,07,01,11,05", 29-byte pk10 form)
   std::int64_t cycle = 0;
-  PlanType type = PlanType::cqssc_single;
-  std::int64_t position = 0;  // pk10 / 11x5 only
-  std::int64_t count = 0;     // not used by the big/small kind
+  PlanType type = PlanType::cqssc_single;  // for pk10 / 11x5 its slot is the place
+  std::int64_t count = 0;                  // not used by the big/small kind
 };
 
 struct PlanStepResult {
@@ -43,8 +42,7 @@ struct PlanStepResult {
 // before the newest issue is stepped, so a hit between polls is never lost
 // and a plan whose range passed meanwhile still gets its result. Comparing a
 // draw a second time changes nothing. An issue text
-// without a number changes nothing but still gives the report. The report
-// of an 11x5 position other than 1 to 3 is empty. A store failure
+// without a number changes nothing but still gives the report. A store failure
 // gives ok = false and the error; when only the report cannot be read, the
 // step's committed changes stay.
 PlanStepResult plan_step(PlanStore& store, const PlanStepInput& input,

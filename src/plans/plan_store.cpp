@@ -121,7 +121,7 @@ StoreStatus PlanStore::Impl::settled(std::int64_t id, RowState state, int rc) {
 }
 
 void PlanStore::Impl::opened(PlanType type, std::int64_t id, const std::string& time) {
-  KindLedger& kind = ledger->kind(type.code());
+  KindLedger& kind = ledger->kind(type);
   if (time >= kind.newest_time()) {
     kind.append(id, RowState::pending, time);
     return;
@@ -269,7 +269,7 @@ StoreStatus PlanStore::prune_pending(PlanType type) {
   const int rc = run(statement);
   if (rc != SQLITE_OK) return impl_->failed_change(rc);
   if (impl_->ledger && (static_cast<std::size_t>(impl_->db.changes()) != victims.size() ||
-                        !impl_->ledger->kind(type.code()).remove_pending(victims)))
+                        !impl_->ledger->kind(type).remove_pending(victims)))
     impl_->drop_ledger();
   return {};
 }
@@ -349,7 +349,7 @@ bool PlanStore::adopt_ledger(PlanLedger ledger, std::uint64_t generation) {
 KindLedgerAccess PlanStore::kind_ledger(PlanType type) {
   const LedgerAccess access = ledger();
   if (!access.status.ok) return {access.status, nullptr};
-  return {{}, impl_->ledger->shared_kind(type.code())};
+  return {{}, impl_->ledger->shared_kind(type)};
 }
 
 LedgerAccess PlanStore::ledger() {

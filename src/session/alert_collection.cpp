@@ -1,10 +1,10 @@
 #include "session/alert_collection.h"
 
-#include "feed/alert_rules.h"
-#include "feed/open_plans.h"
+#include "alert_rules/alert_rules.h"
 #include "lottery/plan_type.h"
 #include "plans/plan_store.h"
 #include "settings/preferences.h"
+#include "statistics/open_plans.h"
 #include "text/gbk_cut.h"
 
 namespace plandesk {
@@ -23,15 +23,15 @@ std::vector<AlertMessage> collect_alerts(PlanStore& store, LotteryCode lottery,
                                          std::span<const DispatchStep> steps, Preferences& preferences) {
   std::vector<AlertMessage> alerts;
   for (const auto& step : steps) {
-    const int code = step.plan_type.code();
-    const auto wanted = preferences.kind_alerts(code);
+    const PlanType type = step.plan_type;
+    const auto wanted = preferences.kind_alerts(type);
     if (wanted.miss_threshold == 0 && !wanted.hit_alerts) continue;
     const auto access = store.kind_ledger(step.plan_type);
     if (!access.status.ok || !access.kind) continue;
-    const AlertPolicy policy{wanted.miss_threshold, wanted.hit_alerts, preferences.last_alerted_plan(code)};
+    const AlertPolicy policy{wanted.miss_threshold, wanted.hit_alerts, preferences.last_alerted_plan(type)};
     const auto event = find_alert(*access.kind, policy);
     if (!event) continue;
-    const auto kind_name = plan_kind_name(step.plan_type, step.position);
+    const auto kind_name = plan_kind_name(step.plan_type);
     std::string body;
     if (event->reason == AlertReason::miss_run) {
       body = miss_run_alert_text(kind_name, event->miss_run);
@@ -39,8 +39,8 @@ std::vector<AlertMessage> collect_alerts(PlanStore& store, LotteryCode lottery,
       const auto row = store.read_row(event->plan_id);
       body = hit_alert_text(kind_name, row.row ? row.row->zjqihao : std::string("?"));
     }
-    preferences.set_last_alerted_plan(code, event->plan_id);
-    alerts.push_back({code, std::string(lottery_name(lottery)) + " 计划提醒", std::move(body)});
+    preferences.set_last_alerted_plan(type, event->plan_id);
+    alerts.push_back({type, std::string(lottery_name(lottery)) + " 计划提醒", std::move(body)});
   }
   return alerts;
 }
@@ -50,9 +50,8 @@ std::string newest_predictions(PlanStore& store, LotteryCode lottery, std::span<
   for (const auto& step : steps) {
     const auto row = open_plan_row(store, step.plan_type);
     if (!row.row) continue;
-    text += "\n" + plan_kind_name(step.plan_type, step.position) + " " +
-            issue_span(row.row->qihao1, row.row->qihao2) + " 【" +
-            gbk_shortened(row.row->ych, longest_tooltip_prediction) + "】";
+    text += "\n" + plan_kind_name(step.plan_type) + " " + issue_span(row.row->qihao1, row.row->qihao2) +
+            " 【" + gbk_shortened(row.row->ych, longest_tooltip_prediction) + "】";
   }
   return text;
 }

@@ -10,6 +10,7 @@
 
 #include "feed/dispatch_table.h"
 #include "lottery/lottery.h"
+#include "lottery/plan_type.h"
 
 namespace plandesk {
 
@@ -17,7 +18,7 @@ class PlanStore;
 class Preferences;
 
 struct AlertMessage {
-  int type_code = 0;
+  PlanType plan_type;
   std::string summary;  // the lottery's name and what it is
   std::string body;     // "后一定位 已连续未中 3 期"
 };

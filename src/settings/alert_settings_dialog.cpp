@@ -14,19 +14,6 @@
 namespace plandesk {
 namespace {
 
-// The settings that switch a type on: the five-digit games share theirs.
-SettingsKind settings_kind_of(PlanType type) {
-  const auto slot = static_cast<std::size_t>(type.code() % 1000 - 1);
-  switch (type.lottery()) {
-    case LotteryCode::pk10:
-      return static_cast<SettingsKind>(static_cast<std::size_t>(SettingsKind::pk10_first) + slot);
-    case LotteryCode::x11x5:
-      return static_cast<SettingsKind>(static_cast<std::size_t>(SettingsKind::x11x5_first) + slot);
-    default:
-      return static_cast<SettingsKind>(static_cast<std::size_t>(SettingsKind::ssc_single) + slot);
-  }
-}
-
 QString lottery_caption(LotteryCode lottery) {
   const std::string_view name = lottery_name(lottery);
   return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
@@ -74,14 +61,11 @@ void AlertSettingsDialog::show_kinds(const PlanSettings& settings) {
   }
   int row = 0;
   for (const auto type : all_plan_types) {
-    if (!settings[settings_kind_of(type)].enabled) continue;
+    if (!settings[settings_kind(type)].enabled) continue;
     const int code = type.code();
-    const auto wanted = preferences_.kind_alerts(code);
-    const auto position = type.lottery() == LotteryCode::pk10 || type.lottery() == LotteryCode::x11x5
-                              ? static_cast<std::int64_t>(code % 1000)
-                              : 0;
-    const auto caption = lottery_caption(type.lottery()) + QLatin1Char(' ') +
-                         QString::fromStdString(plan_kind_name(type, position));
+    const auto wanted = preferences_.kind_alerts(type);
+    const auto caption =
+        lottery_caption(type.lottery()) + QLatin1Char(' ') + QString::fromStdString(plan_kind_name(type));
 
     auto* label = new QLabel(caption, rows_);
     label->setObjectName(QStringLiteral("标签_提醒_%1").arg(code));
@@ -95,14 +79,14 @@ void AlertSettingsDialog::show_kinds(const PlanSettings& settings) {
     threshold->setValue(wanted.miss_threshold);
     threshold->setSuffix(QStringLiteral(" 期"));
     connect(threshold, &QSpinBox::valueChanged, this,
-            [this, code](int value) { preferences_.set_miss_threshold(code, value); });
+            [this, type](int value) { preferences_.set_miss_threshold(type, value); });
     grid->addWidget(threshold, row, 2);
 
     auto* hits = new QCheckBox(QStringLiteral("中奖提醒"), rows_);
     hits->setObjectName(QStringLiteral("中奖提醒_%1").arg(code));
     hits->setChecked(wanted.hit_alerts);
     connect(hits, &QCheckBox::toggled, this,
-            [this, code](bool on) { preferences_.set_hit_alerts(code, on); });
+            [this, type](bool on) { preferences_.set_hit_alerts(type, on); });
     grid->addWidget(hits, row, 3);
     ++row;
   }

@@ -13,7 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using K = SettingsKind;
 using F = SettingField;
 
 // Each section line followed by its keys, in table order, every line ended
@@ -59,38 +58,17 @@ void drop_aside(const fs::path& aside) {
 
 }  // namespace
 
-// The second 11x5 position defaults to 5 bets, the two others to 6.
-const std::array<SettingKey, 29> setting_keys = {{
-    {"ssc", "后一定位开关", K::ssc_single, F::enabled, switch_on},
-    {"ssc", "后一定位周期", K::ssc_single, F::cycle, "3"},
-    {"ssc", "后一定位注数", K::ssc_single, F::count, "5"},
-    {"ssc", "后一大小开关", K::ssc_size, F::enabled, switch_on},
-    {"ssc", "后一大小周期", K::ssc_size, F::cycle, "3"},
-    {"ssc", "后二开关", K::ssc_two, F::enabled, switch_on},
-    {"ssc", "后二周期", K::ssc_two, F::cycle, "3"},
-    {"ssc", "后二注数", K::ssc_two, F::count, "50"},
-    {"ssc", "后三定位开关", K::ssc_three, F::enabled, switch_on},
-    {"ssc", "后三周期", K::ssc_three, F::cycle, "3"},
-    {"ssc", "后三注数", K::ssc_three, F::count, "500"},
-    {"pk10", "PK第一名开关", K::pk10_first, F::enabled, switch_on},
-    {"pk10", "PK第一名周期", K::pk10_first, F::cycle, "3"},
-    {"pk10", "PK第一名注数", K::pk10_first, F::count, "5"},
-    {"pk10", "PK第二名开关", K::pk10_second, F::enabled, switch_on},
-    {"pk10", "PK第二名周期", K::pk10_second, F::cycle, "3"},
-    {"pk10", "PK第二名注数", K::pk10_second, F::count, "5"},
-    {"pk10", "PK第三名开关", K::pk10_third, F::enabled, switch_on},
-    {"pk10", "PK第三名周期", K::pk10_third, F::cycle, "3"},
-    {"pk10", "PK第三名注数", K::pk10_third, F::count, "5"},
-    {"11x5", "11x5万位开关", K::x11x5_first, F::enabled, switch_on},
-    {"11x5", "11x5万位周期", K::x11x5_first, F::cycle, "3"},
-    {"11x5", "11x5万位注数", K::x11x5_first, F::count, "6"},
-    {"11x5", "11x5千位开关", K::x11x5_second, F::enabled, switch_on},
-    {"11x5", "11x5千位周期", K::x11x5_second, F::cycle, "3"},
-    {"11x5", "11x5千位注数", K::x11x5_second, F::count, "5"},
-    {"11x5", "11x5百位开关", K::x11x5_third, F::enabled, switch_on},
-    {"11x5", "11x5百位周期", K::x11x5_third, F::cycle, "3"},
-    {"11x5", "11x5百位注数", K::x11x5_third, F::count, "6"},
-}};
+const std::array<SettingKey, 29> setting_keys = [] {
+  std::array<SettingKey, 29> keys{};
+  std::size_t at = 0;
+  for (const KindKeys& row : kind_keys) {
+    keys[at++] = {row.section, row.switch_key, row.kind, F::enabled, switch_on};
+    keys[at++] = {row.section, row.cycle_key, row.kind, F::cycle, "3"};
+    if (!row.count_key.empty())
+      keys[at++] = {row.section, row.count_key, row.kind, F::count, row.count_default};
+  }
+  return keys;
+}();
 
 const std::string& default_settings_file() {
   static const std::string bytes = utf8_to_gbk(default_file_utf8());

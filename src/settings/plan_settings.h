@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "lottery/plan_type.h"
+
 namespace plandesk {
 
 // The ten plan kinds that have settings of their own. The three five-digit
@@ -42,6 +44,67 @@ struct PlanSettings {
   bool operator==(const PlanSettings&) const = default;
 };
 
+inline constexpr std::string_view switch_on = "真";
+inline constexpr std::string_view switch_off = "假";
+
+// The section of the file whose kinds drive a lottery's plan types: the
+// five-digit games share "ssc".
+constexpr std::string_view settings_section(LotteryCode lottery) {
+  return is_five_digit(lottery) ? std::string_view("ssc") : lottery_text(lottery);
+}
+
+// One kind's keys, in file order. Every kind starts switched on with a
+// cycle of 3; `slot` is the slot of the plan types of its section that it
+// drives.
+struct KindKeys {
+  SettingsKind kind;
+  std::string_view section;
+  int slot;
+  std::string_view switch_key;
+  std::string_view cycle_key;
+  std::string_view count_key;  // empty: the kind has no bet count
+  std::string_view count_default;
+};
+
+// The one table of which settings drive which plan types; the file's keys,
+// the dispatch rows and the settings tab all follow it. The second 11x5
+// position defaults to 5 bets, the two others to 6.
+inline constexpr std::array<KindKeys, plan_kind_count> kind_keys = {{
+    {SettingsKind::ssc_single, "ssc", 1, "后一定位开关", "后一定位周期", "后一定位注数", "5"},
+    {SettingsKind::ssc_size, "ssc", 2, "后一大小开关", "后一大小周期", {}, {}},
+    {SettingsKind::ssc_two, "ssc", 3, "后二开关", "后二周期", "后二注数", "50"},
+    {SettingsKind::ssc_three, "ssc", 4, "后三定位开关", "后三周期", "后三注数", "500"},
+    {SettingsKind::pk10_first, "pk10", 1, "PK第一名开关", "PK第一名周期", "PK第一名注数", "5"},
+    {SettingsKind::pk10_second, "pk10", 2, "PK第二名开关", "PK第二名周期", "PK第二名注数", "5"},
+    {SettingsKind::pk10_third, "pk10", 3, "PK第三名开关", "PK第三名周期", "PK第三名注数", "5"},
+    {SettingsKind::x11x5_first, "11x5", 1, "11x5万位开关", "11x5万位周期", "11x5万位注数", "6"},
+    {SettingsKind::x11x5_second, "11x5", 2, "11x5千位开关", "11x5千位周期", "11x5千位注数", "5"},
+    {SettingsKind::x11x5_third, "11x5", 3, "11x5百位开关", "11x5百位周期", "11x5百位注数", "6"},
+}};
+
+constexpr const KindKeys& keys_of(SettingsKind kind) {
+  return kind_keys[static_cast<std::size_t>(kind)];
+}
+
+// The settings kind whose switch, cycle and count drive a plan type.
+constexpr SettingsKind settings_kind(PlanType type) {
+  for (const KindKeys& row : kind_keys)
+    if (row.section == settings_section(type.lottery()) && row.slot == type.slot()) return row.kind;
+  return SettingsKind::ssc_single;  // not reached: every type has its row (checked below)
+}
+
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < plan_kind_count; ++i)
+        if (static_cast<std::size_t>(kind_keys[i].kind) != i) return false;
+      for (const PlanType type : all_plan_types) {
+        const KindKeys& row = keys_of(settings_kind(type));
+        if (row.section != settings_section(type.lottery()) || row.slot != type.slot()) return false;
+      }
+      return true;
+    }(),
+    "kind_keys is in SettingsKind order and drives every plan type");
+
 enum class SettingField { enabled, cycle, count };
 
 struct SettingKey {
@@ -53,17 +116,15 @@ struct SettingKey {
 };
 
 // The keys of the file in the order in which they are read and written, with
-// their defaults: the one place the default file and the settings tab's
-// initial texts come from.
+// their defaults, laid out from `kind_keys`: the one place the default file
+// and the settings tab's initial texts come from.
 extern const std::array<SettingKey, 29> setting_keys;
 
 inline constexpr std::string_view settings_file_name = "mcmpz.ini";
-inline constexpr std::string_view switch_on = "真";
-inline constexpr std::string_view switch_off = "假";
 
 // The big/small kind has no bet count.
 constexpr bool kind_has_count(SettingsKind kind) {
-  return kind != SettingsKind::ssc_size;
+  return !keys_of(kind).count_key.empty();
 }
 
 // The file written on the first start, GBK bytes (480 of them).

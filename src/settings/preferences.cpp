@@ -16,8 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString type_key(int type_code, const char* name) {
-  return QStringLiteral("type_%1/%2").arg(type_code).arg(QString::fromLatin1(name));
+// The file keeps a type's values under its stored code.
+QString type_key(PlanType type, const char* name) {
+  return QStringLiteral("type_%1/%2").arg(type.code()).arg(QString::fromLatin1(name));
 }
 
 QString path_text(const fs::path& path) {
@@ -86,22 +87,22 @@ QString Preferences::text(const QString& key) const {
   return values_.value(key).toString();
 }
 
-KindAlertPreferences Preferences::kind_alerts(int type_code) const {
+KindAlertPreferences Preferences::kind_alerts(PlanType type) const {
   KindAlertPreferences read;
   bool number = false;
-  const int threshold = text(type_key(type_code, "miss_threshold")).trimmed().toInt(&number);
+  const int threshold = text(type_key(type, "miss_threshold")).trimmed().toInt(&number);
   if (number && threshold >= 0 && threshold <= largest_miss_threshold) read.miss_threshold = threshold;
-  read.hit_alerts = read_switch(text(type_key(type_code, "hit_alerts")), read.hit_alerts);
+  read.hit_alerts = read_switch(text(type_key(type, "hit_alerts")), read.hit_alerts);
   return read;
 }
 
-void Preferences::set_miss_threshold(int type_code, int threshold) {
+void Preferences::set_miss_threshold(PlanType type, int threshold) {
   if (threshold < 0 || threshold > largest_miss_threshold) return;
-  write(type_key(type_code, "miss_threshold"), QString::number(threshold));
+  write(type_key(type, "miss_threshold"), QString::number(threshold));
 }
 
-void Preferences::set_hit_alerts(int type_code, bool on) {
-  write(type_key(type_code, "hit_alerts"), switch_text(on));
+void Preferences::set_hit_alerts(PlanType type, bool on) {
+  write(type_key(type, "hit_alerts"), switch_text(on));
 }
 
 bool Preferences::sound_enabled() const {
@@ -120,15 +121,15 @@ void Preferences::set_follow_all_lotteries(bool on) {
   write(QStringLiteral("feed/follow_all"), switch_text(on));
 }
 
-std::optional<std::int64_t> Preferences::last_alerted_plan(int type_code) const {
+std::optional<std::int64_t> Preferences::last_alerted_plan(PlanType type) const {
   bool number = false;
-  const auto id = text(type_key(type_code, "last_alerted_plan")).trimmed().toLongLong(&number);
+  const auto id = text(type_key(type, "last_alerted_plan")).trimmed().toLongLong(&number);
   if (!number) return std::nullopt;
   return id;
 }
 
-void Preferences::set_last_alerted_plan(int type_code, std::int64_t plan_id) {
-  write(type_key(type_code, "last_alerted_plan"), QString::number(plan_id));
+void Preferences::set_last_alerted_plan(PlanType type, std::int64_t plan_id) {
+  write(type_key(type, "last_alerted_plan"), QString::number(plan_id));
 }
 
 void Preferences::write(const QString& key, const QString& value) {

@@ -23,6 +23,8 @@
 #include <optional>
 #include <string_view>
 
+#include "lottery/plan_type.h"
+
 namespace plandesk {
 
 inline constexpr std::string_view preferences_file_name = "plandesk-preferences.ini";
@@ -43,9 +45,9 @@ class Preferences : public QObject {
   // there was none.
   const QString& load_problem() const { return load_problem_; }
 
-  KindAlertPreferences kind_alerts(int type_code) const;
-  void set_miss_threshold(int type_code, int threshold);
-  void set_hit_alerts(int type_code, bool on);
+  KindAlertPreferences kind_alerts(PlanType type) const;
+  void set_miss_threshold(PlanType type, int threshold);
+  void set_hit_alerts(PlanType type, bool on);
 
   bool sound_enabled() const;
   void set_sound_enabled(bool on);
@@ -56,8 +58,8 @@ class Preferences : public QObject {
 
   // The newest plan an alert was raised for, so that no plan alerts twice,
   // not even after a restart.
-  std::optional<std::int64_t> last_alerted_plan(int type_code) const;
-  void set_last_alerted_plan(int type_code, std::int64_t plan_id);
+  std::optional<std::int64_t> last_alerted_plan(PlanType type) const;
+  void set_last_alerted_plan(PlanType type, std::int64_t plan_id);
 
  signals:
   // A change could not be saved. Sent for the first failure only, and again

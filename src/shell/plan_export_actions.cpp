@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "feed/feed_cycle.h"
-#include "feed/open_plans.h"
 #include "plans/plan_csv.h"
 #include "plans/plan_store.h"
 #include "session/feed_controller.h"
 #include "settings/live_plan_settings.h"
 #include "shell/plans_tab.h"
+#include "statistics/open_plans.h"
 #include "ui/message_box.h"
 #include "ui/save_dialog.h"
 #include "work/background_work.h"

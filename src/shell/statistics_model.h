@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "feed/statistics_rows.h"
 #include "session/published_cycle.h"
+#include "statistics/statistics_rows.h"
 
 namespace plandesk {
 

@@ -8,9 +8,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "feed/statistics_rows.h"
+#include "statistics/statistics_rows.h"
 #include "shell/statistics_chart.h"
 #include "shell/statistics_model.h"
+#include "statistics/statistics_rows.h"
 
 namespace plandesk {
 namespace {

@@ -105,12 +105,12 @@ class AlertCenterTest : public StoreTest {
 
 TEST_F(AlertCenterTest, NotifiesOnceAndSoundsUnlessSwitchedOff) {
   Preferences preferences(dir_.path());
-  preferences.set_miss_threshold(1001, 1);
+  preferences.set_miss_threshold(PlanType::cqssc_single, 1);
   AlertBanner banner;
   AlertCenter center(preferences, bus_.connect(QStringLiteral("client")), banner, nullptr);
   int sounds = 0;
   center.set_sound([&] { ++sounds; });
-  const std::vector<DispatchStep> steps = {{type_of(1001), 5, 0, 5}};
+  const std::vector<DispatchStep> steps = {{type_of(1001), 5, 5}};
   // A dispatch's cycle as the feed publishes it: its alerts already collected.
   const auto after_dispatch = [&] {
     PublishedCycle cycle;

@@ -56,11 +56,11 @@ TEST(DispatchTable, ReadsTheSettingsInTableOrder) {
     L lottery;
     std::vector<DispatchStep> steps;
   } cases[] = {
-      {L::cqssc, {{T(1001), 3, 0, 5}, {T(1002), 3, 0, 0}, {T(1003), 3, 0, 50}, {T(1004), 3, 0, 500}}},
-      {L::jxssc, {{T(2001), 3, 0, 5}, {T(2002), 3, 0, 0}, {T(2003), 3, 0, 50}, {T(2004), 3, 0, 500}}},
-      {L::hsssc, {{T(3001), 3, 0, 5}, {T(3002), 3, 0, 0}, {T(3003), 3, 0, 50}, {T(3004), 3, 0, 500}}},
-      {L::pk10, {{T(4001), 3, 1, 5}, {T(4002), 3, 2, 5}, {T(4003), 3, 3, 5}}},
-      {L::x11x5, {{T(5001), 3, 1, 6}, {T(5002), 3, 2, 5}, {T(5003), 3, 3, 6}}},
+      {L::cqssc, {{T(1001), 3, 5}, {T(1002), 3, 0}, {T(1003), 3, 50}, {T(1004), 3, 500}}},
+      {L::jxssc, {{T(2001), 3, 5}, {T(2002), 3, 0}, {T(2003), 3, 50}, {T(2004), 3, 500}}},
+      {L::hsssc, {{T(3001), 3, 5}, {T(3002), 3, 0}, {T(3003), 3, 50}, {T(3004), 3, 500}}},
+      {L::pk10, {{T(4001), 3, 5}, {T(4002), 3, 5}, {T(4003), 3, 5}}},
+      {L::x11x5, {{T(5001), 3, 6}, {T(5002), 3, 5}, {T(5003), 3, 6}}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(dispatch_steps(c.lottery, settings), c.steps) << lottery_text(c.lottery);
@@ -76,9 +76,9 @@ TEST(DispatchTable, SkipsSwitchedOffKindsAndReadsLeadingNumbers) {
   settings[S::pk10_first].enabled = false;
   settings[S::pk10_third].count = "-2";
   EXPECT_EQ(dispatch_steps(L::cqssc, settings),
-            (std::vector<DispatchStep>{{T(1001), 0, 0, 7}, {T(1002), 3, 0, 0}, {T(1004), 0, 0, 500}}));
+            (std::vector<DispatchStep>{{T(1001), 0, 7}, {T(1002), 3, 0}, {T(1004), 0, 500}}));
   EXPECT_EQ(dispatch_steps(L::pk10, settings),
-            (std::vector<DispatchStep>{{T(4002), 3, 2, 5}, {T(4003), 3, 3, -2}}));
+            (std::vector<DispatchStep>{{T(4002), 3, 5}, {T(4003), 3, -2}}));
 }
 
 TEST(DrawDisplay, FormatsTheNewestDrawPerLottery) {

@@ -73,7 +73,7 @@ TEST(PlanDispatch, RunsStepsReportsAndAsksForARetry) {
       {"first draw: every kind opens a plan, in dispatch order",
        Case::step,
        "20150301050",
-       {{T(1001), 3, 0, 10}, {T(1002), 3, 0, 0}, {T(1003), 3, 0, 1}},
+       {{T(1001), 3, 10}, {T(1002), 3, 0}, {T(1003), 3, 1}},
        {"051→053期  后一定位  预测【0123456789】", "后一定位" + none, "051→053期  后一（个位）大小",
         "后一（个位）大小" + none, "051→053期  后二直选单式", "后二直选单式" + none},
        Case::changed,
@@ -81,7 +81,7 @@ TEST(PlanDispatch, RunsStepsReportsAndAsksForARetry) {
       {"report only: the same reports, the store unchanged",
        Case::report_only,
        "",
-       {{T(1001), 3, 0, 10}, {T(1002), 3, 0, 0}, {T(1003), 3, 0, 1}},
+       {{T(1001), 3, 10}, {T(1002), 3, 0}, {T(1003), 3, 1}},
        {"051→053期  后一定位  预测【0123456789】", "后一定位" + none, "后一（个位）大小" + none,
         "后二直选单式" + none},
        Case::kept,
@@ -89,29 +89,22 @@ TEST(PlanDispatch, RunsStepsReportsAndAsksForARetry) {
       {"neither asked: nothing",
        Case::nothing,
        "20150301051",
-       {{T(1001), 3, 0, 10}},
+       {{T(1001), 3, 10}},
        {},
        Case::kept,
        Case::done},
       {"next draw: the single-position plan hits",
        Case::step,
        "20150301051",
-       {{T(1001), 3, 0, 10}},
+       {{T(1001), 3, 10}},
        {"051→053期  后一定位  第051期 开奖号码<12345> → 中", "052→054期  后一定位  预测【0123456789】",
         "后一定位共执行计划1个，中1个，挂0个，成功率：100%"},
        Case::changed,
        Case::done},
-      {"a pick-five place without a name reports nothing",
-       Case::report_only,
-       "",
-       {{T(5001), 3, 4, 5}},
-       {},
-       Case::kept,
-       Case::done},
       {"store fails: the kind says so and a retry is asked",
        Case::step,
        "20150301052",
-       {{T(1001), 3, 0, 10}},
+       {{T(1001), 3, 10}},
        {"【后一定位】计划数据库出错，下一轮将重试："},
        Case::kept,
        Case::retry,
@@ -230,7 +223,7 @@ TEST(PlanDispatch, AFailingKindDoesNotBlankTheOthers) {
     FeedState state;
     CycleDecision decision;
     decision.dispatch = true;
-    decision.steps = {{T(1001), 3, 0, 10}, {T(1002), 3, 0, 0}, {T(1003), 3, 0, 1}};
+    decision.steps = {{T(1001), 3, 10}, {T(1002), 3, 0}, {T(1003), 3, 1}};
     decision.issue = issue;
     decision.numbers = "12345";
     decision.draws = {{issue, "12345"}};
@@ -257,7 +250,7 @@ TEST(PlanDispatch, AStoreChangedByAnotherProgramIsReadAgain) {
   FeedState state;
   CycleDecision decision;
   decision.dispatch = true;
-  decision.steps = {{T(1001), 3, 0, 10}};
+  decision.steps = {{T(1001), 3, 10}};
   for (const char* issue : {"20150301050", "20150301051", "20150301052"}) {
     decision.issue = issue;
     decision.numbers = "12345";

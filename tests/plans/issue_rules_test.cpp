@@ -155,29 +155,25 @@ TEST(HitRules, IssueTextWrittenOnAHit) {
   }
 }
 
-TEST(PlanTypes, CodesLotteriesKindsAndNames) {
+TEST(PlanTypes, CodesLotteriesKindsSlotsAndNames) {
   struct Case {
     int code;
     LotteryCode lottery;
     PlanKind kind;
-    std::int64_t position;
+    int slot;  // for pk10 and 11x5 the place
     const char* name;
   };
   const Case cases[] = {
-      {1001, LotteryCode::cqssc, PlanKind::single_digit, 0, "后一定位"},
-      {1002, LotteryCode::cqssc, PlanKind::big_small, 0, "后一（个位）大小"},
-      {2003, LotteryCode::jxssc, PlanKind::two_digit, 0, "后二直选单式"},
-      {3004, LotteryCode::hsssc, PlanKind::three_digit, 0, "后三直选单式"},
+      {1001, LotteryCode::cqssc, PlanKind::single_digit, 1, "后一定位"},
+      {1002, LotteryCode::cqssc, PlanKind::big_small, 2, "后一（个位）大小"},
+      {2003, LotteryCode::jxssc, PlanKind::two_digit, 3, "后二直选单式"},
+      {3004, LotteryCode::hsssc, PlanKind::three_digit, 4, "后三直选单式"},
       {4001, LotteryCode::pk10, PlanKind::position, 1, "第1名定位"},
       {4002, LotteryCode::pk10, PlanKind::position, 2, "第2名定位"},
       {4003, LotteryCode::pk10, PlanKind::position, 3, "第3名定位"},
-      // The race game titles every place by its number.
-      {4003, LotteryCode::pk10, PlanKind::position, 4, "第4名定位"},
-      {4001, LotteryCode::pk10, PlanKind::position, 10, "第10名定位"},
       {5001, LotteryCode::x11x5, PlanKind::position, 1, "万位定位"},
       {5002, LotteryCode::x11x5, PlanKind::position, 2, "千位定位"},
       {5003, LotteryCode::x11x5, PlanKind::position, 3, "百位定位"},
-      {5003, LotteryCode::x11x5, PlanKind::position, 0, ""},
   };
   for (const Case& c : cases) {
     const auto type = PlanType::from_code(c.code);
@@ -185,13 +181,22 @@ TEST(PlanTypes, CodesLotteriesKindsAndNames) {
     EXPECT_EQ(type->code(), c.code);
     EXPECT_EQ(type->lottery(), c.lottery) << c.code;
     EXPECT_EQ(type->kind(), c.kind) << c.code;
-    EXPECT_EQ(plan_kind_name(*type, c.position), c.name) << c.code;
+    EXPECT_EQ(type->slot(), c.slot) << c.code;
+    EXPECT_EQ(plan_kind_name(*type), c.name) << c.code;
   }
-  for (const int unknown : {0, 1000, 1005, 4004, 5000, 6001, -1001, 11001, 999})
+  // A place without a title cannot be asked for: no type holds pk10's
+  // fourth or tenth place, nor an 11x5 place beyond the third, and every
+  // type has a name.
+  for (const int unknown : {0, 1000, 1005, 4004, 4010, 5000, 5004, 6001, -1001, 11001, 999})
     EXPECT_FALSE(PlanType::from_code(unknown)) << unknown;
-  // The eighteen plan types are exactly the codes below.
+  for (const PlanType type : all_plan_types) EXPECT_FALSE(plan_kind_name(type).empty()) << type.code();
+  // The eighteen plan types are exactly the codes below, each at its index.
   std::vector<int> codes;
-  for (const PlanType type : all_plan_types) codes.push_back(type.code());
+  for (const PlanType type : all_plan_types) {
+    EXPECT_EQ(all_plan_types[type.index()], type) << type.code();
+    EXPECT_EQ(std::hash<PlanType>()(type), type.index()) << type.code();
+    codes.push_back(type.code());
+  }
   EXPECT_EQ(codes, (std::vector<int>{1001, 1002, 1003, 1004, 2001, 2002, 2003, 2004, 3001, 3002, 3003, 3004,
                                      4001, 4002, 4003, 5001, 5002, 5003}));
 }

@@ -24,7 +24,6 @@ using Range = std::pair<std::int64_t, std::int64_t>;
 struct ReplyCase {
   const char* name;
   int type;
-  std::int64_t position;
   // The pending plan before the step.
   Range plan;
   const char* ych;
@@ -86,7 +85,6 @@ std::vector<ReplyCase> reply_cases() {
       // five-digit games
       {"DayGameHitOnASkippedDraw",
        1001,
-       0,
        {5, 7},
        "3",
        "20261211",
@@ -97,7 +95,6 @@ std::vector<ReplyCase> reply_cases() {
        {10, 12}},
       {"DayGameFirstHitInIssueOrderWins",
        1003,
-       0,
        {5, 7},
        "13 ",
        "20261211",
@@ -108,7 +105,6 @@ std::vector<ReplyCase> reply_cases() {
        {10, 12}},
       {"DayGameMissOverASkippedRange",
        1001,
-       0,
        {5, 7},
        "3",
        "20261211",
@@ -119,7 +115,6 @@ std::vector<ReplyCase> reply_cases() {
        {10, 12}},
       {"DayGameHitBeforeTheNewestStillInRange",
        2002,
-       0,
        {5, 7},
        "大",
        "20261211",
@@ -130,7 +125,6 @@ std::vector<ReplyCase> reply_cases() {
        {7, 9}},
       {"DayGameRangeBeyondTheReplyIsPruned",
        1001,
-       0,
        {5, 7},
        "3",
        "20261211",
@@ -141,7 +135,6 @@ std::vector<ReplyCase> reply_cases() {
        {61, 63}},
       {"DayEndHitSettlesOnItsOwnDay",
        1001,
-       0,
        {118, 120},
        "9",
        "20261211",
@@ -152,7 +145,6 @@ std::vector<ReplyCase> reply_cases() {
        {3, 5}},
       {"DayEndMissOnceTheLastIssueIsIn",
        2001,
-       0,
        {118, 120},
        "9",
        "20261211",
@@ -165,7 +157,6 @@ std::vector<ReplyCase> reply_cases() {
       // the plan's day; its own issues are no longer in the reply.
       {"APlanOfThePreviousDayIgnoresTodaysIssues",
        1001,
-       0,
        {5, 7},
        "3",
        "20261211",
@@ -176,7 +167,6 @@ std::vector<ReplyCase> reply_cases() {
        {10, 12}},
       {"RunningIssueMissOverASkippedRange",
        3001,
-       0,
        {1000005, 1000007},
        "3",
        std::nullopt,
@@ -187,7 +177,6 @@ std::vector<ReplyCase> reply_cases() {
        {1000010, 1000012}},
       {"RunningIssueHitWritesItsLastThree",
        3002,
-       0,
        {1000005, 1000007},
        "大",
        std::nullopt,
@@ -199,7 +188,6 @@ std::vector<ReplyCase> reply_cases() {
       // race game
       {"RaceHitOnASkippedDraw",
        4002,
-       2,
        {100082, 100084},
        "07",
        std::nullopt,
@@ -210,7 +198,6 @@ std::vector<ReplyCase> reply_cases() {
        {100091, 100093}},
       {"RaceMissOverASkippedRange",
        4002,
-       2,
        {100082, 100084},
        "07",
        std::nullopt,
@@ -221,7 +208,6 @@ std::vector<ReplyCase> reply_cases() {
        {100091, 100093}},
       {"RaceRangeBeyondTheReplyIsPruned",
        4001,
-       1,
        {100001, 100003},
        "07",
        std::nullopt,
@@ -233,7 +219,6 @@ std::vector<ReplyCase> reply_cases() {
       // pick-five game
       {"PickFiveHitOnASkippedDraw",
        5001,
-       1,
        {26121105, 26121107},
        "11",
        std::nullopt,
@@ -244,7 +229,6 @@ std::vector<ReplyCase> reply_cases() {
        {26121110, 26121112}},
       {"PickFiveMissOverASkippedRange",
        5002,
-       2,
        {26121105, 26121107},
        "11",
        std::nullopt,
@@ -255,7 +239,6 @@ std::vector<ReplyCase> reply_cases() {
        {26121110, 26121112}},
       {"PickFiveRangeBeyondTheReplyIsPruned",
        5003,
-       3,
        {26121101, 26121103},
        "03",
        std::nullopt,
@@ -278,9 +261,7 @@ TEST_P(PlanStepReplyTest, SettlesAgainstEveryDrawOfItsRange) {
   std::vector<DrawnIssue> drawn;
   for (const auto& [issue, numbers] : c.reply) drawn.push_back({issue, numbers});
   const auto& newest = c.reply.front();
-  const auto step = [&] {
-    return plan_step(*store_, {newest.first, newest.second, 3, type, c.position, 1}, drawn);
-  };
+  const auto step = [&] { return plan_step(*store_, {newest.first, newest.second, 3, type, 1}, drawn); };
   ASSERT_TRUE(step().ok);
 
   const auto after = plans(c.type);

@@ -22,7 +22,6 @@ struct SettleCase {
   const char* ych;
   const char* issue;
   const char* numbers;
-  std::int64_t position;
   std::int64_t cycle;
   // The old plan afterwards: its jieguo, zjqihao (nullptr: NULL) and kjh.
   std::string_view jieguo;
@@ -36,49 +35,48 @@ std::vector<SettleCase> settle_cases() {
   using R = std::pair<std::int64_t, std::int64_t>;
   return {
       // five-digit single position
-      {"SingleHit", 1001, 1, 3, "05", "20261211-002", "12345", 0, 3, hit, "002", "12345", R{3, 5}},
-      {"SingleWaits", 1001, 1, 3, "0", "20261211-002", "12345", 0, 3, pending, nullptr, "", std::nullopt},
-      {"SingleMissAtLastIssue", 1001, 1, 3, "0", "20261211-003", "12345", 0, 3, miss, nullptr, "", R{4, 6}},
-      {"SingleCappedAtDayEnd", 1001, 116, 118, "0", "20261211-118", "12345", 0, 5, miss, nullptr, "",
+      {"SingleHit", 1001, 1, 3, "05", "20261211-002", "12345", 3, hit, "002", "12345", R{3, 5}},
+      {"SingleWaits", 1001, 1, 3, "0", "20261211-002", "12345", 3, pending, nullptr, "", std::nullopt},
+      {"SingleMissAtLastIssue", 1001, 1, 3, "0", "20261211-003", "12345", 3, miss, nullptr, "", R{4, 6}},
+      {"SingleCappedAtDayEnd", 1001, 116, 118, "0", "20261211-118", "12345", 5, miss, nullptr, "",
        R{119, 120}},
-      {"DayEndOpensTheNextDay", 2001, 118, 120, "0", "20261211-120", "12345", 0, 3, miss, nullptr, "",
-       R{1, 3}},
-      {"DayEndHit", 2001, 118, 120, "5", "20261211-120", "12345", 0, 3, hit, "120", "12345", R{1, 3}},
-      {"RunningIssueHitWritesWholeIssue", 3001, 1234566, 1234568, "5", "1234567", "12345", 0, 3, hit,
-       "1234567", "12345", R{1234568, 1234570}},
-      {"ShortDrawNeverHits", 1001, 1, 3, "0123456789", "20261211-002", "1234", 0, 3, pending, nullptr, "",
+      {"DayEndOpensTheNextDay", 2001, 118, 120, "0", "20261211-120", "12345", 3, miss, nullptr, "", R{1, 3}},
+      {"DayEndHit", 2001, 118, 120, "5", "20261211-120", "12345", 3, hit, "120", "12345", R{1, 3}},
+      {"RunningIssueHitWritesWholeIssue", 3001, 1234566, 1234568, "5", "1234567", "12345", 3, hit, "1234567",
+       "12345", R{1234568, 1234570}},
+      {"ShortDrawNeverHits", 1001, 1, 3, "0123456789", "20261211-002", "1234", 3, pending, nullptr, "",
        std::nullopt},
-      {"ShortDrawMissesAtLastIssue", 1001, 1, 3, "0123456789", "20261211-003", "", 0, 3, miss, nullptr, "",
+      {"ShortDrawMissesAtLastIssue", 1001, 1, 3, "0123456789", "20261211-003", "", 3, miss, nullptr, "",
        R{4, 6}},
       // big/small
-      {"BigHit", 1002, 1, 3, "大", "20261211-001", "12345", 0, 3, hit, "001", "12345", R{2, 4}},
-      {"SmallWaits", 1002, 1, 3, "小", "20261211-001", "12345", 0, 3, pending, nullptr, "", std::nullopt},
-      {"SmallMisses", 1002, 1, 3, "小", "20261211-003", "12345", 0, 3, miss, nullptr, "", R{4, 6}},
-      {"FourIsSmall", 3002, 1234510, 1234512, "小", "1234511", "12344", 0, 3, hit, "511", "12344",
+      {"BigHit", 1002, 1, 3, "大", "20261211-001", "12345", 3, hit, "001", "12345", R{2, 4}},
+      {"SmallWaits", 1002, 1, 3, "小", "20261211-001", "12345", 3, pending, nullptr, "", std::nullopt},
+      {"SmallMisses", 1002, 1, 3, "小", "20261211-003", "12345", 3, miss, nullptr, "", R{4, 6}},
+      {"FourIsSmall", 3002, 1234510, 1234512, "小", "1234511", "12344", 3, hit, "511", "12344",
        R{1234512, 1234514}},
       // two- and three-digit straight
-      {"PairsAcrossBlankDoNotHit", 1003, 1, 3, "34 56 ", "20261211-002", "12345", 0, 3, pending, nullptr, "",
+      {"PairsAcrossBlankDoNotHit", 1003, 1, 3, "34 56 ", "20261211-002", "12345", 3, pending, nullptr, "",
        std::nullopt},
-      {"PairHit", 1003, 1, 3, "34 45 ", "20261211-002", "12345", 0, 3, hit, "002", "12345", R{3, 5}},
-      {"BlankInDrawIsNoPair", 1003, 1, 3, "34 56 ", "20261211-002", "123 5", 0, 3, pending, nullptr, "",
+      {"PairHit", 1003, 1, 3, "34 45 ", "20261211-002", "12345", 3, hit, "002", "12345", R{3, 5}},
+      {"BlankInDrawIsNoPair", 1003, 1, 3, "34 56 ", "20261211-002", "123 5", 3, pending, nullptr, "",
        std::nullopt},
-      {"HssscPairWritesLastThree", 3003, 1234566, 1234568, "45 ", "1234567", "12345", 0, 3, hit, "567",
-       "12345", R{1234568, 1234570}},
-      {"TripleHit", 2004, 1, 3, "123 345 ", "20261211-003", "12345", 0, 3, hit, "003", "12345", R{4, 6}},
-      {"TripleMiss", 2004, 1, 3, "234 ", "20261211-003", "12345", 0, 3, miss, nullptr, "", R{4, 6}},
+      {"HssscPairWritesLastThree", 3003, 1234566, 1234568, "45 ", "1234567", "12345", 3, hit, "567", "12345",
+       R{1234568, 1234570}},
+      {"TripleHit", 2004, 1, 3, "123 345 ", "20261211-003", "12345", 3, hit, "003", "12345", R{4, 6}},
+      {"TripleMiss", 2004, 1, 3, "234 ", "20261211-003", "12345", 3, miss, nullptr, "", R{4, 6}},
       // pick-five positions
-      {"PickFiveSecondHits", 5002, 26121101, 26121103, "02,07,09", "26121102", "03,07,01,11,05", 2, 3, hit,
+      {"PickFiveSecondHits", 5002, 26121101, 26121103, "02,07,09", "26121102", "03,07,01,11,05", 3, hit,
        "26121102", "03,07,01,11,05", R{26121103, 26121105}},
-      {"PickFiveThirdWaits", 5003, 26121101, 26121103, "02,07,09", "26121102", "03,07,01,11,05", 3, 3,
-       pending, nullptr, "", std::nullopt},
-      {"PickFiveThirdMisses", 5003, 26121101, 26121102, "02,07,09", "26121102", "03,07,01,11,05", 3, 3, miss,
+      {"PickFiveThirdWaits", 5003, 26121101, 26121103, "02,07,09", "26121102", "03,07,01,11,05", 3, pending,
+       nullptr, "", std::nullopt},
+      {"PickFiveThirdMisses", 5003, 26121101, 26121102, "02,07,09", "26121102", "03,07,01,11,05", 3, miss,
        nullptr, "", R{26121103, 26121105}},
       // race positions
-      {"RaceSecondHits", 4002, 733001, 733003, "02,07,10", "733001", "03,07,01,10,05,02,09,04,08,06", 2, 3,
-       hit, "733001", "03,07,01,10,05,02,09,04,08,06", R{733002, 733004}},
-      {"RaceFirstHits", 4001, 733001, 733003, "03", "733002", "03,07,01,10,05,02,09,04,08,06", 1, 2, hit,
+      {"RaceSecondHits", 4002, 733001, 733003, "02,07,10", "733001", "03,07,01,10,05,02,09,04,08,06", 3, hit,
+       "733001", "03,07,01,10,05,02,09,04,08,06", R{733002, 733004}},
+      {"RaceFirstHits", 4001, 733001, 733003, "03", "733002", "03,07,01,10,05,02,09,04,08,06", 2, hit,
        "733002", "03,07,01,10,05,02,09,04,08,06", R{733003, 733004}},
-      {"RaceThirdMisses", 4003, 733001, 733003, "02,07,10", "733003", "03,07,01,10,05,02,09,04,08,06", 3, 3,
+      {"RaceThirdMisses", 4003, 733001, 733003, "02,07,10", "733003", "03,07,01,10,05,02,09,04,08,06", 3,
        miss, nullptr, "", R{733004, 733006}},
   };
 }
@@ -92,7 +90,7 @@ TEST_P(PlanSettleTest, SettlesOpensAndKeepsOnePendingPlan) {
   add_pending(other, c.qihao1, c.qihao2, c.ych);  // another type, untouched
   const auto other_before = plans(other);
 
-  const auto result = plan_step(*store_, {c.issue, c.numbers, c.cycle, type_of(c.type), c.position, 5});
+  const auto result = plan_step(*store_, {c.issue, c.numbers, c.cycle, type_of(c.type), 5});
   ASSERT_TRUE(result.ok) << result.error;
 
   const auto after = plans(c.type);
@@ -128,7 +126,6 @@ using PlanStepTest = StoreTest;
 TEST_F(PlanStepTest, NewPlanPredictsWithTheKindsPicker) {
   struct Case {
     int type;
-    std::int64_t position;
     std::int64_t count;
     const char* issue;
     const char* numbers;
@@ -136,20 +133,20 @@ TEST_F(PlanStepTest, NewPlanPredictsWithTheKindsPicker) {
     std::size_t size;
   };
   const Case cases[] = {
-      {1001, 0, 10, "20261211-001", "12345", "0123456789", 10},
-      {1001, 0, 0, "20261211-001", "12345", "", 0},
-      {1001, 0, 14, "20261211-001", "12345", "0123456789", 10},
-      {2001, 0, 5, "20261211-001", "12345", "", 5},
-      {3003, 0, 50, "1234567", "12345", "", 150},
-      {1004, 0, 500, "20261211-001", "12345", "", 2000},
-      {5001, 1, 11, "26121101", "03,07,01,11,05", "01,02,03,04,05,06,07,08,09,10,11", 32},
-      {5002, 2, 6, "26121101", "03,07,01,11,05", "", 17},
-      {4003, 3, 10, "733001", "03,07,01,10,05,02,09,04,08,06", "01,02,03,04,05,06,07,08,09,10", 29},
-      {4001, 1, 12, "733001", "03,07,01,10,05,02,09,04,08,06", "01,02,03,04,05,06,07,08,09,10", 29},
-      {4002, 2, -3, "733001", "03,07,01,10,05,02,09,04,08,06", "", 0},
+      {1001, 10, "20261211-001", "12345", "0123456789", 10},
+      {1001, 0, "20261211-001", "12345", "", 0},
+      {1001, 14, "20261211-001", "12345", "0123456789", 10},
+      {2001, 5, "20261211-001", "12345", "", 5},
+      {3003, 50, "1234567", "12345", "", 150},
+      {1004, 500, "20261211-001", "12345", "", 2000},
+      {5001, 11, "26121101", "03,07,01,11,05", "01,02,03,04,05,06,07,08,09,10,11", 32},
+      {5002, 6, "26121101", "03,07,01,11,05", "", 17},
+      {4003, 10, "733001", "03,07,01,10,05,02,09,04,08,06", "01,02,03,04,05,06,07,08,09,10", 29},
+      {4001, 12, "733001", "03,07,01,10,05,02,09,04,08,06", "01,02,03,04,05,06,07,08,09,10", 29},
+      {4002, -3, "733001", "03,07,01,10,05,02,09,04,08,06", "", 0},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(plan_step(*store_, {c.issue, c.numbers, 3, type_of(c.type), c.position, c.count}).ok);
+    ASSERT_TRUE(plan_step(*store_, {c.issue, c.numbers, 3, type_of(c.type), c.count}).ok);
     const auto all = plans(c.type);
     ASSERT_EQ(all.size(), 1u) << c.type;
     EXPECT_EQ(all[0].ych.size(), c.size) << c.type << " count " << c.count;
@@ -159,7 +156,7 @@ TEST_F(PlanStepTest, NewPlanPredictsWithTheKindsPicker) {
     ASSERT_TRUE(clear_plans(*store_).ok);
   }
   for (int i = 0; i < 20; ++i) {
-    ASSERT_TRUE(plan_step(*store_, {"20261211-001", "12345", 3, type_of(1002), 0, 0}).ok);
+    ASSERT_TRUE(plan_step(*store_, {"20261211-001", "12345", 3, type_of(1002), 0}).ok);
     const auto all = plans(1002);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_TRUE(all[0].ych == "大" || all[0].ych == "小") << all[0].ych;
@@ -170,7 +167,6 @@ TEST_F(PlanStepTest, NewPlanPredictsWithTheKindsPicker) {
 TEST_F(PlanStepTest, FirstRunOpensAPlanAndReportsIt) {
   struct Case {
     int type;
-    std::int64_t position;
     const char* issue;
     const char* numbers;
     std::int64_t cycle;
@@ -179,28 +175,24 @@ TEST_F(PlanStepTest, FirstRunOpensAPlanAndReportsIt) {
   };
   const std::string none = "共执行计划0个，中0个，挂0个，成功率：100%\r\n\r\n\r\n\r\n\r\n";
   const Case cases[] = {
-      {1001, 0, "20261211-023", "12345", 3, 10,
+      {1001, "20261211-023", "12345", 3, 10,
        "024→026期  后一定位  预测【0123456789】\r\n\r\n后一定位" + none},
-      {2001, 0, "20261211-118", "12345", 5, 0, "119→120期  后一定位  预测【】\r\n\r\n后一定位" + none},
-      {1001, 0, "20261211-120", "12345", 3, 0, "001→003期  后一定位  预测【】\r\n\r\n后一定位" + none},
-      {1001, 0, "12", "12345", 3, 0, "013→015期  后一定位  预测【】\r\n\r\n后一定位" + none},
-      {3004, 0, "1234567", "12345", 3, 0,
+      {2001, "20261211-118", "12345", 5, 0, "119→120期  后一定位  预测【】\r\n\r\n后一定位" + none},
+      {1001, "20261211-120", "12345", 3, 0, "001→003期  后一定位  预测【】\r\n\r\n后一定位" + none},
+      {1001, "12", "12345", 3, 0, "013→015期  后一定位  预测【】\r\n\r\n后一定位" + none},
+      {3004, "1234567", "12345", 3, 0,
        "1234568→1234570期  后三直选单式  预测【】\r\n\r\n后三直选单式" + none},
-      {5002, 2, "26121101", "03,07,01,11,05", 3, 0,
+      {5002, "26121101", "03,07,01,11,05", 3, 0,
        "26121102→26121104期  千位定位  预测【】\r\n\r\n千位定位" + none},
-      {4003, 3, "733001", "03,07,01,10,05,02,09,04,08,06", 2, 0,
+      {4003, "733001", "03,07,01,10,05,02,09,04,08,06", 2, 0,
        "733002→733003期  第3名定位  预测【】\r\n\r\n第3名定位" + none},
-      // The race game titles every place by its number, place 4 included.
-      {4001, 4, "733001", "03,07,01,10,05,02,09,04,08,06", 2, 0,
-       "733002→733003期  第4名定位  预测【】\r\n\r\n第4名定位" + none},
-      {4001, 1, "733001", "03,07,01,10,05,02,09,04,08,06", 2, 10,
+      {4001, "733001", "03,07,01,10,05,02,09,04,08,06", 2, 10,
        "733002→733003期  第1名定位\r\n----------------------------\r\n01,02,03,04,05,06,07,08,09,10\r\n"
        "----------------------------\r\n\r\n第1名定位" +
            none},
   };
   for (const Case& c : cases) {
-    const auto result =
-        plan_step(*store_, {c.issue, c.numbers, c.cycle, type_of(c.type), c.position, c.count});
+    const auto result = plan_step(*store_, {c.issue, c.numbers, c.cycle, type_of(c.type), c.count});
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.report, c.report) << c.type;
     ASSERT_TRUE(clear_plans(*store_).ok);
@@ -208,7 +200,7 @@ TEST_F(PlanStepTest, FirstRunOpensAPlanAndReportsIt) {
 }
 
 TEST_F(PlanStepTest, BigSmallReportShowsTheLabel) {
-  const auto result = plan_step(*store_, {"20261211-023", "12345", 3, type_of(1002), 0, 0});
+  const auto result = plan_step(*store_, {"20261211-023", "12345", 3, type_of(1002), 0});
   ASSERT_TRUE(result.ok);
   const auto label = plans(1002).at(0).ych;
   EXPECT_EQ(result.report,
@@ -231,7 +223,7 @@ TEST_F(PlanStepTest, IssueJumpingPastThePlanReplacesIt) {
   };
   for (const Case& c : cases) {
     add_pending(c.type, c.qihao1, c.qihao2, "");
-    ASSERT_TRUE(plan_step(*store_, {c.issue, "03,07,01,11,05", 3, type_of(c.type), 1, 0}).ok);
+    ASSERT_TRUE(plan_step(*store_, {c.issue, "03,07,01,11,05", 3, type_of(c.type), 0}).ok);
     const auto all = plans(c.type);
     ASSERT_EQ(all.size(), 1u) << c.type;
     EXPECT_EQ(all[0].qihao1, c.first);
@@ -246,7 +238,7 @@ TEST_F(PlanStepTest, PruningKeepsThePlanAddedLast) {
   const auto last = add_pending(1001, 30, 32, "3");
   add_pending(1002, 30, 32, "小");
   // Issue 30 is covered but not settled; the older pending plans go.
-  ASSERT_TRUE(plan_step(*store_, {"20261211-030", "12345", 3, type_of(1001), 0, 5}).ok);
+  ASSERT_TRUE(plan_step(*store_, {"20261211-030", "12345", 3, type_of(1001), 5}).ok);
   const auto all = plans(1001);
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].id, last);
@@ -256,7 +248,7 @@ TEST_F(PlanStepTest, PruningKeepsThePlanAddedLast) {
 // A plan of cycle 0 covers no issue: every step replaces it, nothing settles.
 TEST_F(PlanStepTest, CycleZeroNeverSettles) {
   for (const char* issue : {"1000", "1001", "1002"}) {
-    ASSERT_TRUE(plan_step(*store_, {issue, "12345", 0, type_of(3001), 0, 10}).ok);
+    ASSERT_TRUE(plan_step(*store_, {issue, "12345", 0, type_of(3001), 10}).ok);
     const auto all = plans(3001);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].jieguo, pending);
@@ -274,20 +266,19 @@ TEST_F(PlanStepTest, RunningTwiceForTheSameIssueChangesNothing) {
     const char* ych;
     const char* issue;
     const char* numbers;
-    std::int64_t position;
   };
   using R = std::pair<std::int64_t, std::int64_t>;
   const Case cases[] = {
-      {"hit", 1001, R{1, 3}, "0123456789", "20261211-002", "12345", 0},
-      {"miss", 1001, R{1, 3}, "", "20261211-003", "12345", 0},
-      {"day end", 2004, R{118, 120}, "", "20261211-120", "12345", 0},
-      {"first plan", 3002, std::nullopt, "", "1234567", "12345", 0},
-      {"pick-five hit", 5003, R{26121101, 26121103}, "01", "26121102", "03,07,01,11,05", 3},
-      {"race miss", 4002, R{733001, 733002}, "", "733002", "03,07,01,10,05,02,09,04,08,06", 2},
+      {"hit", 1001, R{1, 3}, "0123456789", "20261211-002", "12345"},
+      {"miss", 1001, R{1, 3}, "", "20261211-003", "12345"},
+      {"day end", 2004, R{118, 120}, "", "20261211-120", "12345"},
+      {"first plan", 3002, std::nullopt, "", "1234567", "12345"},
+      {"pick-five hit", 5003, R{26121101, 26121103}, "01", "26121102", "03,07,01,11,05"},
+      {"race miss", 4002, R{733001, 733002}, "", "733002", "03,07,01,10,05,02,09,04,08,06"},
   };
   for (const Case& c : cases) {
     if (c.plan) add_pending(c.type, c.plan->first, c.plan->second, c.ych);
-    const PlanStepInput input{c.issue, c.numbers, 3, type_of(c.type), c.position, 4};
+    const PlanStepInput input{c.issue, c.numbers, 3, type_of(c.type), 4};
     const auto first = plan_step(*store_, input);
     ASSERT_TRUE(first.ok) << first.error;
     const auto once = table_rows(file());
@@ -303,7 +294,7 @@ TEST_F(PlanStepTest, RunningTwiceForTheSameIssueChangesNothing) {
 // first issue, empty ones miss at the last.
 TEST_F(PlanStepTest, RunOverSeveralDraws) {
   const auto step = [&](const char* issue, std::int64_t count) {
-    const auto result = plan_step(*store_, {issue, "12345", 2, type_of(1001), 0, count});
+    const auto result = plan_step(*store_, {issue, "12345", 2, type_of(1001), count});
     EXPECT_TRUE(result.ok) << result.error;
     return result.report;
   };
@@ -378,7 +369,7 @@ TEST_F(PlanStepTest, PlanBelongsToItsDay) {
     std::vector<std::string> before_last;
     for (std::size_t i = 0; i < c.issues.size(); ++i) {
       if (i + 1 == c.issues.size()) before_last = table_rows(file());
-      const auto result = plan_step(*store_, {c.issues[i], "12345", c.cycle, type_of(c.type), 0, c.count});
+      const auto result = plan_step(*store_, {c.issues[i], "12345", c.cycle, type_of(c.type), c.count});
       ASSERT_TRUE(result.ok) << result.error;
     }
     // `after` views the texts of the listed plans, so the list outlives it.
@@ -398,7 +389,7 @@ TEST_F(PlanStepTest, PlanBelongsToItsDay) {
 TEST_F(PlanStepTest, SummaryCountsEverySettledPlanWhereverTheOpenPlanStands) {
   clock_.set(20000);
   const auto step = [&](const char* issue, std::int64_t count) {
-    const auto result = plan_step(*store_, {issue, "12345", 1, type_of(3001), 0, count});
+    const auto result = plan_step(*store_, {issue, "12345", 1, type_of(3001), count});
     EXPECT_TRUE(result.ok) << result.error;
     return result.report;
   };
@@ -420,18 +411,16 @@ TEST_F(PlanStepTest, OddInputsNeverCrash) {
     int type;
     const char* issue;
     const char* numbers;
-    std::int64_t position;
     enum Opened { no_plan, one_plan } opened;  // what the step leaves in the store
     std::string report;
   };
   const Case cases[] = {
-      {1001, "", "12345", 0, Case::no_plan, "\r\n\r\n"},
-      {1001, "abc", "12345", 0, Case::no_plan, "\r\n\r\n"},
-      {4001, "--", "", 1, Case::no_plan, "\r\n\r\n"},
-      {5001, "26121101", "03,07,01,11,05", -1, Case::one_plan, ""},  // pick-five reports only places 1 to 3
+      {1001, "", "12345", Case::no_plan, "\r\n\r\n"},
+      {1001, "abc", "12345", Case::no_plan, "\r\n\r\n"},
+      {4001, "--", "", Case::no_plan, "\r\n\r\n"},
   };
   for (const Case& c : cases) {
-    const auto result = plan_step(*store_, {c.issue, c.numbers, 3, type_of(c.type), c.position, 3});
+    const auto result = plan_step(*store_, {c.issue, c.numbers, 3, type_of(c.type), 3});
     EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.report, c.report) << c.type << " " << c.issue;
     EXPECT_EQ(plans(c.type).size(), c.opened == Case::one_plan ? 1u : 0u) << c.type << " " << c.issue;
@@ -440,11 +429,11 @@ TEST_F(PlanStepTest, OddInputsNeverCrash) {
 }
 
 TEST_F(PlanStepTest, WithoutReportChangesTheStoreTheSameWay) {
-  const auto result = plan_step_without_report(*store_, {"1234567", "12345", 3, type_of(3001), 0, 10});
+  const auto result = plan_step_without_report(*store_, {"1234567", "12345", 3, type_of(3001), 10});
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(result.report, "");
   ASSERT_EQ(plans(3001).size(), 1u);
-  ASSERT_TRUE(plan_step_without_report(*store_, {"1234568", "12345", 3, type_of(3001), 0, 10}).ok);
+  ASSERT_TRUE(plan_step_without_report(*store_, {"1234568", "12345", 3, type_of(3001), 10}).ok);
   const auto all = plans(3001);
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].jieguo, hit);

@@ -112,7 +112,7 @@ TEST(PlanStoreOpen, StoreOfTheEarlierVersionOpensAndKeepsWorking) {
   const auto result = opened.store->list_plans(type_of(1001));
   ASSERT_EQ(result.plans.size(), 2u);
   EXPECT_EQ(result.plans[1].plan_day, std::nullopt);
-  const auto step = plan_step(*opened.store, {"20150301052", "12345", 3, type_of(1001), 0, 0});
+  const auto step = plan_step(*opened.store, {"20150301052", "12345", 3, type_of(1001), 0});
   ASSERT_TRUE(step.ok) << step.error;
   EXPECT_EQ(step.report,
             "048→050期  后一定位  第049期 开奖号码<12345> → 中\r\n"
@@ -139,7 +139,7 @@ TEST_F(PlanStoreTest, ClearDeletesEveryPlanOfEveryType) {
   ASSERT_TRUE(clear_plans(*store_).ok);
   EXPECT_TRUE(table_rows(file()).empty());
   // Plans opened afterwards start a fresh report.
-  ASSERT_TRUE(plan_step(*store_, {"20261211-001", "12345", 3, type_of(1001), 0, 0}).ok);
+  ASSERT_TRUE(plan_step(*store_, {"20261211-001", "12345", 3, type_of(1001), 0}).ok);
   EXPECT_EQ(plans(1001).size(), 1u);
 }
 
@@ -211,7 +211,7 @@ TEST_P(UnusableFileTest, IsSetAsideAndReplacedByAFreshStore) {
   EXPECT_EQ(read_bytes(opened.set_aside), original);
 
   EXPECT_TRUE(table_rows(file).empty());
-  const auto step = plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 0, 5});
+  const auto step = plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 5});
   ASSERT_TRUE(step.ok) << step.error;
   EXPECT_EQ(table_rows(file).size(), 1u);
 }
@@ -241,7 +241,7 @@ TEST(PlanStoreOpen, JournalsMoveAsideWithTheUnusableFile) {
   EXPECT_EQ(read_bytes(opened.set_aside.string() + "-journal"), "old journal");
   EXPECT_EQ(read_bytes(opened.set_aside.string() + "-wal"), "old wal");
   EXPECT_FALSE(fs::exists(dir.path() / "mcmcsjk.mdb-journal"));
-  EXPECT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 0, 5}).ok);
+  EXPECT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 5}).ok);
 }
 
 TEST(PlanStoreOpen, OrphanJournalIsMovedAsideBeforeCreating) {
@@ -250,7 +250,7 @@ TEST(PlanStoreOpen, OrphanJournalIsMovedAsideBeforeCreating) {
   auto opened = open_store(dir.path());
   ASSERT_TRUE(opened.store) << opened.error;
   EXPECT_TRUE(opened.set_aside.empty());
-  ASSERT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 0, 5}).ok);
+  ASSERT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 5}).ok);
   bool kept = false;
   for (const auto& entry : fs::directory_iterator(dir.path()))
     kept = kept || (entry.path().filename().string().find("unusable") != std::string::npos &&
@@ -289,7 +289,7 @@ TEST(PlanStoreOpen, HandMadeTableOfTheRightShapeIsUsed) {
   auto opened = open_store(dir.path());
   ASSERT_TRUE(opened.store) << opened.error;
   EXPECT_TRUE(opened.set_aside.empty());
-  ASSERT_TRUE(plan_step(*opened.store, {"20261211-002", "12345", 3, type_of(1001), 0, 5}).ok);
+  ASSERT_TRUE(plan_step(*opened.store, {"20261211-002", "12345", 3, type_of(1001), 5}).ok);
   const auto listed = opened.store->list_plans(type_of(1001));
   ASSERT_EQ(listed.plans.size(), 2u);
   EXPECT_EQ(listed.plans[0].jieguo, "中");
@@ -314,14 +314,14 @@ TEST_F(PlanStoreTest, FailedWriteLeavesTheStoreAsBefore) {
     const auto before = table_rows(file());
     ASSERT_EQ(run_sql(file(), trigger), "");
 
-    const auto result = plan_step(*store_, {"20261211-002", "12345", 3, type_of(1001), 0, 5});
+    const auto result = plan_step(*store_, {"20261211-002", "12345", 3, type_of(1001), 5});
     EXPECT_FALSE(result.ok) << trigger;
     EXPECT_NE(result.error.find("计划数据库"), std::string::npos) << result.error;
     EXPECT_TRUE(result.report.empty());
     EXPECT_EQ(table_rows(file()), before) << trigger;
 
     ASSERT_EQ(run_sql(file(), "DROP TRIGGER fail"), "");
-    const auto retried = plan_step(*store_, {"20261211-002", "12345", 3, type_of(1001), 0, 5});
+    const auto retried = plan_step(*store_, {"20261211-002", "12345", 3, type_of(1001), 5});
     ASSERT_TRUE(retried.ok) << retried.error;
     const auto after = plans(1001);
     ASSERT_EQ(after.size(), 2u);
@@ -332,7 +332,7 @@ TEST_F(PlanStoreTest, FailedWriteLeavesTheStoreAsBefore) {
 
 TEST_F(PlanStoreTest, FailedReadIsReported) {
   ASSERT_EQ(run_sql(file(), "ALTER TABLE jihua RENAME TO gone"), "");
-  const auto result = plan_step(*store_, {"20261211-002", "12345", 3, type_of(1001), 0, 5});
+  const auto result = plan_step(*store_, {"20261211-002", "12345", 3, type_of(1001), 5});
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(result.error.empty());
   EXPECT_FALSE(clear_plans(*store_).ok);
@@ -352,7 +352,7 @@ TEST(PlanStoreOpen, ReadOnlyFileReportsFailedSteps) {
   {
     auto opened = open_store(dir.path());
     ASSERT_TRUE(opened.store) << opened.error;
-    ASSERT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 0, 5}).ok);
+    ASSERT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 5}).ok);
   }
   const fs::path file = dir.path() / "mcmcsjk.mdb";
   const auto before = table_rows(file);
@@ -360,7 +360,7 @@ TEST(PlanStoreOpen, ReadOnlyFileReportsFailedSteps) {
   auto opened = open_store(dir.path());
   ASSERT_TRUE(opened.store) << opened.error;
   EXPECT_TRUE(opened.set_aside.empty());
-  const auto result = plan_step(*opened.store, {"20261211-004", "12345", 3, type_of(1001), 0, 5});
+  const auto result = plan_step(*opened.store, {"20261211-004", "12345", 3, type_of(1001), 5});
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(result.error.empty());
   EXPECT_EQ(table_rows(file), before);
@@ -375,7 +375,7 @@ TEST(PlanStoreOpen, FullDiskReportsFailedSteps) {
   {
     auto opened = open_store(dir.path());
     ASSERT_TRUE(opened.store) << opened.error;
-    ASSERT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 0, 5}).ok);
+    ASSERT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 5}).ok);
   }
   const fs::path file = dir.path() / "mcmcsjk.mdb";
   const auto before = table_rows(file);
@@ -387,7 +387,7 @@ TEST(PlanStoreOpen, FullDiskReportsFailedSteps) {
     ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
     const rlimit none{0, 0};
     if (::setrlimit(RLIMIT_FSIZE, &none) != 0) ::_exit(3);
-    const auto result = plan_step(*opened.store, {"20261211-004", "12345", 3, type_of(1001), 0, 5});
+    const auto result = plan_step(*opened.store, {"20261211-004", "12345", 3, type_of(1001), 5});
     ::_exit(!result.ok && !result.error.empty() ? 0 : 1);
   }
   int status = 0;
@@ -397,7 +397,7 @@ TEST(PlanStoreOpen, FullDiskReportsFailedSteps) {
   EXPECT_EQ(table_rows(file), before);
   auto reopened = open_store(dir.path());
   ASSERT_TRUE(reopened.store) << reopened.error;
-  EXPECT_TRUE(plan_step(*reopened.store, {"20261211-004", "12345", 3, type_of(1001), 0, 5}).ok);
+  EXPECT_TRUE(plan_step(*reopened.store, {"20261211-004", "12345", 3, type_of(1001), 5}).ok);
 }
 
 // A process killed at any moment of its steps leaves whole steps only: one
@@ -413,7 +413,7 @@ TEST(PlanStoreCrash, KilledStepsLeaveWholeStepsOnly) {
       if (!opened.store) ::_exit(2);
       const std::int64_t first = 1'000'000 * (round + 1);
       for (std::int64_t issue = first; issue < first + 500'000; ++issue)
-        plan_step_without_report(*opened.store, {std::to_string(issue), "12345", 2, type_of(3001), 0, 5});
+        plan_step_without_report(*opened.store, {std::to_string(issue), "12345", 2, type_of(3001), 5});
       ::_exit(0);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(30 + 15 * round));

@@ -20,7 +20,6 @@ namespace {
 
 struct Kind {
   int type;
-  std::int64_t position;
   std::int64_t count;
   std::int64_t cycle;
 };
@@ -28,11 +27,11 @@ struct Kind {
 // Short and long predictions, hits showing the draw and hits showing the
 // prediction (pk10), a day game, and running-issue games.
 const Kind kinds[] = {
-    {1001, 0, 5, 3},                    // cqssc single digit
-    {1002, 0, 0, 2},                    // big / small
-    {1003, 0, 7, 3},                    // seven pairs: the prediction stands between rules
-    {1004, 0, 30, 2}, {4001, 1, 5, 3},  // pk10: a hit shows the prediction
-    {5002, 2, 3, 4},                    // 11x5
+    {1001, 5, 3},                 // cqssc single digit
+    {1002, 0, 2},                 // big / small
+    {1003, 7, 3},                 // seven pairs: the prediction stands between rules
+    {1004, 30, 2}, {4001, 5, 3},  // pk10: a hit shows the prediction
+    {5002, 3, 4},                 // 11x5
 };
 
 std::string cqssc_issue(long serial) {
@@ -88,8 +87,7 @@ class ReportDocumentTest : public StoreTest {
           issue = cqssc_issue(serial_);
           numbers = five;
       }
-      const auto step =
-          plan_step_without_report(*store_, {issue, numbers, kind.cycle, type, kind.position, kind.count});
+      const auto step = plan_step_without_report(*store_, {issue, numbers, kind.cycle, type, kind.count});
       if (!step.ok) return {false, step.error};
     }
     return {};
@@ -100,7 +98,7 @@ class ReportDocumentTest : public StoreTest {
     expected.clear();
     for (const Kind& kind : kinds) {
       const PlanType type = type_of(kind.type);
-      const std::string name = plan_kind_name(type, kind.position);
+      const std::string name = plan_kind_name(type);
       if (name.empty()) continue;
       EXPECT_TRUE(shown.add_kind(*store_, type, name).ok);
       expected += plan_report(*store_, type, name).text;

@@ -13,14 +13,14 @@ namespace {
 
 class AlertCollectionTest : public StoreTest {
  protected:
-  std::vector<AlertMessage> collect(Preferences& preferences, int type = 1001, std::int64_t position = 0) {
-    const std::vector<DispatchStep> steps = {{type_of(type), 5, position, 5}};
+  std::vector<AlertMessage> collect(Preferences& preferences, int type = 1001) {
+    const std::vector<DispatchStep> steps = {{type_of(type), 5, 5}};
     return collect_alerts(*store_, lottery_of(type), steps, preferences);
   }
   static LotteryCode lottery_of(int type) { return type_of(type).lottery(); }
-  std::vector<std::string> bodies(Preferences& preferences, int type = 1001, std::int64_t position = 0) {
+  std::vector<std::string> bodies(Preferences& preferences, int type = 1001) {
     std::vector<std::string> texts;
-    for (const auto& alert : collect(preferences, type, position)) texts.push_back(alert.body);
+    for (const auto& alert : collect(preferences, type)) texts.push_back(alert.body);
     return texts;
   }
 };
@@ -39,7 +39,7 @@ TEST_F(AlertCollectionTest, MissRunAlertsOnceAcrossRestartAndReselection) {
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0].body, "后一定位 已连续未中 3 期");
   EXPECT_EQ(alerts[0].summary, "重庆时时彩 计划提醒");
-  EXPECT_EQ(alerts[0].type_code, 1001);
+  EXPECT_EQ(alerts[0].plan_type, PlanType::cqssc_single);
 
   // A re-selection reports the same plans again; a restart reads the file again.
   EXPECT_TRUE(collect(preferences).empty());
@@ -55,22 +55,22 @@ TEST_F(AlertCollectionTest, HitAlertsOnlyWhenAskedAndNamesTheWinningIssue) {
   add_miss(4002, 1, 3, "01 02");
   add_hit(4002, 4, 6, "03 04", "005", "03,01,02,04,05,06,07,08,09,10");
   Preferences preferences(dir_.path());
-  EXPECT_TRUE(bodies(preferences, 4002, 2).empty());
+  EXPECT_TRUE(bodies(preferences, 4002).empty());
 
-  preferences.set_hit_alerts(4002, true);
-  EXPECT_EQ(bodies(preferences, 4002, 2), std::vector<std::string>{"第2名定位 中了：第005期"});
-  EXPECT_TRUE(bodies(preferences, 4002, 2).empty());
+  preferences.set_hit_alerts(PlanType::pk10_second, true);
+  EXPECT_EQ(bodies(preferences, 4002), std::vector<std::string>{"第2名定位 中了：第005期"});
+  EXPECT_TRUE(bodies(preferences, 4002).empty());
 }
 
 TEST_F(AlertCollectionTest, ThresholdZeroIsOffAndRecordsNothing) {
   add_miss(1002, 1, 5, "大");
   Preferences preferences(dir_.path());
-  preferences.set_miss_threshold(1002, 0);
+  preferences.set_miss_threshold(PlanType::cqssc_big_small, 0);
   EXPECT_TRUE(collect(preferences, 1002).empty());
-  EXPECT_EQ(preferences.last_alerted_plan(1002), std::nullopt);
+  EXPECT_EQ(preferences.last_alerted_plan(PlanType::cqssc_big_small), std::nullopt);
 
   // Switched on later, the run that is there now alerts.
-  preferences.set_miss_threshold(1002, 1);
+  preferences.set_miss_threshold(PlanType::cqssc_big_small, 1);
   EXPECT_EQ(bodies(preferences, 1002), std::vector<std::string>{"后一（个位）大小 已连续未中 1 期"});
 }
 
@@ -78,9 +78,9 @@ TEST_F(AlertCollectionTest, KindsAlertSeparately) {
   add_miss(1001, 1, 5, "1");
   add_miss(1003, 1, 5, "12");
   Preferences preferences(dir_.path());
-  preferences.set_miss_threshold(1001, 1);
-  preferences.set_miss_threshold(1003, 1);
-  const std::vector<DispatchStep> steps = {{type_of(1001), 5, 0, 5}, {type_of(1003), 5, 0, 5}};
+  preferences.set_miss_threshold(PlanType::cqssc_single, 1);
+  preferences.set_miss_threshold(PlanType::cqssc_two_digit, 1);
+  const std::vector<DispatchStep> steps = {{type_of(1001), 5, 5}, {type_of(1003), 5, 5}};
   const auto alerts = collect_alerts(*store_, LotteryCode::cqssc, steps, preferences);
   ASSERT_EQ(alerts.size(), 2u);
   EXPECT_EQ(alerts[0].body, "后一定位 已连续未中 1 期");
@@ -90,7 +90,7 @@ TEST_F(AlertCollectionTest, KindsAlertSeparately) {
 TEST_F(AlertCollectionTest, TooltipShowsEachOpenPlanShortened) {
   add_pending(1001, 16, 20, "8 9");
   add_pending(1004, 16, 20, std::string(60, '1'));
-  const std::vector<DispatchStep> steps = {{type_of(1001), 5, 0, 5}, {type_of(1004), 5, 0, 5}};
+  const std::vector<DispatchStep> steps = {{type_of(1001), 5, 5}, {type_of(1004), 5, 5}};
   EXPECT_EQ(newest_predictions(*store_, LotteryCode::cqssc, steps),
             "重庆时时彩\n后一定位 16-20期 【8 9】\n后三直选单式 16-20期 【" + std::string(40, '1') + "…】");
 }

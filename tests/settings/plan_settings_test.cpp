@@ -16,6 +16,37 @@ std::filesystem::path ini(const TempDir& dir) {
   return dir / "mcmpz.ini";
 }
 
+// Which settings drive each plan type, and the keys the file names them by.
+TEST(PlanSettings, EachPlanTypeIsDrivenByItsSectionsKind) {
+  using K = SettingsKind;
+  struct Case {
+    PlanType type;
+    SettingsKind kind;
+    const char* switch_key;
+    bool has_count;
+  };
+  const Case cases[] = {
+      {PlanType::cqssc_single, K::ssc_single, "后一定位开关", true},
+      {PlanType::jxssc_big_small, K::ssc_size, "后一大小开关", false},
+      {PlanType::hsssc_two_digit, K::ssc_two, "后二开关", true},
+      {PlanType::cqssc_three_digit, K::ssc_three, "后三定位开关", true},
+      {PlanType::hsssc_three_digit, K::ssc_three, "后三定位开关", true},
+      {PlanType::pk10_first, K::pk10_first, "PK第一名开关", true},
+      {PlanType::pk10_third, K::pk10_third, "PK第三名开关", true},
+      {PlanType::x11x5_first, K::x11x5_first, "11x5万位开关", true},
+      {PlanType::x11x5_second, K::x11x5_second, "11x5千位开关", true},
+      {PlanType::x11x5_third, K::x11x5_third, "11x5百位开关", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(settings_kind(c.type), c.kind) << c.type.code();
+    EXPECT_EQ(keys_of(c.kind).switch_key, c.switch_key) << c.type.code();
+    EXPECT_EQ(kind_has_count(c.kind), c.has_count) << c.type.code();
+  }
+  // The three five-digit games share their four kinds.
+  for (std::size_t slot = 0; slot < 4; ++slot)
+    EXPECT_EQ(settings_kind(all_plan_types[slot]), settings_kind(all_plan_types[4 + slot]));
+}
+
 TEST(PlanSettings, FirstStartWritesTheDefaultFileByteForByte) {
   TempDir dir;
   const auto loaded = load_settings(dir.path());

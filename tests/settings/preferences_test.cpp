@@ -43,10 +43,10 @@ struct stat stat_of(const fs::path& file) {
 TEST(Preferences, DefaultsWithoutAFile) {
   TempDir dir;
   const Preferences preferences(dir.path());
-  EXPECT_EQ(preferences.kind_alerts(1001).miss_threshold, 3);
-  EXPECT_FALSE(preferences.kind_alerts(1001).hit_alerts);
+  EXPECT_EQ(preferences.kind_alerts(PlanType::cqssc_single).miss_threshold, 3);
+  EXPECT_FALSE(preferences.kind_alerts(PlanType::cqssc_single).hit_alerts);
   EXPECT_TRUE(preferences.sound_enabled());
-  EXPECT_EQ(preferences.last_alerted_plan(1001), std::nullopt);
+  EXPECT_EQ(preferences.last_alerted_plan(PlanType::cqssc_single), std::nullopt);
   EXPECT_FALSE(std::filesystem::exists(dir / "plandesk-preferences.ini"));
 }
 
@@ -54,28 +54,28 @@ TEST(Preferences, ChangesSurviveARestartPerTypeCode) {
   TempDir dir;
   {
     Preferences preferences(dir.path());
-    preferences.set_miss_threshold(1001, 5);
-    preferences.set_miss_threshold(4002, 0);
-    preferences.set_hit_alerts(1001, true);
+    preferences.set_miss_threshold(PlanType::cqssc_single, 5);
+    preferences.set_miss_threshold(PlanType::pk10_second, 0);
+    preferences.set_hit_alerts(PlanType::cqssc_single, true);
     preferences.set_sound_enabled(false);
-    preferences.set_last_alerted_plan(1001, 123456789012);
+    preferences.set_last_alerted_plan(PlanType::cqssc_single, 123456789012);
   }
   const Preferences reopened(dir.path());
-  EXPECT_EQ(reopened.kind_alerts(1001).miss_threshold, 5);
-  EXPECT_TRUE(reopened.kind_alerts(1001).hit_alerts);
-  EXPECT_EQ(reopened.kind_alerts(4002).miss_threshold, 0);
-  EXPECT_FALSE(reopened.kind_alerts(4002).hit_alerts);
-  EXPECT_EQ(reopened.kind_alerts(2001).miss_threshold, 3);
+  EXPECT_EQ(reopened.kind_alerts(PlanType::cqssc_single).miss_threshold, 5);
+  EXPECT_TRUE(reopened.kind_alerts(PlanType::cqssc_single).hit_alerts);
+  EXPECT_EQ(reopened.kind_alerts(PlanType::pk10_second).miss_threshold, 0);
+  EXPECT_FALSE(reopened.kind_alerts(PlanType::pk10_second).hit_alerts);
+  EXPECT_EQ(reopened.kind_alerts(PlanType::jxssc_single).miss_threshold, 3);
   EXPECT_FALSE(reopened.sound_enabled());
-  EXPECT_EQ(reopened.last_alerted_plan(1001), 123456789012);
-  EXPECT_EQ(reopened.last_alerted_plan(2001), std::nullopt);
+  EXPECT_EQ(reopened.last_alerted_plan(PlanType::cqssc_single), 123456789012);
+  EXPECT_EQ(reopened.last_alerted_plan(PlanType::jxssc_single), std::nullopt);
 }
 
 TEST(Preferences, WrittenAtOnceForAnotherReaderOfTheFile) {
   TempDir dir;
   Preferences first(dir.path());
-  first.set_last_alerted_plan(5003, 7);
-  EXPECT_EQ(Preferences(dir.path()).last_alerted_plan(5003), 7);
+  first.set_last_alerted_plan(PlanType::x11x5_third, 7);
+  EXPECT_EQ(Preferences(dir.path()).last_alerted_plan(PlanType::x11x5_third), 7);
 }
 
 TEST(Preferences, BadValuesReadAsDefaults) {
@@ -88,32 +88,32 @@ TEST(Preferences, BadValuesReadAsDefaults) {
                        "[type_1004]\nmiss_threshold=99\nhit_alerts=true\n");
   const Preferences preferences(dir.path());
   EXPECT_TRUE(preferences.sound_enabled());
-  EXPECT_EQ(preferences.kind_alerts(1001).miss_threshold, 3);
-  EXPECT_FALSE(preferences.kind_alerts(1001).hit_alerts);
-  EXPECT_EQ(preferences.last_alerted_plan(1001), std::nullopt);
-  EXPECT_EQ(preferences.kind_alerts(1002).miss_threshold, 3);
-  EXPECT_EQ(preferences.kind_alerts(1003).miss_threshold, 3);
-  EXPECT_EQ(preferences.kind_alerts(1004).miss_threshold, 99);
-  EXPECT_TRUE(preferences.kind_alerts(1004).hit_alerts);
+  EXPECT_EQ(preferences.kind_alerts(PlanType::cqssc_single).miss_threshold, 3);
+  EXPECT_FALSE(preferences.kind_alerts(PlanType::cqssc_single).hit_alerts);
+  EXPECT_EQ(preferences.last_alerted_plan(PlanType::cqssc_single), std::nullopt);
+  EXPECT_EQ(preferences.kind_alerts(PlanType::cqssc_big_small).miss_threshold, 3);
+  EXPECT_EQ(preferences.kind_alerts(PlanType::cqssc_two_digit).miss_threshold, 3);
+  EXPECT_EQ(preferences.kind_alerts(PlanType::cqssc_three_digit).miss_threshold, 99);
+  EXPECT_TRUE(preferences.kind_alerts(PlanType::cqssc_three_digit).hit_alerts);
 }
 
 TEST(Preferences, OutOfRangeThresholdIsNotWritten) {
   TempDir dir;
   Preferences preferences(dir.path());
-  preferences.set_miss_threshold(1001, 4);
-  preferences.set_miss_threshold(1001, -1);
-  preferences.set_miss_threshold(1001, 100);
-  EXPECT_EQ(Preferences(dir.path()).kind_alerts(1001).miss_threshold, 4);
+  preferences.set_miss_threshold(PlanType::cqssc_single, 4);
+  preferences.set_miss_threshold(PlanType::cqssc_single, -1);
+  preferences.set_miss_threshold(PlanType::cqssc_single, 100);
+  EXPECT_EQ(Preferences(dir.path()).kind_alerts(PlanType::cqssc_single).miss_threshold, 4);
 }
 
 TEST(Preferences, GarbageOrUnreadableFileGivesDefaults) {
   TempDir dir;
   const auto file = dir / "plandesk-preferences.ini";
   testing::write_bytes(file, std::string("\xff\xfe\x00[[[=\n\x01\x02", 11));
-  EXPECT_EQ(Preferences(dir.path()).kind_alerts(1001).miss_threshold, 3);
+  EXPECT_EQ(Preferences(dir.path()).kind_alerts(PlanType::cqssc_single).miss_threshold, 3);
   ::chmod(file.c_str(), 0);
   Preferences unreadable(dir.path());
-  EXPECT_EQ(unreadable.kind_alerts(1001).miss_threshold, 3);
+  EXPECT_EQ(unreadable.kind_alerts(PlanType::cqssc_single).miss_threshold, 3);
   EXPECT_TRUE(unreadable.sound_enabled());
   unreadable.set_sound_enabled(false);  // must not throw or crash
 }
@@ -128,7 +128,7 @@ TEST(Preferences, OversizedFileReadsAsDefaultsAndIsKeptAsideAtTheFirstChange) {
   {
     const Preferences opened(dir.path());
     EXPECT_TRUE(opened.sound_enabled());
-    EXPECT_EQ(opened.kind_alerts(1001).miss_threshold, 3);
+    EXPECT_EQ(opened.kind_alerts(PlanType::cqssc_single).miss_threshold, 3);
     EXPECT_TRUE(opened.load_problem().contains(QStringLiteral("过大")))
         << opened.load_problem().toStdString();
   }
@@ -136,17 +136,17 @@ TEST(Preferences, OversizedFileReadsAsDefaultsAndIsKeptAsideAtTheFirstChange) {
 
   Preferences preferences(dir.path());
   Reports reports(preferences);
-  preferences.set_miss_threshold(1002, 5);
+  preferences.set_miss_threshold(PlanType::cqssc_big_small, 5);
   EXPECT_TRUE(reports.failures.empty());
   ASSERT_EQ(reports.kept, std::vector<QString>{QString::fromStdString(file.string() + ".too-large")});
   EXPECT_EQ(testing::read_bytes(dir / "plandesk-preferences.ini.too-large"), big);
   EXPECT_LT(fs::file_size(file), 1000u);
-  preferences.set_miss_threshold(1002, 6);
+  preferences.set_miss_threshold(PlanType::cqssc_big_small, 6);
   EXPECT_EQ(reports.kept.size(), 1u) << "kept aside once";
 
   const Preferences reopened(dir.path());
   EXPECT_TRUE(reopened.load_problem().isEmpty());
-  EXPECT_EQ(reopened.kind_alerts(1002).miss_threshold, 6);
+  EXPECT_EQ(reopened.kind_alerts(PlanType::cqssc_big_small).miss_threshold, 6);
   EXPECT_TRUE(reopened.sound_enabled()) << "nothing of the oversized file is taken over";
 }
 
@@ -159,23 +159,23 @@ TEST(Preferences, OnlyAChangeRewritesTheFileAndHandEditedKeysSurvive) {
   // exists: an unchanged inode means no save.
   const auto inode = [&] { return stat_of(file).st_ino; };
   auto saved = inode();
-  preferences.set_miss_threshold(1001, 3);
+  preferences.set_miss_threshold(PlanType::cqssc_single, 3);
   EXPECT_EQ(inode(), saved) << "the value the file holds";
 
-  preferences.set_last_alerted_plan(1001, 40);
+  preferences.set_last_alerted_plan(PlanType::cqssc_single, 40);
   EXPECT_NE(inode(), saved);
   saved = inode();
-  preferences.set_last_alerted_plan(1001, 40);
+  preferences.set_last_alerted_plan(PlanType::cqssc_single, 40);
   EXPECT_EQ(inode(), saved);
-  preferences.set_hit_alerts(1001, false);
+  preferences.set_hit_alerts(PlanType::cqssc_single, false);
   EXPECT_NE(inode(), saved) << "a first explicit choice is a change, though it is the default";
   saved = inode();
-  preferences.set_hit_alerts(1001, false);
+  preferences.set_hit_alerts(PlanType::cqssc_single, false);
   EXPECT_EQ(inode(), saved);
 
   const auto text = testing::read_bytes(file);
   EXPECT_NE(text.find("mine=kept"), std::string::npos) << text;
-  EXPECT_EQ(Preferences(dir.path()).last_alerted_plan(1001), 40);
+  EXPECT_EQ(Preferences(dir.path()).last_alerted_plan(PlanType::cqssc_single), 40);
 }
 
 TEST(Preferences, FileIsOwnerOnlyAfterItsFirstWrite) {
@@ -192,7 +192,7 @@ TEST(Preferences, FileIsOwnerOnlyAfterItsFirstWrite) {
       ::chmod(file.c_str(), 0644);
     }
     Preferences preferences(dir.path());
-    preferences.set_hit_alerts(3001, true);
+    preferences.set_hit_alerts(PlanType::hsssc_single, true);
     EXPECT_EQ(stat_of(file).st_mode & 07777, 0600u);
     EXPECT_EQ(Preferences(dir.path()).sound_enabled(), !c.existing);
     // Nothing else is left in the folder.
@@ -233,24 +233,25 @@ TEST(Preferences, AFailedWriteIsReportedOnceAndTheValuesHoldForTheRun) {
     c.spoil(data_dir);
     Preferences preferences(data_dir);
     Reports reports(preferences);
-    preferences.set_last_alerted_plan(1001, 1);
-    preferences.set_last_alerted_plan(1001, 2);
-    preferences.set_miss_threshold(1001, 9);
+    preferences.set_last_alerted_plan(PlanType::cqssc_single, 1);
+    preferences.set_last_alerted_plan(PlanType::cqssc_single, 2);
+    preferences.set_miss_threshold(PlanType::cqssc_single, 9);
     ASSERT_EQ(reports.failures.size(), 1u);
     EXPECT_TRUE(reports.failures[0].contains(QStringLiteral("无法保存文件")))
         << reports.failures[0].toStdString();
     // A plan alerted in this run does not alert again in it.
-    EXPECT_EQ(preferences.last_alerted_plan(1001), 2);
-    EXPECT_EQ(preferences.kind_alerts(1001).miss_threshold, 9);
+    EXPECT_EQ(preferences.last_alerted_plan(PlanType::cqssc_single), 2);
+    EXPECT_EQ(preferences.kind_alerts(PlanType::cqssc_single).miss_threshold, 9);
 
     // Once a save works, a later failure is news again.
     c.mend(data_dir);
-    preferences.set_last_alerted_plan(1001, 3);
+    preferences.set_last_alerted_plan(PlanType::cqssc_single, 3);
     EXPECT_EQ(reports.failures.size(), 1u);
-    EXPECT_EQ(Preferences(data_dir).kind_alerts(1001).miss_threshold, 9) << "the save carries every value";
+    EXPECT_EQ(Preferences(data_dir).kind_alerts(PlanType::cqssc_single).miss_threshold, 9)
+        << "the save carries every value";
     c.spoil(data_dir);
-    preferences.set_last_alerted_plan(1001, 4);
-    preferences.set_last_alerted_plan(1001, 5);
+    preferences.set_last_alerted_plan(PlanType::cqssc_single, 4);
+    preferences.set_last_alerted_plan(PlanType::cqssc_single, 5);
     EXPECT_EQ(reports.failures.size(), 2u);
   }
 }

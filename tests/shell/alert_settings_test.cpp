@@ -59,9 +59,9 @@ TEST_F(AlertSettingsTest, ChangesAreSavedAtOnceAndLeaveThePlanSettingsFileAlone)
   find<QCheckBox>("提醒声音")->setChecked(false);
 
   const Preferences saved(dir.path());
-  EXPECT_EQ(saved.kind_alerts(5001).miss_threshold, 6);
-  EXPECT_TRUE(saved.kind_alerts(5001).hit_alerts);
-  EXPECT_EQ(saved.kind_alerts(1003).miss_threshold, 0);
+  EXPECT_EQ(saved.kind_alerts(PlanType::x11x5_first).miss_threshold, 6);
+  EXPECT_TRUE(saved.kind_alerts(PlanType::x11x5_first).hit_alerts);
+  EXPECT_EQ(saved.kind_alerts(PlanType::cqssc_two_digit).miss_threshold, 0);
   EXPECT_FALSE(saved.sound_enabled());
   EXPECT_EQ(read_bytes(dir / "mcmpz.ini"), plan_settings_before);
 
@@ -114,7 +114,7 @@ TEST_F(AlertSettingsTest, AnOversizedFileIsToldOfAndKeptWholeUnderAnotherName) {
   EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("plandesk-preferences.ini.too-large")))
       << messages.texts()[0].toStdString();
   EXPECT_EQ(read_bytes(dir / "plandesk-preferences.ini.too-large"), big);
-  EXPECT_EQ(Preferences(dir.path()).kind_alerts(5001).miss_threshold, 6);
+  EXPECT_EQ(Preferences(dir.path()).kind_alerts(PlanType::x11x5_first).miss_threshold, 6);
 }
 
 TEST_F(AlertSettingsTest, TheBannerWaitsHiddenInTheWindow) {

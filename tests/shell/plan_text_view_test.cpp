@@ -20,7 +20,7 @@ QString rebuilt_reports(PlanStore& store) {
   std::string text;
   for (const int code : {1001, 1002, 1003, 1004}) {
     const PlanType type = *PlanType::from_code(code);
-    text += plan_report(store, type, plan_kind_name(type, 0)).text;
+    text += plan_report(store, type, plan_kind_name(type)).text;
   }
   QString rebuilt = QString::fromStdString(text);
   rebuilt.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -1,5 +1,5 @@
 // Where an open plan stands in its cycle, as the statistics tab says it.
-#include "feed/statistics_rows.h"
+#include "statistics/statistics_rows.h"
 
 #include <gtest/gtest.h>
 

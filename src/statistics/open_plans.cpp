@@ -1,4 +1,4 @@
-#include "feed/open_plans.h"
+#include "statistics/open_plans.h"
 
 #include "feed/dispatch_table.h"
 #include "plans/plan_report.h"
@@ -16,8 +16,7 @@ PlanRowResult open_plan_row(PlanStore& store, PlanType type) {
 OpenPlansResult open_plans(PlanStore& store, LotteryCode lottery, const PlanSettings& settings) {
   OpenPlansResult result;
   for (const auto& step : dispatch_steps(lottery, settings)) {
-    const std::string kind_name = plan_kind_name(step.plan_type, step.position);
-    if (kind_name.empty()) continue;  // a place that shows no report
+    const std::string kind_name = plan_kind_name(step.plan_type);
     const auto read = open_plan_row(store, step.plan_type);
     if (!read.status.ok) {
       result.status = read.status;

@@ -1,7 +1,7 @@
 // The alert rules over a kind's ledger: thresholds, 0 = off, hit alerts and
 // the plan an alert was already raised for.
 
-#include "feed/alert_rules.h"
+#include "alert_rules/alert_rules.h"
 
 #include <gtest/gtest.h>
 

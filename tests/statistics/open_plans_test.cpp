@@ -1,5 +1,5 @@
 // The copied text of the open plans, from a real store in a temporary folder.
-#include "feed/open_plans.h"
+#include "statistics/open_plans.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "feed/statistics_rows.h"
+#include "statistics/statistics_rows.h"
 
 #include "feed/dispatch_table.h"
-#include "feed/open_plans.h"
 #include "plans/expected_rate.h"
 #include "plans/issue_math.h"
 #include "plans/plan_report.h"
 #include "plans/plan_store.h"
 #include "settings/plan_settings.h"
+#include "statistics/open_plans.h"
 #include "text/gbk_cut.h"
 
 namespace plandesk {
@@ -20,9 +20,7 @@ StatisticsRowsResult statistics_rows(PlanStore& store, LotteryCode lottery, cons
                                      std::string_view newest_issue) {
   StatisticsRowsResult result;
   for (const DispatchStep& step : dispatch_steps(lottery, settings)) {
-    const std::string kind_name = plan_kind_name(step.plan_type, step.position);
-    // A step without a report (an 11x5 place beyond the third) has no row.
-    if (kind_name.empty()) continue;
+    const std::string kind_name = plan_kind_name(step.plan_type);
     const auto access = store.kind_ledger(step.plan_type);
     if (!access.status.ok) {
       result.error = access.status.error;

@@ -1,4 +1,4 @@
-#include "feed/alert_rules.h"
+#include "alert_rules/alert_rules.h"
 
 namespace plandesk {
 namespace {
