@@ -160,7 +160,7 @@ int run_headless(const ProgramOptions& options) {
   if (credentials.failure != ExitCode::ok || stop.requested()) return exit_status(credentials.failure);
 
   ServiceContext service;
-  service.base_url = options.service_url;
+  service.base_url = options.service_address.base_url();
   service.user_name = credentials.user_name;
   service.password = credentials.password;
   stop.cancel_on_stop(service.cancel);
