@@ -18,9 +18,6 @@ CREATE TABLE IF NOT EXISTS accounts (
 CREATE INDEX IF NOT EXISTS accounts_by_referrer ON accounts(referrer_id);
 )sql";
 
-// A second process on the same data folder waits briefly instead of failing.
-constexpr int busy_timeout_ms = 2000;
-
 // A statement that fails to prepare is kept empty; its step then fails as
 // any other failed step does.
 sqlite::Statement prepare(sqlite::Database& db, std::string_view sql) {
@@ -37,7 +34,7 @@ std::string text(const sqlite::Statement& statement, int column) {
 
 AccountStore::AccountStore(const std::filesystem::path& file) {
   if (db_.open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX) != SQLITE_OK) return;
-  db_.set_busy_timeout(busy_timeout_ms);
+  db_.set_busy_timeout(sqlite::busy_timeout_ms);
   ok_ = db_.exec(schema) == SQLITE_OK;
 }
 

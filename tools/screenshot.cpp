@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
 
   testing::RecordingMessageBox messages;
   ProgramOptions options;
-  options.service_url = service.base_url();
+  options.service_address = *parse_service_address(service.base_url());
   options.data_dir = data_dir;
   StartUp start_up(app, options, messages);
   start_up.run();

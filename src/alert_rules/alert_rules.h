@@ -15,7 +15,7 @@
 namespace plandesk {
 
 struct AlertPolicy {
-  std::int64_t miss_threshold = 3;  // 0: no miss-run alert
+  std::int64_t miss_threshold = 0;  // the user's (Preferences); 0: no miss-run alert
   bool hit_alerts = false;
   // The plan an alert was last raised for: it never alerts again.
   std::optional<std::int64_t> last_alerted_plan;

@@ -11,8 +11,6 @@ AlertBanner::AlertBanner(QWidget* parent) : QLabel(parent) {
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setFocusPolicy(Qt::NoFocus);
   setToolTip(QStringLiteral("点击关闭提醒"));
-  setStyleSheet(
-      QStringLiteral("background: #fff7d6; color: #7a4b00; border: 1px solid #e0c060; padding: 2px;"));
   hide();
 }
 

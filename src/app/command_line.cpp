@@ -3,7 +3,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStandardPaths>
-#include <QUrl>
 #include <cstdio>
 
 #include "app/exit_code.h"
@@ -21,18 +20,6 @@ constexpr const char* exit_codes_text =
     "  5  the service cannot be reached (--headless)\n";
 
 }  // namespace
-
-std::string normalise_service_url(const QString& text) {
-  const QUrl url(text.trimmed(), QUrl::StrictMode);
-  if (!url.isValid() || url.scheme() != "http" || url.host().isEmpty() || !url.userInfo().isEmpty() ||
-      url.hasQuery() || url.hasFragment())
-    return {};
-  const QString path = url.path();
-  if (!path.isEmpty() && path != "/") return {};
-  QString host = url.host(QUrl::FullyEncoded);
-  if (host.contains(':')) host = '[' + host + ']';  // an IPv6 address
-  return QStringLiteral("http://%1:%2").arg(host).arg(url.port(80)).toStdString();
-}
 
 CommandLine parse_command_line(const QStringList& arguments, const std::filesystem::path& default_data_dir) {
   QCommandLineParser parser;
@@ -89,13 +76,14 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
     line.text = "unexpected argument: " + parser.positionalArguments().first();
     return line;
   }
-  line.options.service_url = normalise_service_url(parser.value(service_url));
-  if (line.options.service_url.empty()) {
+  const auto address = parse_service_address(parser.value(service_url).toStdString());
+  if (!address) {
     line.action = CommandLine::Action::refuse;
     line.text =
         "--service-url needs an address like http://127.0.0.1:8765, not: " + parser.value(service_url);
     return line;
   }
+  line.options.service_address = *address;
   line.options.data_dir =
       parser.isSet(data_dir) ? std::filesystem::path(parser.value(data_dir).toStdString()) : default_data_dir;
   if (line.options.data_dir.empty()) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "lottery/lottery.h"
+#include "service/url.h"
 
 namespace plandesk {
 
@@ -25,8 +26,8 @@ struct HeadlessOptions {
 };
 
 struct ProgramOptions {
-  std::string service_url = default_service_url;  // scheme, host, port; no trailing slash
-  std::filesystem::path data_dir;                 // the per-user data folder unless given
+  ServiceAddress service_address{"127.0.0.1", 8765};  // default_service_url
+  std::filesystem::path data_dir;                     // the per-user data folder unless given
   bool headless = false;
   HeadlessOptions headless_options;  // only with `headless`
 };
@@ -50,10 +51,5 @@ CommandLine read_command_line(int argc, char** argv);
 // version on standard output (status 0), a refusal on standard error
 // (status 2). nullopt when the program is to run.
 std::optional<int> answer_without_running(const CommandLine& line);
-
-// The service URL as requests are built from it: "http://host:port" with no
-// path and no trailing slash; a missing port is made explicit. Empty when the
-// text is not such a URL.
-std::string normalise_service_url(const QString& text);
 
 }  // namespace plandesk

@@ -42,7 +42,7 @@ LoginWindow* StartUp::login_window() const {
 
 void StartUp::run() {
   context_.soft_id = "1";
-  context_.base_url = options_.service_url;
+  context_.base_url = options_.service_address.base_url();
   login_ = new LoginWindow(
       AccountEnvironment{context_, options_.data_dir, login_decorator_, registration_decorator_, messages_});
   connect(login_, &LoginWindow::finished, this, &StartUp::continue_after_login);

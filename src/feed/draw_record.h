@@ -2,6 +2,7 @@
 // The draws of one poll of the draw feed.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plandesk {
@@ -24,6 +25,33 @@ enum class PollProblem {
   login_rejected,  // the service answered "用户名或密码错误"
   unusable_reply,  // an answer, but not draws the client can use
 };
+
+// What the user is told of a poll problem, UTF-8: the window's status line
+// speaks Chinese like the rest of the window; the headless mode writes
+// English lines for logs and scripts. `none` reads as an unusable reply:
+// only a poll that gave nothing usable is ever told.
+struct PollProblemText {
+  std::string_view window;
+  std::string_view headless;
+};
+
+constexpr PollProblemText poll_problem_text(PollProblem problem) {
+  switch (problem) {
+    case PollProblem::refused:
+      return {"连接被拒绝", "the service refused the connection"};
+    case PollProblem::timed_out:
+      return {"连接超时", "the service did not answer in time"};
+    case PollProblem::unreachable:
+      return {"无法连接", "the service cannot be reached"};
+    case PollProblem::login_rejected:
+      return {"登录已失效（用户名或密码错误）",
+              "the service no longer accepts the login (wrong user name or password)"};
+    case PollProblem::unusable_reply:
+    case PollProblem::none:
+      break;
+  }
+  return {"回复无法使用", "the service's reply holds no usable draws"};
+}
 
 struct PollResult {
   std::vector<DrawRecord> draws;  // reply order: the newest draw first

@@ -4,19 +4,15 @@
 #include <utility>
 
 #include "text/ascii.h"
+#include "text/gbk.h"
 
 namespace plandesk {
 namespace {
 
 constexpr unsigned char full_width_blank = 0xA1;  // "\xA1\xA1"
 
-// Length of the GBK character at text[i]: 2 for a lead byte with a valid
-// trail byte behind it, else 1.
 std::size_t char_length(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  if (lead < 0x81 || lead == 0xFF || i + 1 >= text.size()) return 1;
-  const auto trail = static_cast<unsigned char>(text[i + 1]);
-  return trail >= 0x40 && trail != 0x7F && trail != 0xFF ? 2 : 1;
+  return gbk_char_length(text.substr(i));
 }
 
 char fold(char c) {

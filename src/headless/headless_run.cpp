@@ -32,23 +32,6 @@ void print(std::string_view text) {
   std::fflush(stdout);
 }
 
-std::string_view poll_problem_text(PollProblem problem) {
-  switch (problem) {
-    case PollProblem::refused:
-      return "the service refused the connection";
-    case PollProblem::timed_out:
-      return "the service did not answer in time";
-    case PollProblem::unreachable:
-      return "the service cannot be reached";
-    case PollProblem::login_rejected:
-      return "the service no longer accepts the login (wrong user name or password)";
-    case PollProblem::unusable_reply:
-    case PollProblem::none:
-      break;
-  }
-  return "the service's reply holds no usable draws";
-}
-
 // With --once a poll that reached nobody is the unreachable code; one that
 // got an answer without draws is told and ends with 0.
 ExitCode once_exit_of(PollProblem problem) {
@@ -112,7 +95,7 @@ class HeadlessRun {
       const PollResult poll = poll_draws(service_, lottery_);
       // A poll the stop cancelled is no cycle: nothing of it is used.
       if (stop_.requested()) return ExitCode::ok;
-      if (!poll.usable()) say(poll_problem_text(poll.problem));
+      if (!poll.usable()) say(poll_problem_text(poll.problem).headless);
       if (options_.once && !poll.usable()) return once_exit_of(poll.problem);
       apply(poll);
       if (options_.once || !stop_.pause(feed_cycle_interval)) return ExitCode::ok;
@@ -172,7 +155,7 @@ int run_headless(const ProgramOptions& options) {
   if (credentials.failure != ExitCode::ok || stop.requested()) return exit_status(credentials.failure);
 
   ServiceContext service;
-  service.base_url = options.service_url;
+  service.base_url = options.service_address.base_url();
   service.user_name = credentials.user_name;
   service.password = credentials.password;
   stop.cancel_on_stop(service.cancel);

@@ -17,7 +17,6 @@ constexpr std::string_view load_sql = "SELECT type, id, jieguo, yctime FROM jihu
 // The loading connection reads every page once; a small cache is enough and
 // its memory is given back when the connection closes.
 constexpr const char* load_cache_sql = "PRAGMA cache_size=-2048";
-constexpr int busy_timeout_ms = 2000;
 
 void count(RowState state, std::int64_t& settled, std::int64_t& misses, int sign) {
   if (state == RowState::pending) return;
@@ -172,16 +171,14 @@ LedgerLoadResult load_ledger_over(sqlite::Database& db) {
     }
     if (rc == SQLITE_DONE) return result;
   }
-  std::string message = db.error_message();
-  if (message.empty() || message == "not an error") message = sqlite3_errstr(rc);
-  return {false, {}, "计划数据库操作失败：" + message};
+  return {false, {}, "计划数据库操作失败：" + db.failure_text(rc)};
 }
 
 LedgerLoadResult load_plan_ledger(const std::filesystem::path& path) {
   sqlite::Database db;
   const int rc = db.open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
-  if (rc != SQLITE_OK) return {false, {}, "计划数据库操作失败：" + std::string(sqlite3_errstr(rc))};
-  db.set_busy_timeout(busy_timeout_ms);
+  if (rc != SQLITE_OK) return {false, {}, "计划数据库操作失败：" + sqlite::error_text(rc)};
+  db.set_busy_timeout(sqlite::busy_timeout_ms);
   db.exec(load_cache_sql);
   return load_ledger_over(db);
 }

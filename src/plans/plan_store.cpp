@@ -106,9 +106,7 @@ std::unique_ptr<PlanStore::Impl> PlanStore::Impl::create(sqlite::Database db, st
 }
 
 StoreStatus PlanStore::Impl::failure(int rc) const {
-  std::string message = db.error_message();
-  if (message.empty() || message == "not an error") message = sqlite3_errstr(rc);
-  return {false, "计划数据库操作失败：" + message};
+  return {false, "计划数据库操作失败：" + db.failure_text(rc)};
 }
 
 StoreStatus PlanStore::Impl::settled(std::int64_t id, RowState state, int rc) {
@@ -246,7 +244,7 @@ StoreStatus PlanStore::open_plan(const NewPlan& plan) {
   ++impl_->generation;
   const int rc = run(statement);
   if (rc != SQLITE_OK) return impl_->failed_change(rc);
-  if (impl_->ledger) impl_->opened(plan.type, sqlite3_last_insert_rowid(impl_->db.handle()), time);
+  if (impl_->ledger) impl_->opened(plan.type, impl_->db.last_insert_rowid(), time);
   return {};
 }
 

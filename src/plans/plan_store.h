@@ -17,6 +17,7 @@
 
 #include "lottery/plan_type.h"
 #include "plans/plan_ledger.h"
+#include "text/status.h"
 
 namespace plandesk {
 
@@ -24,10 +25,7 @@ using Clock = std::function<std::chrono::system_clock::time_point()>;
 
 inline constexpr std::string_view store_file_name = "mcmcsjk.mdb";
 
-struct StoreStatus {
-  bool ok = true;
-  std::string error;
-};
+using StoreStatus = Status;
 
 // A stored plan row. `zjqihao` is empty (nullopt) until the plan hits.
 // `yctime` is the time the plan was opened, in UTC as

@@ -22,8 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int busy_timeout_ms = 2000;
-
 constexpr const char* schema_sql =
     "CREATE TABLE jihua ("
     "id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -174,7 +172,7 @@ Probe probe(const fs::path& path, const Clock& clock) {
   sqlite::Database db;
   int rc = db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
   if (rc != SQLITE_OK) return database_failure(db, rc);
-  sqlite3_busy_timeout(db.handle(), busy_timeout_ms);
+  db.set_busy_timeout(sqlite::busy_timeout_ms);
   db.exec("PRAGMA trusted_schema=OFF");
 
   bool has_day = false;
@@ -292,10 +290,10 @@ OpenStoreResult open_store_reader(const std::filesystem::path& file) {
   sqlite::Database db;
   const int rc = db.open(file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
   if (rc != SQLITE_OK) {
-    result.error = open_error(db.is_open() ? db.error_message() : sqlite3_errstr(rc));
+    result.error = open_error(db.is_open() ? db.error_message() : sqlite::error_text(rc));
     return result;
   }
-  sqlite3_busy_timeout(db.handle(), busy_timeout_ms);
+  db.set_busy_timeout(sqlite::busy_timeout_ms);
   db.exec("PRAGMA trusted_schema=OFF");
   std::string prepare_error;
   auto impl = PlanStore::Impl::create(std::move(db), file, {}, prepare_error);

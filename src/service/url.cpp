@@ -52,6 +52,27 @@ std::size_t port_colon(std::string_view host_and_port) {
   return host_and_port.rfind(':');
 }
 
+bool is_host_name(std::string_view host) {
+  return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
+    return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
+  });
+}
+
+bool is_ipv6_literal(std::string_view host) {
+  if (host.size() < 3 || !host.starts_with('[') || !host.ends_with(']')) return false;
+  const std::string_view inside = host.substr(1, host.size() - 2);
+  return inside.find(':') != std::string_view::npos && std::all_of(inside.begin(), inside.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == ':' || c == '.';
+         });
+}
+
+std::string_view trim_blanks(std::string_view text) {
+  constexpr std::string_view blanks = " \t\r\n\f\v";
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 }  // namespace
 
 std::size_t find_ignoring_case(std::string_view text, std::string_view what, std::size_t from) {
@@ -89,6 +110,26 @@ UrlParts parse_url(std::string_view url) {
   else
     parts.port = parts.secure ? 443 : 80;
   return parts;
+}
+
+std::string ServiceAddress::base_url() const {
+  return "http://" + host + ":" + std::to_string(port);
+}
+
+std::optional<ServiceAddress> parse_service_address(std::string_view text) {
+  text = trim_blanks(text);
+  if (!starts_with_ignoring_case(text, "http://")) return std::nullopt;
+  const UrlParts parts = parse_url(text);
+  if (parts.path != "/" || !(is_host_name(parts.host) || is_ipv6_literal(parts.host))) return std::nullopt;
+  if (parts.port < 1 || parts.port > 65535) return std::nullopt;
+  ServiceAddress address{parts.host, parts.port};
+  // parse_url reads leniently ("h:81x" names port 81): the text must be
+  // exactly what was read, so nothing it holds is silently dropped.
+  std::string written = lower_ascii(text);
+  if (written.ends_with('/')) written.pop_back();
+  if (written != address.base_url() && !(parts.port == 80 && written == "http://" + parts.host))
+    return std::nullopt;
+  return address;
 }
 
 std::string url_host(std::string_view url, bool keep_port) {

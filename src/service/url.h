@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,22 @@ struct UrlParts {
 };
 
 UrlParts parse_url(std::string_view url);
+
+// Where the plan service answers: plain http to a host and a port, nothing
+// more. Read once from the command line; requests are built from base_url().
+struct ServiceAddress {
+  std::string host;  // lower-cased; an IPv6 literal keeps its brackets
+  std::int64_t port = 80;
+  // "http://host:port", the port always named, no trailing slash.
+  std::string base_url() const;
+  bool operator==(const ServiceAddress&) const = default;
+};
+
+// The address `text` names, read by parse_url: "http://" (any case), a host
+// name or bracketed IPv6 literal, an optional port from 1 to 65535 and an
+// optional "/"; blanks around it are ignored. nullopt for anything else
+// (https, a user, a path, a query, a fragment, a text that is no port).
+std::optional<ServiceAddress> parse_service_address(std::string_view text);
 
 // The host named by the URL, lower-cased; a URL without "http://" or
 // "https://" in front is taken as http. The port stays attached

@@ -29,8 +29,12 @@ namespace plandesk {
 
 inline constexpr std::string_view preferences_file_name = "plandesk-preferences.ini";
 
+// The miss run that alerts until the user chooses another: the one default
+// of the program, the alert rules take whatever the preferences say.
+inline constexpr int default_miss_threshold = 3;
+
 struct KindAlertPreferences {
-  int miss_threshold = 3;  // misses in a row that alert; 0: off
+  int miss_threshold = default_miss_threshold;  // misses in a row that alert; 0: off
   bool hit_alerts = false;
 };
 

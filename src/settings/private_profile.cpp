@@ -37,12 +37,10 @@ bool quoted(std::string_view s) {
 // characters, whose second byte may be an ASCII letter.
 std::string fold_gbk(std::string_view gbk) {
   std::string out(gbk);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(out[i]);
-    if (byte >= 0x81 && byte <= 0xFE && i + 1 < out.size())
-      ++i;
-    else if (out[i] >= 'A' && out[i] <= 'Z')
-      out[i] = static_cast<char>(out[i] - 'A' + 'a');
+  for (std::size_t i = 0; i < out.size();) {
+    const std::size_t length = gbk_char_length(std::string_view(out).substr(i));
+    if (length == 1 && out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
+    i += length;
   }
   return out;
 }
@@ -57,14 +55,8 @@ std::optional<std::string> wanted_name(std::string_view utf8) {
 // Position of an ASCII byte in GBK text, stepping over double-byte
 // characters, whose second byte may look like "]".
 std::size_t find_gbk(std::string_view gbk, char wanted) {
-  for (std::size_t i = 0; i < gbk.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(gbk[i]);
-    if (byte >= 0x81 && byte <= 0xFE && i + 1 < gbk.size()) {
-      ++i;
-      continue;
-    }
+  for (std::size_t i = 0; i < gbk.size(); i += gbk_char_length(gbk.substr(i)))
     if (gbk[i] == wanted) return i;
-  }
   return std::string_view::npos;
 }
 

@@ -17,12 +17,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "text/status.h"
+
 namespace plandesk {
 
-struct ProfileStatus {
-  bool ok = true;
-  std::string error;  // UTF-8, for the user; empty when ok
-};
+using ProfileStatus = Status;
 
 struct ProfileLoad;
 

@@ -104,7 +104,7 @@ SettingsTab::SettingsTab(std::filesystem::path data_dir, MessageBox& messages, Q
   hint->setObjectName(QStringLiteral("标签_设置说明"));
   hint->setGeometry(14, 226, 370, 40);
   hint->setWordWrap(true);
-  hint->setStyleSheet(QStringLiteral("color: #5b6b7c;"));
+  hint->setProperty("role", QStringLiteral("hint"));
 
   save_button_ = new QPushButton(QStringLiteral("保存设置"), this);
   save_button_->setObjectName(QStringLiteral("按钮3"));
@@ -115,7 +115,7 @@ SettingsTab::SettingsTab(std::filesystem::path data_dir, MessageBox& messages, Q
   saved_note_->setObjectName(QStringLiteral("标签_保存结果"));
   saved_note_->setGeometry(398, 358, 240, 24);
   saved_note_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  saved_note_->setStyleSheet(QStringLiteral("color: #1d7a3a;"));
+  saved_note_->setProperty("role", QStringLiteral("done"));
 
   // The initial texts are the default file's, so the tab and the file agree
   // before anything is loaded. Last, since every change clears the saved note.

@@ -12,20 +12,7 @@ constexpr int refresh_interval_ms = 5000;
 
 QString reason_text(std::optional<PollProblem> problem) {
   if (!problem) return QStringLiteral("没有应答");
-  switch (*problem) {
-    case PollProblem::refused:
-      return QStringLiteral("连接被拒绝");
-    case PollProblem::timed_out:
-      return QStringLiteral("连接超时");
-    case PollProblem::unreachable:
-      return QStringLiteral("无法连接");
-    case PollProblem::login_rejected:
-      return QStringLiteral("登录已失效（用户名或密码错误）");
-    case PollProblem::unusable_reply:
-    case PollProblem::none:
-      break;
-  }
-  return QStringLiteral("回复无法使用");
+  return QString::fromUtf8(poll_problem_text(*problem).window);
 }
 
 }  // namespace

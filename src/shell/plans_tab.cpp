@@ -75,7 +75,7 @@ PlansTab::PlansTab(QWidget* parent) : QWidget(parent) {
   numbers_label_->setGeometry(16, 64, 440, 72);
   numbers_label_->setFont(cjk_font(large_numbers_points, true));
   numbers_label_->setTextFormat(Qt::PlainText);
-  numbers_label_->setStyleSheet(QStringLiteral("color: %1;").arg(colours::accent.name()));
+  numbers_label_->setProperty("role", QStringLiteral("drawn_numbers"));
 
   history_rows_ = new DrawHistoryModel(this);
   history_ = new QTreeView(this);

@@ -9,13 +9,12 @@
 namespace plandesk {
 namespace {
 
-// Red for a hit, as Chinese lottery pages mark a win; grey for a miss.
-const QColor hit_colour(0xd9, 0x3a, 0x3a);
-const QColor miss_colour(0x9a, 0xa5, 0xb1);
-const QColor rate_colour(0x1f, 0x6f, 0xc5);
-const QColor expected_colour(0xe0, 0x8a, 0x1e);
-const QColor grid_colour(0xdd, 0xe3, 0xea);
-const QColor text_colour(0x33, 0x3d, 0x47);
+const QColor hit_colour = colour(ColourRole::chart_hit);
+const QColor miss_colour = colour(ColourRole::chart_miss);
+const QColor rate_colour = colour(ColourRole::chart_rate);
+const QColor expected_colour = colour(ColourRole::chart_expected);
+const QColor grid_colour = colour(ColourRole::chart_grid);
+const QColor text_colour = colour(ColourRole::chart_text);
 
 constexpr double strip_height = 18;
 constexpr double caption_height = 18;
@@ -44,7 +43,7 @@ void StatisticsChart::show_kind(QString kind_name, KindStatistics statistics, do
 
 void StatisticsChart::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), Qt::white);
+  p.fillRect(rect(), colour(ColourRole::chart_background));
   p.setRenderHint(QPainter::Antialiasing);
   p.setFont(cjk_font(9));
   const QRectF area = QRectF(rect()).adjusted(8, 4, -8, -4);

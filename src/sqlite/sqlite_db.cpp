@@ -5,6 +5,10 @@
 
 namespace plandesk::sqlite {
 
+std::string error_text(int rc) {
+  return sqlite3_errstr(rc);
+}
+
 Database& Database::operator=(Database&& other) noexcept {
   if (this != &other) {
     close();
@@ -41,6 +45,12 @@ int Database::exec(const char* sql) {
 std::string Database::error_message() const {
   if (!db_) return open_error_.empty() ? std::string("database not open") : open_error_;
   return sqlite3_errmsg(db_);
+}
+
+std::string Database::failure_text(int rc) const {
+  std::string message = error_message();
+  if (message.empty() || message == "not an error") message = error_text(rc);
+  return message;
 }
 
 Statement& Statement::operator=(Statement&& other) noexcept {

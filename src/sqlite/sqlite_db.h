@@ -14,6 +14,14 @@
 
 namespace plandesk::sqlite {
 
+// How long a statement waits for another connection's lock before it fails
+// with SQLITE_BUSY: a second connection to the same file waits briefly
+// instead of failing. Every connection of the program uses it.
+inline constexpr int busy_timeout_ms = 2000;
+
+// SQLite's own text for a result code.
+std::string error_text(int rc);
+
 class Database {
  public:
   Database() = default;
@@ -40,8 +48,13 @@ class Database {
   }
   // Rows changed by the last INSERT, UPDATE or DELETE of this connection.
   int changes() const { return db_ ? sqlite3_changes(db_) : 0; }
+  // Row id of the last successful INSERT of this connection.
+  std::int64_t last_insert_rowid() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
   std::string error_message() const;
+  // error_message(), or the text of `rc` when the connection holds no
+  // message of its own for it.
+  std::string failure_text(int rc) const;
   sqlite3* handle() const { return db_; }
 
  private:

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ui/decorator_theme.h"
+#include "ui/look.h"
 
 namespace plandesk {
 
@@ -36,14 +37,18 @@ void DecorationBackground::paintEvent(QPaintEvent*) {
   // The header fades from a light veil into the picture, so the caption and
   // whatever the window shows at its top stay readable on any picture.
   QLinearGradient veil(0, 0, 0, header_height_);
-  veil.setColorAt(0, QColor(255, 255, 255, 150));
-  veil.setColorAt(1, QColor(255, 255, 255, 0));
+  QColor veil_colour = colour(ColourRole::decorator_veil);
+  veil.setColorAt(0, veil_colour);
+  veil_colour.setAlpha(0);
+  veil.setColorAt(1, veil_colour);
   p.fillRect(QRect(0, 0, all.width(), header_height_), veil);
 
   if (theme_.effects() && all.height() > header_height_ + 16) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, theme_.panel_alpha()));
+    QColor panel = colour(ColourRole::decorator_panel);
+    panel.setAlpha(theme_.panel_alpha());
+    p.setBrush(panel);
     p.drawRoundedRect(QRectF(8, header_height_, all.width() - 16, all.height() - header_height_ - 8), 6, 6);
     p.setRenderHint(QPainter::Antialiasing, false);
   }
@@ -94,13 +99,14 @@ void DecorationTitleBar::refresh() {
   caption_->resize(std::max(0, w->width() - 28 - 2 * 28 - 4), height_px);
   close_->move(w->width() - 28, 0);
   minimise_->move(w->width() - 2 * 28, 0);
-  const QString colour = theme_.colour().darker(180).name();
-  caption_->setStyleSheet(
-      QStringLiteral("color: %1; font-weight: bold; background: transparent;").arg(colour));
+  // Built from the theme, which a window may change at any time, and shown
+  // on the login window before the skin exists: the skin cannot hold these.
+  const QString text = theme_.colour().darker(180).name();
+  caption_->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; background: transparent;").arg(text));
   const QString buttons = QStringLiteral(
                               "QToolButton { color: %1; border: none; background: transparent; }"
-                              "QToolButton:hover { background: %2; color: white; }")
-                              .arg(colour, theme_.colour().name());
+                              "QToolButton:hover { background: %2; color: %3; }")
+                              .arg(text, theme_.colour().name(), colour(ColourRole::title_hover_text).name());
   minimise_->setStyleSheet(buttons);
   close_->setStyleSheet(buttons);
 }

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "ui/look.h"
+
 namespace plandesk {
 
 class DecoratorTheme : public QObject {
@@ -19,7 +21,7 @@ class DecoratorTheme : public QObject {
 
  public:
   // Defaults until a decorator sets its own: effects on, panels 160 of 255,
-  // theme colour red 0x22, green 0xCA, blue 0xDD, no picture.
+  // the theme colour of ColourRole::decorator_theme, no picture.
   explicit DecoratorTheme(QIcon icon, QObject* parent = nullptr);
 
   const QImage& picture() const { return picture_; }
@@ -45,7 +47,7 @@ class DecoratorTheme : public QObject {
   void repaint_windows();
 
   QImage picture_;
-  QColor colour_{0x22, 0xCA, 0xDD};
+  QColor colour_ = plandesk::colour(ColourRole::decorator_theme);
   bool stretched_ = true;
   bool effects_ = true;
   int panel_alpha_ = 160;

@@ -23,20 +23,25 @@ TEST(CommandLine, ServiceUrlBecomesSchemeHostAndPort) {
       {"http://", ""},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(normalise_service_url(c.given), c.used) << c.given;
+  for (const auto& c : cases) {
+    const CommandLine line = parse_command_line({"plandesk", "--service-url", c.given}, "/tmp/pd");
+    EXPECT_EQ(line.action == CommandLine::Action::refuse ? "" : line.options.service_address.base_url(),
+              c.used)
+        << c.given;
+  }
 }
 
 TEST(CommandLine, DefaultsAndChoices) {
   const std::filesystem::path fallback = "/home/u/.local/share/PlanDesk";
   const CommandLine plain = parse_command_line({"plandesk"}, fallback);
   EXPECT_EQ(plain.action, CommandLine::Action::run);
-  EXPECT_EQ(plain.options.service_url, "http://127.0.0.1:8765");
+  EXPECT_EQ(plain.options.service_address.base_url(), "http://127.0.0.1:8765");
   EXPECT_EQ(plain.options.data_dir, fallback);
 
   const CommandLine chosen = parse_command_line(
       {"plandesk", "--service-url=http://10.0.0.2:80/", "--data-dir", "/tmp/pd"}, fallback);
   EXPECT_EQ(chosen.action, CommandLine::Action::run);
-  EXPECT_EQ(chosen.options.service_url, "http://10.0.0.2:80");
+  EXPECT_EQ(chosen.options.service_address.base_url(), "http://10.0.0.2:80");
   EXPECT_EQ(chosen.options.data_dir, "/tmp/pd");
 
   EXPECT_EQ(parse_command_line({"plandesk", "--data-dir", ""}, fallback).action, CommandLine::Action::refuse);

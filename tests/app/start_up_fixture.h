@@ -46,7 +46,7 @@ class StartUpTest : public ::testing::Test {
     ASSERT_TRUE(service.running());
     ASSERT_TRUE(prepare_data_folder(data_dir()).ok);
     ProgramOptions options;
-    options.service_url = service_url.empty() ? service.base_url() : service_url;
+    options.service_address = *parse_service_address(service_url.empty() ? service.base_url() : service_url);
     options.data_dir = data_dir();
     start_up = std::make_unique<StartUp>(*qobject_cast<QApplication*>(qApp), options, messages,
                                          [] { return QDateTime(QDate(2030, 1, 1), QTime(12, 0)); });

@@ -65,6 +65,8 @@ TEST(ExtractBetween, Cases) {
        .expected = {"1", "2"}},
       // 81 5B is one character whose second byte happens to be "[".
       {.name = "no delimiter inside a character", .text = "\x81[ab-1][cd-2]", .expected = {"cd"}},
+      // 81 20 is no character: the lead byte stands alone and "[" is seen.
+      {.name = "stray lead byte", .text = "\x81 [ab-1]", .expected = {"ab"}},
       {.name = "Chinese segment", .text = "[\xD6\xD0 -1]", .expected = {"\xD6\xD0"}},
       {.name = "empty start delimiter", .text = "[a-1]", .start = "", .expected = {}},
   };

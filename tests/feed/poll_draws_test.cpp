@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "support/recording_server.h"
 #include "text/gbk.h"
@@ -30,6 +32,21 @@ TEST(DrawFeedUrl, RequestCodes) {
       {LotteryCode::x11x5, "&ssc=sd11x5&topnum=50"},
   };
   for (const auto& [lottery, tail] : cases) EXPECT_EQ(draw_feed_url(ctx, lottery), head + tail);
+}
+
+// The status line and the headless mode read one table: each problem must
+// be told apart in both of its wordings.
+TEST(PollProblemText, EveryProblemHasItsOwnWordingInBoth) {
+  const PollProblem problems[] = {PollProblem::refused, PollProblem::timed_out, PollProblem::unreachable,
+                                  PollProblem::login_rejected, PollProblem::unusable_reply};
+  std::set<std::string_view> window, headless;
+  for (const auto problem : problems) {
+    const auto text = poll_problem_text(problem);
+    EXPECT_TRUE(window.insert(text.window).second) << text.window;
+    EXPECT_TRUE(headless.insert(text.headless).second) << text.headless;
+  }
+  EXPECT_FALSE(window.contains(""));
+  EXPECT_FALSE(headless.contains(""));
 }
 
 TEST(PollDraws, FetchesAndParsesOverHttp) {

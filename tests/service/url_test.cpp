@@ -82,6 +82,39 @@ TEST(UrlPath, KeepsPathAndQueryByteForByte) {
   for (const Case& c : cases) EXPECT_EQ(url_path(c.url), c.path) << c.url;
 }
 
+// The command line's service address: only what parse_url reads in full,
+// so a request never goes somewhere other than the line said.
+TEST(ServiceAddress, TakesPlainHttpHostAndPortOnly) {
+  struct Case {
+    const char* given;
+    const char* base_url;  // "" when refused
+  } cases[] = {
+      {"http://127.0.0.1:8765", "http://127.0.0.1:8765"},
+      {"http://[::1]", "http://[::1]:80"},
+      {"http://[2001:DB8::1]:81/", "http://[2001:db8::1]:81"},
+      {"http://plan_host.example:65535", "http://plan_host.example:65535"},
+      {"\thttp://h:82/\n", "http://h:82"},
+      {"http://h:81x", ""},
+      {"http://h:0", ""},
+      {"http://h:65536", ""},
+      {"http://h:", ""},
+      {"http://h:+81", ""},
+      {"http://h//", ""},
+      {"http://h?x=1", ""},
+      {"http://h#top", ""},
+      {"http://a@b", ""},
+      {"http://h\xD6\xD0", ""},
+      {"http://[::1", ""},
+      {"http://[g::1]", ""},
+      {"ftp://h", ""},
+      {"   ", ""},
+  };
+  for (const auto& c : cases) {
+    const auto address = parse_service_address(c.given);
+    EXPECT_EQ(address ? address->base_url() : "", c.base_url) << c.given;
+  }
+}
+
 TEST(TextBetween, FindsMarkersWithoutRegardToCase) {
   struct Case {
     std::string text, left, right, between;

@@ -243,6 +243,13 @@ TEST(PrivateProfile, CaseFoldingLeavesDoubleByteCharactersAlone) {
   EXPECT_EQ(profile.find("s", gbk_to_utf8("\x81\x61")), "lower");
 }
 
+// 81 5D is one character whose second byte is "]": it does not end the
+// section name.
+TEST(PrivateProfile, SectionNameHoldsDoubleByteCharacterEndingInBracket) {
+  const PrivateProfile profile({}, "[\x81\x5D]\r\nk=v\r\n");
+  EXPECT_EQ(profile.find(gbk_to_utf8("\x81\x5D"), "k"), "v");
+}
+
 // Nothing the program writes comes near 1 MB: a bigger file is refused
 // without being read, and is left as it is.
 TEST(PrivateProfile, RefusesFilesAboveOneMegabyte) {

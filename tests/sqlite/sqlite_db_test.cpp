@@ -130,6 +130,26 @@ TEST_F(SqliteTest, FailuresAreReportedNotCrashed) {
   EXPECT_NE(db.error_message().find("already exists"), std::string::npos) << db.error_message();
 }
 
+// A failure's text is the connection's own message when it has one for it,
+// else SQLite's text for the code (a connection whose last call worked
+// says only "not an error").
+TEST_F(SqliteTest, FailureTextFallsBackToTheCodesText) {
+  EXPECT_NE(db.exec("SELECT x FROM nowhere"), SQLITE_OK);
+  EXPECT_NE(db.failure_text(SQLITE_ERROR).find("nowhere"), std::string::npos)
+      << db.failure_text(SQLITE_ERROR);
+  ASSERT_EQ(db.exec("SELECT 1"), SQLITE_OK);
+  EXPECT_EQ(db.failure_text(SQLITE_BUSY), error_text(SQLITE_BUSY));
+  EXPECT_EQ(error_text(SQLITE_BUSY), "database is locked");
+}
+
+TEST_F(SqliteTest, LastInsertRowidIsTheRowJustAdded) {
+  ASSERT_EQ(db.exec("INSERT INTO t (id, name) VALUES (41, 'a')"), SQLITE_OK);
+  EXPECT_EQ(db.last_insert_rowid(), 41);
+  ASSERT_EQ(db.exec("INSERT INTO t (name) VALUES ('b')"), SQLITE_OK);
+  EXPECT_EQ(db.last_insert_rowid(), 42);
+  EXPECT_EQ(Database().last_insert_rowid(), 0) << "a closed connection has none";
+}
+
 TEST(SqliteOpen, AFailedOpenSaysWhyAndLeavesNothingOpen) {
   TempDir dir;
   Database db;
