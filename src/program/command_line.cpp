@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "program/command_line.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <cstdio>
 
-#include "app/exit_code.h"
+#include "program/exit_code.h"
 
 namespace plandesk {
 namespace {
