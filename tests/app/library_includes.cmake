@@ -74,12 +74,19 @@ foreach(target IN LISTS targets)
       continue()
     endif()
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} NORMALIZE)
+    # Generated files (Qt's resources) are no one's to check.
+    if(build_folder)
+      cmake_path(IS_PREFIX build_folder ${source} NORMALIZE generated)
+      if(generated)
+        continue()
+      endif()
+    endif()
     if(source MATCHES "\\.(cpp|h)$" AND EXISTS ${source})
       list(APPEND files_${target} ${source})
     endif()
   endforeach()
   file(RELATIVE_PATH place ${ROOT} ${folder})
-  # Generated libraries (Qt's resources) have no files here and own nothing.
+  # Libraries of generated files only (Qt's resources) own nothing.
   if(target_${target}_type MATCHES "LIBRARY" AND place MATCHES "^(src/|plandesk-service$)"
      AND (files_${target} OR target_${target}_type STREQUAL "INTERFACE_LIBRARY"))
     list(APPEND libraries_in_${folder} ${target})
