@@ -14,8 +14,8 @@
 #include <cstdio>
 
 #include "account/login_window.h"
-#include "app/data_folder.h"
 #include "app/start_up.h"
+#include "program/data_folder.h"
 #include "session/feed_controller.h"
 #include "shell/main_window.h"
 #include "support/recording_message_box.h"

@@ -6,10 +6,10 @@
 
 #include <QCoreApplication>
 
-#include "app/command_line.h"
-#include "app/exit_code.h"
 #include "app/window_program.h"
 #include "headless/headless_run.h"
+#include "program/command_line.h"
+#include "program/exit_code.h"
 
 int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("PlanDesk");

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/command_line.h"
+#include "program/command_line.h"
 #include "promotion/date_time_clock.h"
 #include "service/service_context.h"
 #include "ui/decorator_theme.h"

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <string>
 
-#include "app/command_line.h"
-#include "app/data_folder.h"
-#include "app/data_folder_lock.h"
 #include "app/display_probe.h"
 #include "app/start_up.h"
-#include "app/termination.h"
+#include "program/command_line.h"
+#include "program/data_folder.h"
+#include "program/data_folder_lock.h"
+#include "program/termination.h"
 #include "ui/message_box.h"
 
 namespace {

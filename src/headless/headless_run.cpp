@@ -5,10 +5,6 @@
 #include <string_view>
 
 #include "account/saved_credentials.h"
-#include "app/data_folder.h"
-#include "app/data_folder_lock.h"
-#include "app/exit_code.h"
-#include "app/termination.h"
 #include "feed/feed_cycle.h"
 #include "feed/plan_dispatch.h"
 #include "feed/poll_draws.h"
@@ -16,6 +12,10 @@
 #include "headless/password_prompt.h"
 #include "headless/stop_signal.h"
 #include "plans/plan_store.h"
+#include "program/data_folder.h"
+#include "program/data_folder_lock.h"
+#include "program/exit_code.h"
+#include "program/termination.h"
 #include "service/endpoints.h"
 #include "settings/plan_settings.h"
 

@@ -5,7 +5,7 @@
 // dispatch on standard output; diagnostics go to standard error. SIGINT and
 // SIGTERM end it between steps, with 0.
 
-#include "app/command_line.h"
+#include "program/command_line.h"
 
 namespace plandesk {
 

@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "account/login_window.h"
-#include "app/data_folder.h"
 #include "app/start_up.h"
 #include "lottery/lottery.h"
+#include "program/data_folder.h"
 #include "session/feed_controller.h"
 #include "shell/main_window.h"
 #include "shell/plans_tab.h"

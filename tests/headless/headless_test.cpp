@@ -18,10 +18,10 @@
 #include <thread>
 
 #include "account/saved_credentials.h"
-#include "app/data_folder_lock.h"
 #include "headless_program.h"
 #include "lottery/plan_type.h"
 #include "plans/plan_store.h"
+#include "program/data_folder_lock.h"
 #include "support/http_test_server.h"
 #include "support/service_process.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "app/termination.h"
+#include "program/termination.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,7 +1,7 @@
 // The data folder's lock: one holder at a time, free again when released
 // and when its process dies without a word.
 
-#include "app/data_folder_lock.h"
+#include "program/data_folder_lock.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,11 +1,11 @@
-#include "app/command_line.h"
+#include "program/command_line.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <cstdio>
 
-#include "app/exit_code.h"
+#include "program/exit_code.h"
 
 namespace plandesk {
 namespace {

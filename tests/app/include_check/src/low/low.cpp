@@ -1,0 +1,5 @@
+#include "low/low.h"
+
+int low_value() {
+  return 1;
+}
