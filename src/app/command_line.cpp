@@ -18,7 +18,9 @@ constexpr const char* exit_codes_text =
     "  2  the command line was refused\n"
     "  3  the data folder cannot be made or used (--headless)\n"
     "  4  the login was refused or there is none to use (--headless)\n"
-    "  5  the service cannot be reached (--headless)\n";
+    "  5  the service cannot be reached or gave nothing usable (--headless)\n"
+    "  6  the plan store could not be written (--headless)\n"
+    "  7  standard output could not be written (--headless)\n";
 
 }  // namespace
 

@@ -35,6 +35,7 @@ DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lot
     // A step of a kind without a name shows no report either.
     const std::string kind_name = plan_kind_name(step.plan_type, step.position);
     if (status.ok && !kind_name.empty()) status = outcome.reports->add_kind(store, step.plan_type, kind_name);
+    outcome.kind_status.push_back(status);
     if (status.ok) continue;
     outcome.failed = true;
     outcome.reports->add_text("【" + kind_name + "】计划数据库出错，下一轮将重试：" + status.error +

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "feed/feed_cycle.h"
 #include "lottery/lottery.h"
@@ -16,6 +17,8 @@ struct DispatchOutcome {
   // failed gives a line saying so instead. Never null.
   std::shared_ptr<ReportDocument> reports = std::make_shared<ReportDocument>();
   bool failed = false;  // some kind failed: the next usable cycle runs them again
+  // Per step of the decision, in its order: how its plan step and report went.
+  std::vector<StoreStatus> kind_status;
 };
 
 // Runs the steps of a dispatch decision, or for a report-only decision

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "feed/open_plans.h"
+#include "headless/output_channel.h"
 #include "lottery/plan_type.h"
 
 namespace plandesk {
@@ -16,21 +17,43 @@ QString utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The service's issue and numbers, made visible.
+std::string header_line(LotteryCode lottery, const DrawRecord& newest) {
+  return std::string(lottery_text(lottery)) + ' ' + visible_text(newest.issue, false) + ' ' +
+         visible_text(newest.numbers, false) + '\n';
+}
+
 }  // namespace
 
 std::string text_output(LotteryCode lottery, const DrawRecord& newest, const ReportDocument& reports) {
-  std::string out(lottery_text(lottery));
-  out += ' ' + newest.issue + ' ' + newest.numbers + '\n';
-  reports.append_lines(0, reports.line_count(), out, "\n");
+  // The document's lines joined with a byte no stored text holds (a reply is
+  // cut at its first zero byte), so that each line is made visible on its own.
+  std::string lines;
+  reports.append_lines(0, reports.line_count(), lines, std::string_view("\0", 1));
+  std::string out = header_line(lottery, newest);
+  std::string_view rest = lines;
+  while (!rest.empty()) {
+    const auto end = rest.find('\0');
+    out += visible_text(rest.substr(0, end), false);
+    out += '\n';
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
   return out;
 }
 
 JsonOutput json_output(PlanStore& store, LotteryCode lottery, const DrawRecord& newest,
-                       std::span<const DispatchStep> steps) {
+                       std::span<const DispatchStep> steps, std::span<const StoreStatus> kind_status) {
   QJsonArray kinds;
-  for (const auto& step : steps) {
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const DispatchStep& step = steps[i];
     const std::string name = plan_kind_name(step.plan_type, step.position);
     if (name.empty()) continue;  // a place that shows no report
+    if (i < kind_status.size() && !kind_status[i].ok) {
+      kinds.append(QJsonObject{
+          {"type", step.plan_type.code()}, {"name", utf8(name)}, {"error", utf8(kind_status[i].error)}});
+      continue;
+    }
     const auto ledger = store.kind_ledger(step.plan_type);
     if (!ledger.status.ok) return {ledger.status, {}};
     const auto open = open_plan_row(store, step.plan_type);

@@ -1,8 +1,12 @@
 #include "headless/headless_run.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "account/saved_credentials.h"
 #include "app/data_folder.h"
@@ -13,6 +17,7 @@
 #include "feed/plan_dispatch.h"
 #include "feed/poll_draws.h"
 #include "headless/cycle_output.h"
+#include "headless/output_channel.h"
 #include "headless/password_prompt.h"
 #include "headless/stop_signal.h"
 #include "plans/plan_store.h"
@@ -22,15 +27,24 @@
 namespace plandesk {
 namespace {
 
-void say(std::string_view text) {
-  std::fprintf(stderr, "plandesk: %.*s\n", static_cast<int>(text.size()), text.data());
-  std::fflush(stderr);
-}
+// Standard output and standard error, written so that a stop signal ends
+// the program whatever the readers of either do.
+class Output {
+ public:
+  explicit Output(int stop_fd) : stop_fd_(stop_fd) {}
 
-void print(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
+  // One line on standard error; text from the service in it is made
+  // visible, never obeyed by the terminal.
+  void say(std::string_view text) const {
+    write_fully(STDERR_FILENO, "plandesk: " + visible_text(text, false) + "\n", stop_fd_);
+  }
+  WriteOutcome print(std::string_view text) const {
+    return write_fully(STDOUT_FILENO, visible_text(text, true), stop_fd_);
+  }
+
+ private:
+  int stop_fd_;
+};
 
 std::string_view poll_problem_text(PollProblem problem) {
   switch (problem) {
@@ -46,24 +60,14 @@ std::string_view poll_problem_text(PollProblem problem) {
     case PollProblem::none:
       break;
   }
-  return "the service's reply holds no usable draws";
+  return "the service answered but gave nothing usable (no draws in its reply)";
 }
 
-// With --once a poll that reached nobody is the unreachable code; one that
-// got an answer without draws is told and ends with 0.
+// With --once a poll that reached nobody, and one that was answered with
+// nothing usable (an error page, an empty reply), fail the run alike: a
+// script must not take stale or missing reports for done.
 ExitCode once_exit_of(PollProblem problem) {
-  switch (problem) {
-    case PollProblem::refused:
-    case PollProblem::timed_out:
-    case PollProblem::unreachable:
-      return ExitCode::service_unreachable;
-    case PollProblem::login_rejected:
-      return ExitCode::login_refused;
-    case PollProblem::unusable_reply:
-    case PollProblem::none:
-      break;
-  }
-  return ExitCode::ok;
+  return problem == PollProblem::login_rejected ? ExitCode::login_refused : ExitCode::service_unreachable;
 }
 
 struct Login {
@@ -72,23 +76,24 @@ struct Login {
   std::string password;
 };
 
-Login find_login(const ProgramOptions& options, const StopSignal& stop) {
+Login find_login(const ProgramOptions& options, const StopSignal& stop, const Output& output) {
   const std::string& user_name = options.headless_options.user_name;
   if (!user_name.empty()) {
     auto password = headless_password(user_name, stop);
     if (!password) {
       if (stop.requested()) return {ExitCode::ok, {}, {}};
-      say("--user needs the password in the environment variable PLANDESK_PASSWORD, or typed on a terminal");
+      output.say(
+          "--user needs the password in the environment variable PLANDESK_PASSWORD, or typed on a terminal");
       return {ExitCode::bad_usage, {}, {}};
     }
     return {ExitCode::ok, user_name, std::move(*password)};
   }
   std::string unusable;
   SavedCredentials saved = read_saved_credentials(options.data_dir / credentials_file_name, &unusable);
-  if (!unusable.empty()) say(unusable);
+  if (!unusable.empty()) output.say(unusable);
   if (saved.user_name.empty()) {
-    say("no saved login in " + options.data_dir.string() +
-        " (log in once in the window, or give --user with PLANDESK_PASSWORD)");
+    output.say("no saved login in " + options.data_dir.string() +
+               " (log in once in the window, or give --user with PLANDESK_PASSWORD)");
     return {ExitCode::login_refused, {}, {}};
   }
   return {ExitCode::ok, std::move(saved.user_name), std::move(saved.password)};
@@ -96,11 +101,12 @@ Login find_login(const ProgramOptions& options, const StopSignal& stop) {
 
 class HeadlessRun {
  public:
-  HeadlessRun(const ProgramOptions& options, StopSignal& stop, PlanStore& store, ServiceContext service,
-              PlanSettings settings)
+  HeadlessRun(const ProgramOptions& options, StopSignal& stop, const Output& output, PlanStore& store,
+              ServiceContext service, PlanSettings settings)
       : lottery_(options.headless_options.lottery),
         options_(options.headless_options),
         stop_(stop),
+        output_(output),
         store_(store),
         service_(std::move(service)),
         settings_(std::move(settings)) {
@@ -112,37 +118,59 @@ class HeadlessRun {
       const PollResult poll = poll_draws(service_, lottery_);
       // A poll the stop cancelled is no cycle: nothing of it is used.
       if (stop_.requested()) return ExitCode::ok;
-      if (!poll.usable()) say(poll_problem_text(poll.problem));
+      if (!poll.usable()) output_.say(poll_problem_text(poll.problem));
       if (options_.once && !poll.usable()) return once_exit_of(poll.problem);
-      apply(poll);
-      if (options_.once || !stop_.pause(feed_cycle_interval)) return ExitCode::ok;
+      const ExitCode applied = apply(poll);
+      if (stop_.requested()) return ExitCode::ok;
+      // An output nobody can read ends the run whatever the mode; a store
+      // that failed is tried again next cycle, unless there is none.
+      if (applied == ExitCode::output_unwritable) return applied;
+      if (options_.once) return applied;
+      if (!stop_.pause(feed_cycle_interval)) return ExitCode::ok;
     }
   }
 
  private:
-  void apply(const PollResult& poll) {
+  ExitCode apply(const PollResult& poll) {
     // The steps run to their end even when a stop comes meanwhile: each is
     // one transaction, and the loop ends after them.
     const auto [decision, outcome] = apply_feed_cycle(store_, state_, lottery_, poll, settings_);
-    if (decision.show_notice) say(no_data_notice);
-    if (!decision.dispatch && !decision.report_only) return;
-    if (outcome.failed) say("a plan kind could not be stored; it runs again on the next usable poll");
+    if (decision.show_notice) output_.say(no_data_notice);
+    if (!decision.dispatch && !decision.report_only) return ExitCode::ok;
+    ExitCode result = ExitCode::ok;
+    if (outcome.failed) {
+      output_.say(
+          "the plan store could not be written; the failed plan kinds run again on the next usable poll");
+      result = ExitCode::store_unwritable;
+    }
     const DrawRecord& newest = poll.draws.front();
-    if (options_.format == HeadlessOptions::Format::text) {
-      print(text_output(lottery_, newest, *outcome.reports));
-      return;
+    std::string text;
+    if (options_.format == HeadlessOptions::Format::json) {
+      JsonOutput json = json_output(store_, lottery_, newest, decision.steps, outcome.kind_status);
+      if (!json.status.ok) {
+        output_.say("the plans cannot be read: " + json.status.error);
+        return ExitCode::store_unwritable;
+      }
+      text = std::move(json.line);
+    } else {
+      text = text_output(lottery_, newest, *outcome.reports);
     }
-    const JsonOutput json = json_output(store_, lottery_, newest, decision.steps);
-    if (!json.status.ok) {
-      say("the plans cannot be read: " + json.status.error);
-      return;
+    switch (output_.print(text)) {
+      case WriteOutcome::written:
+        return result;
+      case WriteOutcome::stopped:
+        return ExitCode::ok;
+      case WriteOutcome::failed:
+        break;
     }
-    print(json.line);
+    output_.say("standard output cannot be written (closed, full, or its reader is gone)");
+    return ExitCode::output_unwritable;
   }
 
   LotteryCode lottery_;
   HeadlessOptions options_;
   StopSignal& stop_;
+  const Output& output_;
   PlanStore& store_;
   ServiceContext service_;
   PlanSettings settings_;
@@ -152,23 +180,33 @@ class HeadlessRun {
 }  // namespace
 
 int run_headless(const ProgramOptions& options) {
+  // Checked before any file or pipe is opened: without a standard output
+  // the first one would take its number and get the reports written into it.
+  if (!descriptor_open(STDOUT_FILENO)) {
+    Output(-1).say("standard output is closed: there is nowhere to print the reports");
+    return exit_status(ExitCode::output_unwritable);
+  }
   catch_termination_signals();
+  // A reader that went away is a failed write told on standard error, not
+  // a silent death by SIGPIPE.
+  ::signal(SIGPIPE, SIG_IGN);
   StopSignal stop(termination_signal_fd());
+  const Output output(stop.signal_fd());
 
   const DataFolderStatus folder = prepare_data_folder(options.data_dir);
   if (!folder.ok) {
-    say(folder.error);
+    output.say(folder.error);
     return exit_status(ExitCode::data_folder_unusable);
   }
   // As in the window: taken before anything in the folder is read or
   // written, held to the end; a second process leaves the folder untouched.
   const DataFolderLock folder_lock(options.data_dir);
   if (!folder_lock.held()) {
-    say(folder_lock.error());
+    output.say(folder_lock.error());
     return exit_status(folder_lock.in_use() ? ExitCode::already_running : ExitCode::data_folder_unusable);
   }
 
-  const Login credentials = find_login(options, stop);
+  const Login credentials = find_login(options, stop, output);
   if (credentials.failure != ExitCode::ok || stop.requested()) return exit_status(credentials.failure);
 
   ServiceContext service;
@@ -180,34 +218,34 @@ int run_headless(const ProgramOptions& options) {
     case LoginOutcome::accepted:
       break;
     case LoginOutcome::rejected:
-      say("the service refused the login of " + service.user_name + " (wrong user name or password)");
+      output.say("the service refused the login of " + service.user_name + " (wrong user name or password)");
       return exit_status(ExitCode::login_refused);
     case LoginOutcome::unreachable:
       if (stop.requested()) return exit_status(ExitCode::ok);
-      say("the service at " + service.base_url + " cannot be reached");
+      output.say("the service at " + service.base_url + " cannot be reached");
       return exit_status(ExitCode::service_unreachable);
   }
 
   // Written with its default bytes when missing, as the window does.
   const SettingsLoad settings = load_settings(options.data_dir);
-  if (!settings.error.empty()) say(settings.error);
-  if (settings.no_plan_settings) say("mcmpz.ini holds no plan settings: every plan kind is off");
+  if (!settings.error.empty()) output.say(settings.error);
+  if (settings.no_plan_settings) output.say("mcmpz.ini holds no plan settings: every plan kind is off");
 
   OpenStoreResult opened = open_store(options.data_dir);
   if (!opened.store) {
-    say(opened.error);
+    output.say(opened.error);
     return exit_status(ExitCode::data_folder_unusable);
   }
   if (!opened.set_aside.empty())
-    say("the plan database could not be used and was kept as " + opened.set_aside.string());
+    output.say("the plan database could not be used and was kept as " + opened.set_aside.string());
   // Read here, once: there is no user-interface thread to keep free.
   const LedgerAccess ledger = opened.store->ledger();
   if (!ledger.status.ok) {
-    say(ledger.status.error);
+    output.say(ledger.status.error);
     return exit_status(ExitCode::data_folder_unusable);
   }
 
-  HeadlessRun run(options, stop, *opened.store, service, settings.settings);
+  HeadlessRun run(options, stop, output, *opened.store, service, settings.settings);
   return exit_status(run.run());
 }
 

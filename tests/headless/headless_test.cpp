@@ -1,6 +1,7 @@
 // plandesk --headless end to end: the built program against plandesk-service
 // with manual draws, on a machine without a display.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -14,7 +15,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "account/saved_credentials.h"
@@ -275,6 +278,175 @@ TEST_F(HeadlessTest, TerminationAtAnyPointOfACycleLeavesTheStoreIntact) {
     program.send(SIGTERM);
     EXPECT_EQ(program.finish(), 0) << program.err();
     expect_intact_store(data);
+  }
+}
+
+// A service that takes every login and answers the draw request with
+// `draws_reply`.
+testing::RawHttpServer::Responder draws_answer(testing::RawReply draws_reply) {
+  return [draws_reply](const std::string& request) {
+    if (request.find("/chkuser.asp") != std::string::npos) return testing::raw_reply("willcome");
+    return draws_reply;
+  };
+}
+
+QStringList against(const testing::RawHttpServer& server, const std::filesystem::path& folder) {
+  return {"--service-url", QString::fromStdString(server.url()),
+          "--data-dir",    QString::fromStdString(folder.string()),
+          "--user",        "demo"};
+}
+
+TEST_F(HeadlessTest, OnceFailsWhenTheServiceAnswersWithNothingUsable) {
+  struct Case {
+    const char* name;
+    testing::RawReply reply;
+  } cases[] = {
+      {"HTTP 500",
+       testing::raw_reply("<html>Internal Server Error</html>", "", "HTTP/1.1 500 Internal Server Error")},
+      {"an empty body", testing::raw_reply("")},
+      {"text without draws", testing::raw_reply("maintenance until 10:00")},
+      {"too few draws", testing::raw_reply("[2024001-12345][2024002-23456]")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::RawHttpServer server(draws_answer(c.reply));
+    HeadlessProgram program(against(server, data) + QStringList{"--once"}, demo_password);
+    EXPECT_EQ(program.finish(), 5);
+    EXPECT_EQ(program.out(), "");
+    const std::string err = program.err();
+    EXPECT_NE(err.find("answered but gave nothing usable"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
+// Makes every new plan fail to be stored, as a full disk would.
+void refuse_new_plans(const std::filesystem::path& data) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data / "mcmcsjk.mdb").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db,
+                         "CREATE TRIGGER disk_full BEFORE INSERT ON jihua "
+                         "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+TEST_F(HeadlessTest, OnceFailsWhenThePlanStoreCannotBeWritten) {
+  ASSERT_TRUE(service.running());
+  service.draw("cqssc");
+  {
+    HeadlessProgram first(as_demo() + QStringList{"--once"}, demo_password);
+    ASSERT_EQ(first.finish(), 0) << first.err();
+  }
+  refuse_new_plans(data);
+  for (const char* format : {"text", "json"}) {
+    SCOPED_TRACE(format);
+    // A new draw settles or keeps the open plans and opens new ones.
+    service.draw("cqssc", 3);
+    HeadlessProgram program(as_demo() + QStringList{"--once", "--format", format}, demo_password);
+    EXPECT_EQ(program.finish(), 6);
+    const std::string err = program.err();
+    EXPECT_NE(err.find("the plan store could not be written"), std::string::npos) << err;
+    if (std::string(format) == "json") {
+      const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(program.out())).object();
+      bool has_error = false;
+      for (const auto kind : object["kinds"].toArray())
+        has_error = has_error || kind.toObject()["error"].toString().contains("disk is full");
+      EXPECT_TRUE(has_error) << program.out();
+    } else {
+      EXPECT_NE(program.out().find("计划数据库出错"), std::string::npos) << program.out();
+    }
+  }
+  expect_intact_store(data);
+}
+
+TEST_F(HeadlessTest, OutputThatCannotBeWrittenFailsTheRun) {
+  ASSERT_TRUE(service.running());
+  service.draw("cqssc");
+  struct Case {
+    const char* name;
+    std::function<void()> in_child;
+  } cases[] = {
+      {"standard output closed", [] { ::close(STDOUT_FILENO); }},
+      {"standard output full",
+       [] {
+         const int full = ::open("/dev/full", O_WRONLY);
+         ::dup2(full, STDOUT_FILENO);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessProgram program(as_demo() + QStringList{"--once"}, demo_password, c.in_child);
+    EXPECT_EQ(program.finish(), 7);
+    const std::string err = program.err();
+    EXPECT_NE(err.find("standard output"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+  expect_intact_store(data);
+}
+
+std::int64_t plan_rows(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  std::int64_t rows = 0;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 1000);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM jihua", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+      rows = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+TEST_F(HeadlessTest, StopEndsTheRunWhileNobodyReadsItsOutput) {
+  ASSERT_TRUE(service.running());
+  service.draw("cqssc");
+  // A pipe already full, whose reader never reads: the first report cannot
+  // be written.
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe2(pipe_ends, O_NONBLOCK), 0);
+  const std::string block(4096, 'x');
+  while (::write(pipe_ends[1], block.data(), block.size()) > 0) {
+  }
+  ::fcntl(pipe_ends[1], F_SETFL, 0);
+  const int full_pipe = pipe_ends[1];
+  HeadlessProgram program(as_demo(), demo_password, [full_pipe] { ::dup2(full_pipe, STDOUT_FILENO); });
+  ::close(pipe_ends[1]);
+  // The plans are stored before the report is printed.
+  for (int i = 0; i < 60000 && plan_rows(data / "mcmcsjk.mdb") == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GT(plan_rows(data / "mcmcsjk.mdb"), 0) << program.err();
+  program.send(SIGTERM);
+  EXPECT_EQ(program.finish(), 0) << program.err();
+  ::close(pipe_ends[0]);
+  expect_intact_store(data);
+}
+
+TEST_F(HeadlessTest, ControlBytesOfTheServiceNeverReachTheTerminal) {
+  // Issues that would clear the screen and forge a line of output.
+  std::string reply;
+  for (int i = 30; i > 15; --i) reply += "[2\x1b[2J\r\n" + std::to_string(i) + "-12345]";
+  testing::RawHttpServer server(draws_answer(testing::raw_reply(reply)));
+  const std::string mark = "\xEF\xBF\xBD";
+  for (const char* format : {"text", "json"}) {
+    SCOPED_TRACE(format);
+    HeadlessProgram program(against(server, data) + QStringList{"--once", "--format", format}, demo_password);
+    EXPECT_EQ(program.finish(), 0) << program.err();
+    const std::string& out = program.out();
+    EXPECT_NE(out, "");
+    for (const char byte : out) {
+      const auto value = static_cast<unsigned char>(byte);
+      EXPECT_TRUE(value == '\n' || (value >= 0x20 && value != 0x7F))
+          << "byte " << int(value) << " in " << out;
+    }
+    if (std::string(format) == "text") {
+      EXPECT_EQ(out.rfind("cqssc 2" + mark + "[2J" + mark + mark + "30 12345\n", 0), 0u) << out;
+    } else {
+      const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
+      EXPECT_EQ(object["issue"].toString().toStdString(), "2\x1b[2J\r\n30");
+    }
   }
 }
 
