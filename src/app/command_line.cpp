@@ -61,6 +61,10 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
                                   "With --headless: text (the reports as the window shows them) "
                                   "or json (one object per line; default text).",
                                   "text|json", "text");
+  const QCommandLineOption full_report(
+      "full-report",
+      "With --headless and text: print every stored plan of every kind at "
+      "each draw, as the window shows them, instead of what the draw changed.");
   const QCommandLineOption user("user",
                                 "With --headless: log in as this user; the password comes from the "
                                 "environment variable PLANDESK_PASSWORD or is asked for on the terminal. "
@@ -68,7 +72,7 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
                                 "name");
   parser.addOption(service_url);
   parser.addOption(data_dir);
-  parser.addOptions({headless, lottery, once, format, user});
+  parser.addOptions({headless, lottery, once, format, full_report, user});
 
   CommandLine line;
   if (!parser.parse(arguments)) {
@@ -108,7 +112,7 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
 
   line.options.headless = parser.isSet(headless);
   if (!line.options.headless) {
-    for (const QCommandLineOption* only_headless : {&lottery, &once, &format, &user}) {
+    for (const QCommandLineOption* only_headless : {&lottery, &once, &format, &full_report, &user}) {
       if (parser.isSet(*only_headless)) {
         line.action = CommandLine::Action::refuse;
         line.text = "--" + only_headless->names().first() + " works only with --headless";
@@ -126,6 +130,7 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
   }
   chosen.lottery = *code;
   chosen.once = parser.isSet(once);
+  chosen.full_report = parser.isSet(full_report);
   if (parser.value(format) == "json") {
     chosen.format = HeadlessOptions::Format::json;
   } else if (parser.value(format) != "text") {

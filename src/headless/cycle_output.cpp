@@ -5,10 +5,12 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <algorithm>
 
 #include "feed/open_plans.h"
 #include "headless/output_channel.h"
 #include "lottery/plan_type.h"
+#include "plans/plan_report.h"
 
 namespace plandesk {
 namespace {
@@ -17,13 +19,97 @@ QString utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// `text` with "\n" for "\r\n" and without blank lines: the window's
+// spacing means nothing in a log.
+void append_compact(std::string& out, std::string_view text) {
+  while (!text.empty()) {
+    const auto end = text.find("\r\n");
+    const std::string_view line = text.substr(0, end);
+    if (!line.empty()) {
+      out += line;
+      out += '\n';
+    }
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 2);
+  }
+}
+
 // The service's issue and numbers, made visible.
 std::string header_line(LotteryCode lottery, const DrawRecord& newest) {
   return std::string(lottery_text(lottery)) + ' ' + visible_text(newest.issue, false) + ' ' +
          visible_text(newest.numbers, false) + '\n';
 }
 
+std::string failure_line(std::string_view kind_name, const StoreStatus& status) {
+  return "【" + std::string(kind_name) + "】计划数据库出错，下一轮将重试：" + status.error + "\n";
+}
+
 }  // namespace
+
+PendingBefore pending_before(PlanStore& store, std::span<const DispatchStep> steps) {
+  PendingBefore before;
+  for (const auto& step : steps) {
+    std::vector<std::int64_t>& ids = before.ids.emplace_back();
+    const auto ledger = store.kind_ledger(step.plan_type);
+    if (!ledger.status.ok) continue;  // the step fails the same way and says so
+    for (const PendingRow& row : ledger.kind->pending()) ids.push_back(row.id);
+  }
+  return before;
+}
+
+DrawTextOutput draw_text_output(PlanStore& store, LotteryCode lottery, const DrawRecord& newest,
+                                std::span<const DispatchStep> steps, std::span<const StoreStatus> kind_status,
+                                const PendingBefore& before, bool with_open_plan) {
+  DrawTextOutput output;
+  std::string& out = output.text;
+  out = header_line(lottery, newest);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const DispatchStep& step = steps[i];
+    const std::string name = plan_kind_name(step.plan_type, step.position);
+    if (name.empty()) continue;  // a place that shows no report
+    if (i < kind_status.size() && !kind_status[i].ok) {
+      out += failure_line(name, kind_status[i]);
+      continue;
+    }
+    const auto ledger = store.kind_ledger(step.plan_type);
+    if (!ledger.status.ok) return {ledger.status, {}};
+    // Settled or pruned since (was pending, is no more), opened since (is
+    // pending, was not), and the open plan when asked for; ids grow with
+    // the opening, so their order is the report's.
+    const std::vector<std::int64_t> none;
+    const std::vector<std::int64_t>& was = i < before.ids.size() ? before.ids[i] : none;
+    std::vector<std::int64_t> is;
+    for (const PendingRow& row : ledger.kind->pending()) is.push_back(row.id);
+    const auto holds = [](const std::vector<std::int64_t>& ids, std::int64_t id) {
+      return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    std::vector<std::int64_t> shown;
+    for (const std::int64_t id : was)
+      if (!holds(is, id)) shown.push_back(id);
+    for (const std::int64_t id : is)
+      if (!holds(was, id)) shown.push_back(id);
+    const std::int64_t open_id = ledger.kind->open_plan_id();
+    if (with_open_plan && open_id != 0 && !holds(shown, open_id)) shown.push_back(open_id);
+    std::sort(shown.begin(), shown.end());
+
+    std::string entries;
+    for (const std::int64_t id : shown) {
+      const PlanRowResult read = store.read_row(id);
+      if (!read.status.ok) return {read.status, {}};
+      if (!read.row) continue;  // a pruned plan
+      // Texts of the service (the drawn issue and numbers) made visible
+      // before they are put in lines.
+      PlanRow row = std::move(*read.row);
+      row.zjqihao = visible_text(row.zjqihao, false);
+      row.kjh = visible_text(row.kjh, false);
+      row.ych = visible_text(row.ych, false);
+      append_plan_entry(entries, row.line(), name);
+    }
+    append_plan_summary(entries, name, ledger.kind->settled(), ledger.kind->misses());
+    append_compact(out, entries);
+  }
+  return output;
+}
 
 std::string text_output(LotteryCode lottery, const DrawRecord& newest, const ReportDocument& reports) {
   // The document's lines joined with a byte no stored text holds (a reply is

@@ -132,6 +132,8 @@ class HeadlessRun {
 
  private:
   ExitCode apply(const PollResult& poll) {
+    // What the draw changes is known only against the pending plans before it.
+    const PendingBefore before = pending_before(store_, decide_steps_preview(poll));
     // The steps run to their end even when a stop comes meanwhile: each is
     // one transaction, and the loop ends after them.
     const auto [decision, outcome] = apply_feed_cycle(store_, state_, lottery_, poll, settings_);
@@ -152,11 +154,20 @@ class HeadlessRun {
         return ExitCode::store_unwritable;
       }
       text = std::move(json.line);
-    } else {
+    } else if (options_.full_report) {
       text = text_output(lottery_, newest, *outcome.reports);
+    } else {
+      DrawTextOutput draw = draw_text_output(store_, lottery_, newest, decision.steps, outcome.kind_status,
+                                             before, !printed_once_);
+      if (!draw.status.ok) {
+        output_.say("the plans cannot be read: " + draw.status.error);
+        return ExitCode::store_unwritable;
+      }
+      text = std::move(draw.text);
     }
     switch (output_.print(text)) {
       case WriteOutcome::written:
+        printed_once_ = true;
         return result;
       case WriteOutcome::stopped:
         return ExitCode::ok;
@@ -167,6 +178,14 @@ class HeadlessRun {
     return ExitCode::output_unwritable;
   }
 
+  // The kinds the cycle would run, without deciding it: a decision changes
+  // the feed state.
+  std::vector<DispatchStep> decide_steps_preview(const PollResult& poll) const {
+    if (!poll.usable() || options_.format == HeadlessOptions::Format::json || options_.full_report) return {};
+    FeedState copy = state_;
+    return decide_feed_cycle(copy, lottery_, poll, settings_).steps;
+  }
+
   LotteryCode lottery_;
   HeadlessOptions options_;
   StopSignal& stop_;
@@ -175,6 +194,7 @@ class HeadlessRun {
   ServiceContext service_;
   PlanSettings settings_;
   FeedState state_;
+  bool printed_once_ = false;  // the first report shows each kind's open plan
 };
 
 }  // namespace

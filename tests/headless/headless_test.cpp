@@ -281,6 +281,41 @@ TEST_F(HeadlessTest, TerminationAtAnyPointOfACycleLeavesTheStoreIntact) {
   }
 }
 
+TEST_F(HeadlessTest, EachDrawPrintsWhatItChangedWhateverTheHistory) {
+  ASSERT_TRUE(service.running());
+  // Two thousand old settled plans of the single-digit kind.
+  {
+    const OpenStoreResult opened = open_store((std::filesystem::create_directories(data), data));
+    ASSERT_TRUE(opened.store) << opened.error;
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data / "mcmcsjk.mdb").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 2000) "
+                         "INSERT INTO jihua (qihao1, qihao2, ych, jieguo, type, yctime) "
+                         "SELECT 1, 3, '5', '挂', 1001, '2020-01-01 00:00:00' FROM n",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  service.draw("cqssc");
+
+  const auto lines_of = [](const std::string& out) { return std::count(out.begin(), out.end(), '\n'); };
+  HeadlessProgram draw_only(as_demo() + QStringList{"--once"}, demo_password);
+  ASSERT_EQ(draw_only.finish(), 0) << draw_only.err();
+  // The header, and per kind its open plan (a long prediction between two
+  // rules) and summary; none of the old plans.
+  EXPECT_LT(lines_of(draw_only.out()), 20) << draw_only.out();
+  EXPECT_EQ(draw_only.out().find("001→003期"), std::string::npos) << draw_only.out();
+  EXPECT_NE(draw_only.out().find("后一定位共执行计划2000个，中0个，挂2000个，成功率：0%\n"),
+            std::string::npos)
+      << draw_only.out();
+  EXPECT_NE(draw_only.out().find("后一定位  预测【"), std::string::npos) << "the open plan";
+
+  HeadlessProgram full(as_demo() + QStringList{"--once", "--full-report"}, demo_password);
+  ASSERT_EQ(full.finish(), 0) << full.err();
+  EXPECT_GT(lines_of(full.out()), 2000) << "every stored plan, as the window shows them";
+}
+
 // A service that takes every login and answers the draw request with
 // `draws_reply`.
 testing::RawHttpServer::Responder draws_answer(testing::RawReply draws_reply) {
