@@ -3,7 +3,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "headless/stop_signal.h"
 #include "plans/plan_store.h"
 #include "service/endpoints.h"
+#include "service/http_request.h"
 #include "settings/plan_settings.h"
 
 namespace plandesk {
@@ -97,6 +100,32 @@ Login find_login(const ProgramOptions& options, const StopSignal& stop, const Ou
     return {ExitCode::login_refused, {}, {}};
   }
   return {ExitCode::ok, std::move(saved.user_name), std::move(saved.password)};
+}
+
+struct LoginAnswer {
+  LoginOutcome outcome = LoginOutcome::unreachable;
+  bool answered = false;  // a reply came, whatever it said
+  int http_status = 0;
+  std::string detail;  // the reply's status line, or why none came
+};
+
+// The window's login, keeping what the service answered when it was
+// neither "willcome" nor "no user".
+LoginAnswer ask_login(const ServiceContext& service) {
+  HttpRequestOptions request;
+  request.cancel = service.cancel;
+  HttpResult reply = http_request(login_url(service, service.user_name, service.password), request);
+  if (!reply.ok) return {LoginOutcome::unreachable, false, 0, reply.error};
+  reply.body.resize(std::min(reply.body.size(), reply.body.find('\0')));
+  LoginAnswer answer{read_login_reply(reply.body), true, 0, {}};
+  const std::string& head = request.reply_headers;
+  answer.detail = head.substr(0, head.find("\r\n"));
+  // "HTTP/1.1 400 Bad Request": the number after the first blank.
+  if (const auto blank = answer.detail.find(' '); blank != std::string::npos)
+    answer.http_status = std::atoi(answer.detail.c_str() + blank + 1);
+  if (answer.detail.empty()) answer.detail = "no status line";
+  if (reply.body.empty()) answer.detail += ", an empty reply";
+  return answer;
 }
 
 class HeadlessRun {
@@ -234,7 +263,8 @@ int run_headless(const ProgramOptions& options) {
   service.user_name = credentials.user_name;
   service.password = credentials.password;
   stop.cancel_on_stop(service.cancel);
-  switch (login(service, service.user_name, service.password)) {
+  const LoginAnswer answer = ask_login(service);
+  switch (answer.outcome) {
     case LoginOutcome::accepted:
       break;
     case LoginOutcome::rejected:
@@ -242,7 +272,19 @@ int run_headless(const ProgramOptions& options) {
       return exit_status(ExitCode::login_refused);
     case LoginOutcome::unreachable:
       if (stop.requested()) return exit_status(ExitCode::ok);
-      output.say("the service at " + service.base_url + " cannot be reached");
+      if (!answer.answered) {
+        output.say("the service at " + service.base_url + " cannot be reached: " + answer.detail);
+        return exit_status(ExitCode::service_unreachable);
+      }
+      // It answered: say what, so that a refused request (a password it
+      // will not take) is not mistaken for a network fault.
+      if (answer.http_status >= 400 && answer.http_status < 500) {
+        output.say("the service refused the login of " + service.user_name + ": it answered " +
+                   answer.detail);
+        return exit_status(ExitCode::login_refused);
+      }
+      output.say("the service answered the login of " + service.user_name + " but gave nothing usable (" +
+                 answer.detail + ")");
       return exit_status(ExitCode::service_unreachable);
   }
 

@@ -485,6 +485,35 @@ TEST_F(HeadlessTest, ControlBytesOfTheServiceNeverReachTheTerminal) {
   }
 }
 
+TEST_F(HeadlessTest, ALoginTheServiceAnsweredIsNeverUnreachable) {
+  ASSERT_TRUE(service.running());
+  struct Case {
+    const char* name;
+    QString password;
+    const char* answered;
+  } cases[] = {
+      {"a password holding a newline", "demo\n123", "400"},
+      {"a password of 100 KB", QString(100000, 'a'), "414"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessProgram program(as_demo() + QStringList{"--once"}, {{"PLANDESK_PASSWORD", c.password}});
+    EXPECT_EQ(program.finish(), 4);
+    const std::string err = program.err();
+    EXPECT_EQ(err.find("cannot be reached"), std::string::npos) << err;
+    EXPECT_NE(err.find(std::string("answered HTTP/1.1 ") + c.answered), std::string::npos) << err;
+  }
+  // An answer that is neither a yes, a no nor a refusal.
+  testing::RawHttpServer broken([](const std::string&) {
+    return testing::raw_reply("oops", "", "HTTP/1.1 500 Internal Server Error");
+  });
+  HeadlessProgram program(against(broken, data) + QStringList{"--once"}, demo_password);
+  EXPECT_EQ(program.finish(), 5);
+  const std::string err = program.err();
+  EXPECT_NE(err.find("answered the login of demo but gave nothing usable (HTTP/1.1 500"), std::string::npos)
+      << err;
+}
+
 TEST(Launcher, MissingWindowProgramIsOneLineAndExitCodeOne) {
   // The launcher alone in a folder: no plandesk-window beside it or in
   // ../libexec/plandesk.
