@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,18 +80,22 @@ struct Login {
   std::string password;
 };
 
-Login find_login(const ProgramOptions& options, const StopSignal& stop, const Output& output) {
+Login find_login(const ProgramOptions& options, std::optional<std::string> environment_password,
+                 const StopSignal& stop, const Output& output) {
   const std::string& user_name = options.headless_options.user_name;
   if (!user_name.empty()) {
-    auto password = headless_password(user_name, stop);
+    auto password = headless_password(std::move(environment_password), user_name, stop);
     if (!password) {
       if (stop.requested()) return {ExitCode::ok, {}, {}};
       output.say(
           "--user needs the password in the environment variable PLANDESK_PASSWORD, or typed on a terminal");
       return {ExitCode::bad_usage, {}, {}};
     }
-    return {ExitCode::ok, user_name, std::move(*password)};
+    Login found{ExitCode::ok, user_name, std::move(*password)};
+    wipe(*password);
+    return found;
   }
+  if (environment_password) wipe(*environment_password);  // the saved login is used
   std::string unusable;
   SavedCredentials saved = read_saved_credentials(options.data_dir / credentials_file_name, &unusable);
   if (!unusable.empty()) output.say(unusable);
@@ -99,7 +104,9 @@ Login find_login(const ProgramOptions& options, const StopSignal& stop, const Ou
                " (log in once in the window, or give --user with PLANDESK_PASSWORD)");
     return {ExitCode::login_refused, {}, {}};
   }
-  return {ExitCode::ok, std::move(saved.user_name), std::move(saved.password)};
+  Login found{ExitCode::ok, std::move(saved.user_name), std::move(saved.password)};
+  wipe(saved.password);
+  return found;
 }
 
 struct LoginAnswer {
@@ -229,6 +236,8 @@ class HeadlessRun {
 }  // namespace
 
 int run_headless(const ProgramOptions& options) {
+  // Taken first, so that nothing this process does later hands it on.
+  std::optional<std::string> environment_password = take_environment_password();
   // Checked before any file or pipe is opened: without a standard output
   // the first one would take its number and get the reports written into it.
   if (!descriptor_open(STDOUT_FILENO)) {
@@ -255,13 +264,15 @@ int run_headless(const ProgramOptions& options) {
     return exit_status(folder_lock.in_use() ? ExitCode::already_running : ExitCode::data_folder_unusable);
   }
 
-  const Login credentials = find_login(options, stop, output);
+  Login credentials = find_login(options, std::move(environment_password), stop, output);
   if (credentials.failure != ExitCode::ok || stop.requested()) return exit_status(credentials.failure);
 
+  // The service record keeps the one copy of the password the polls need.
   ServiceContext service;
   service.base_url = options.service_url;
   service.user_name = credentials.user_name;
-  service.password = credentials.password;
+  service.password = std::move(credentials.password);
+  wipe(credentials.password);
   stop.cancel_on_stop(service.cancel);
   const LoginAnswer answer = ask_login(service);
   switch (answer.outcome) {
@@ -307,7 +318,8 @@ int run_headless(const ProgramOptions& options) {
     return exit_status(ExitCode::data_folder_unusable);
   }
 
-  HeadlessRun run(options, stop, output, *opened.store, service, settings.settings);
+  HeadlessRun run(options, stop, output, *opened.store, std::move(service), settings.settings);
+  wipe(service.password);
   return exit_status(run.run());
 }
 

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include "account/saved_credentials.h"
@@ -512,6 +514,74 @@ TEST_F(HeadlessTest, ALoginTheServiceAnsweredIsNeverUnreachable) {
   const std::string err = program.err();
   EXPECT_NE(err.find("answered the login of demo but gave nothing usable (HTTP/1.1 500"), std::string::npos)
       << err;
+}
+
+// The environment a running process shows to others of its user.
+std::string environment_of(qint64 pid) {
+  QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
+  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+TEST_F(HeadlessTest, ThePasswordLeavesTheEnvironmentOnceRead) {
+  ASSERT_TRUE(service.running());
+  service.draw("cqssc");
+  std::filesystem::create_directories(data);
+  ASSERT_TRUE(save_credentials(data / "hydwdsys.sht", {"demo", "demo123"}).ok);
+  const std::string secret = "not-demo-but-secret";
+  struct Case {
+    const char* name;
+    QStringList args;
+    std::map<QString, QString> env;
+    std::string password;
+  } cases[] = {
+      {"--user with PLANDESK_PASSWORD", as_demo(), demo_password, "demo123"},
+      {"the saved login, PLANDESK_PASSWORD set but unused",
+       folder_and_service(data),
+       {{"PLANDESK_PASSWORD", QString::fromStdString(secret)}},
+       secret},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessProgram program(c.args, c.env);
+    ASSERT_TRUE(program.wait_for_output("共执行计划")) << program.err();
+    const std::string environment = environment_of(program.pid());
+    EXPECT_NE(environment.find("PATH="), std::string::npos) << "the environment was read";
+    EXPECT_EQ(environment.find(c.password), std::string::npos);
+    program.send(SIGTERM);
+    EXPECT_EQ(program.finish(), 0) << program.err();
+  }
+}
+
+TEST(Launcher, TheWindowProgramNeverSeesThePassword) {
+  testing::TempDir files;
+  QProcess program;
+  QProcessEnvironment environment;
+  environment.insert("PLANDESK_PASSWORD", "demo123");
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("HOME", QString::fromStdString(files.path().string()));
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    if (qEnvironmentVariableIsSet(name)) environment.insert(name, qEnvironmentVariable(name));
+  program.setProcessEnvironment(environment);
+  program.start(PLANDESK_BINARY, {"--data-dir", QString::fromStdString((files.path() / "data").string()),
+                                  "--service-url", "http://127.0.0.1:1"});
+  ASSERT_TRUE(program.waitForStarted(60000));
+  const std::string exe = "/proc/" + std::to_string(program.processId()) + "/exe";
+  // The same process id once the launcher has handed over (and the new
+  // program's environment is in place: exec sets it up after the switch).
+  const auto handed_over = [&] {
+    std::error_code error;
+    return std::filesystem::read_symlink(exe, error).filename() == "plandesk-window" &&
+           !environment_of(program.processId()).empty();
+  };
+  for (int i = 0; i < 60000 && !handed_over() && program.state() == QProcess::Running; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(handed_over()) << program.readAllStandardError().toStdString();
+  const std::string shown = environment_of(program.processId());
+  EXPECT_NE(shown.find("QT_QPA_PLATFORM=offscreen"), std::string::npos);
+  EXPECT_EQ(shown.find("PLANDESK_PASSWORD"), std::string::npos);
+  EXPECT_EQ(shown.find("demo123"), std::string::npos);
+  program.kill();
+  program.waitForFinished(60000);
 }
 
 TEST(Launcher, MissingWindowProgramIsOneLineAndExitCodeOne) {
