@@ -8,7 +8,7 @@
 namespace plandesk {
 
 DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lottery,
-                             const CycleDecision& decision) {
+                             const CycleDecision& decision, bool lay_out_reports) {
   DispatchOutcome outcome;
   if (!decision.dispatch && !decision.report_only) return outcome;
 
@@ -34,7 +34,8 @@ DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lot
     StoreStatus status = stepped[i];
     // A step of a kind without a name shows no report either.
     const std::string kind_name = plan_kind_name(step.plan_type, step.position);
-    if (status.ok && !kind_name.empty()) status = outcome.reports->add_kind(store, step.plan_type, kind_name);
+    if (status.ok && !kind_name.empty() && lay_out_reports)
+      status = outcome.reports->add_kind(store, step.plan_type, kind_name);
     outcome.kind_status.push_back(status);
     if (status.ok) continue;
     outcome.failed = true;
@@ -50,11 +51,11 @@ void notice_store_changes(PlanStore& store, FeedState& state) {
 }
 
 AppliedCycle apply_feed_cycle(PlanStore& store, FeedState& state, LotteryCode lottery, const PollResult& poll,
-                              const PlanSettings& settings) {
+                              const PlanSettings& settings, bool lay_out_reports) {
   notice_store_changes(store, state);
   AppliedCycle applied;
   applied.decision = decide_feed_cycle(state, lottery, poll, settings);
-  applied.outcome = run_dispatch(store, state, lottery, applied.decision);
+  applied.outcome = run_dispatch(store, state, lottery, applied.decision, lay_out_reports);
   return applied;
 }
 

@@ -24,9 +24,12 @@ struct DispatchOutcome {
 // Runs the steps of a dispatch decision, or for a report-only decision
 // reads the kinds' reports without changing the store. A failure is noted in
 // `state`, so that the next usable cycle of `lottery` runs its kinds again.
-// A decision that asks for neither gives an empty outcome.
+// A decision that asks for neither gives an empty outcome. Without
+// `lay_out_reports` only the steps run and `reports` stays empty: the
+// reports need the store's ledger, which a caller showing only what a draw
+// changed must not wait for.
 DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lottery,
-                             const CycleDecision& decision);
+                             const CycleDecision& decision, bool lay_out_reports = true);
 
 // One applied poll of `lottery`: the store's outside changes noticed, the
 // cycle decided and the dispatch it asks for run. The window's feed and the
@@ -36,7 +39,7 @@ struct AppliedCycle {
   DispatchOutcome outcome;  // empty unless the decision dispatched or asked for reports
 };
 AppliedCycle apply_feed_cycle(PlanStore& store, FeedState& state, LotteryCode lottery, const PollResult& poll,
-                              const PlanSettings& settings);
+                              const PlanSettings& settings, bool lay_out_reports = true);
 
 // Asked before each cycle's decision: when another program changed the store
 // (or a row on screen vanished), the store reads its ledger again and the

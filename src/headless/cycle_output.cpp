@@ -50,9 +50,9 @@ PendingBefore pending_before(PlanStore& store, std::span<const DispatchStep> ste
   PendingBefore before;
   for (const auto& step : steps) {
     std::vector<std::int64_t>& ids = before.ids.emplace_back();
-    const auto ledger = store.kind_ledger(step.plan_type);
-    if (!ledger.status.ok) continue;  // the step fails the same way and says so
-    for (const PendingRow& row : ledger.kind->pending()) ids.push_back(row.id);
+    const PendingListResult pending = store.list_pending(step.plan_type);
+    if (!pending.status.ok) continue;  // the step fails the same way and says so
+    for (const PendingRange& range : pending.plans) ids.push_back(range.plan.id);
   }
   return before;
 }
@@ -71,15 +71,19 @@ DrawTextOutput draw_text_output(PlanStore& store, LotteryCode lottery, const Dra
       out += failure_line(name, kind_status[i]);
       continue;
     }
-    const auto ledger = store.kind_ledger(step.plan_type);
-    if (!ledger.status.ok) return {ledger.status, {}};
+    // From the store's indexes, not the ledger: a start with years of plans
+    // prints its first report without reading them all.
+    const PendingListResult pending = store.list_pending(step.plan_type);
+    if (!pending.status.ok) return {pending.status, {}};
+    const SettledCounts counts = store.count_settled(step.plan_type);
+    if (!counts.status.ok) return {counts.status, {}};
     // Settled or pruned since (was pending, is no more), opened since (is
     // pending, was not), and the open plan when asked for; ids grow with
     // the opening, so their order is the report's.
     const std::vector<std::int64_t> none;
     const std::vector<std::int64_t>& was = i < before.ids.size() ? before.ids[i] : none;
     std::vector<std::int64_t> is;
-    for (const PendingRow& row : ledger.kind->pending()) is.push_back(row.id);
+    for (const PendingRange& range : pending.plans) is.push_back(range.plan.id);
     const auto holds = [](const std::vector<std::int64_t>& ids, std::int64_t id) {
       return std::find(ids.begin(), ids.end(), id) != ids.end();
     };
@@ -88,7 +92,8 @@ DrawTextOutput draw_text_output(PlanStore& store, LotteryCode lottery, const Dra
       if (!holds(is, id)) shown.push_back(id);
     for (const std::int64_t id : is)
       if (!holds(was, id)) shown.push_back(id);
-    const std::int64_t open_id = ledger.kind->open_plan_id();
+    // The open plan is the pending row added last; ids only grow.
+    const std::int64_t open_id = is.empty() ? 0 : *std::max_element(is.begin(), is.end());
     if (with_open_plan && open_id != 0 && !holds(shown, open_id)) shown.push_back(open_id);
     std::sort(shown.begin(), shown.end());
 
@@ -105,7 +110,7 @@ DrawTextOutput draw_text_output(PlanStore& store, LotteryCode lottery, const Dra
       row.ych = visible_text(row.ych, false);
       append_plan_entry(entries, row.line(), name);
     }
-    append_plan_summary(entries, name, ledger.kind->settled(), ledger.kind->misses());
+    append_plan_summary(entries, name, counts.settled, counts.misses);
     append_compact(out, entries);
   }
   return output;

@@ -109,6 +109,12 @@ Login find_login(const ProgramOptions& options, std::optional<std::string> envir
   return found;
 }
 
+// The whole report and the JSON figures come from the ledger, which reads
+// every stored row; the text of what a draw changed comes from the indexes.
+bool needs_ledger(const HeadlessOptions& options) {
+  return options.format == HeadlessOptions::Format::json || options.full_report;
+}
+
 struct LoginAnswer {
   LoginOutcome outcome = LoginOutcome::unreachable;
   bool answered = false;  // a reply came, whatever it said
@@ -172,7 +178,8 @@ class HeadlessRun {
     const PendingBefore before = pending_before(store_, decide_steps_preview(poll));
     // The steps run to their end even when a stop comes meanwhile: each is
     // one transaction, and the loop ends after them.
-    const auto [decision, outcome] = apply_feed_cycle(store_, state_, lottery_, poll, settings_);
+    const auto [decision, outcome] =
+        apply_feed_cycle(store_, state_, lottery_, poll, settings_, needs_ledger(options_));
     if (decision.show_notice) output_.say(no_data_notice);
     if (!decision.dispatch && !decision.report_only) return ExitCode::ok;
     ExitCode result = ExitCode::ok;
@@ -311,11 +318,14 @@ int run_headless(const ProgramOptions& options) {
   }
   if (!opened.set_aside.empty())
     output.say("the plan database could not be used and was kept as " + opened.set_aside.string());
-  // Read here, once: there is no user-interface thread to keep free.
-  const LedgerAccess ledger = opened.store->ledger();
-  if (!ledger.status.ok) {
-    output.say(ledger.status.error);
-    return exit_status(ExitCode::data_folder_unusable);
+  // Read here, once, when the output needs it: there is no user-interface
+  // thread to keep free. What a draw changed is read without it.
+  if (needs_ledger(options.headless_options)) {
+    const LedgerAccess ledger = opened.store->ledger();
+    if (!ledger.status.ok) {
+      output.say(ledger.status.error);
+      return exit_status(ExitCode::data_folder_unusable);
+    }
   }
 
   HeadlessRun run(options, stop, output, *opened.store, std::move(service), settings.settings);
