@@ -1,10 +1,16 @@
 # The Debian package: `cmake --build build --target package` writes
 # plandesk_<version>_<arch>.deb into the build folder. It holds what the
 # install rules name (the client, plandesk-service, the desktop entry, the
-# icon and the README); tests, benchmarks and tools have no install rules.
+# icon, the README, the man pages and the systemd user unit of the headless
+# mode); tests, benchmarks and tools have no install rules.
 
 include(GNUInstallDirs)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/plandesk)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/man/plandesk.1 ${PROJECT_SOURCE_DIR}/resources/man/plandesk-service.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Where systemd looks for the user units of packages: /usr/lib, whatever the
+# library folder of the architecture.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/systemd/plandesk-headless.service DESTINATION lib/systemd/user)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME plandesk)

@@ -10,6 +10,7 @@
 #include "headless/headless_run.h"
 #include "program/command_line.h"
 #include "program/exit_code.h"
+#include "headless/password_prompt.h"
 
 int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("PlanDesk");
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
   if (const auto status = plandesk::answer_without_running(line)) return *status;
   if (line.options.headless) return plandesk::run_headless(line.options);
 
+  // The password of a headless login is no business of the window program.
+  if (auto password = plandesk::take_environment_password()) plandesk::wipe(*password);
   // Nothing is caught before the hand-over: the window program installs its
   // own signal handling first thing, under the same process id.
   plandesk::exec_window_program(argv);

@@ -50,7 +50,7 @@ constexpr PollProblemText poll_problem_text(PollProblem problem) {
     case PollProblem::none:
       break;
   }
-  return {"回复无法使用", "the service's reply holds no usable draws"};
+  return {"回复无法使用", "the service answered but gave nothing usable (no draws in its reply)"};
 }
 
 struct PollResult {

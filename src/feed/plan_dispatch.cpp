@@ -8,7 +8,7 @@
 namespace plandesk {
 
 DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lottery,
-                             const CycleDecision& decision) {
+                             const CycleDecision& decision, bool lay_out_reports) {
   DispatchOutcome outcome;
   if (!decision.dispatch && !decision.report_only) return outcome;
 
@@ -32,7 +32,8 @@ DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lot
     const DispatchStep& step = decision.steps[i];
     StoreStatus status = stepped[i];
     const std::string kind_name = plan_kind_name(step.plan_type);
-    if (status.ok) status = outcome.reports->add_kind(store, step.plan_type, kind_name);
+    if (status.ok && lay_out_reports) status = outcome.reports->add_kind(store, step.plan_type, kind_name);
+    outcome.kind_status.push_back(status);
     if (status.ok) continue;
     outcome.failed = true;
     outcome.reports->add_text("【" + kind_name + "】计划数据库出错，下一轮将重试：" + status.error +
@@ -47,11 +48,11 @@ void notice_store_changes(PlanStore& store, FeedState& state) {
 }
 
 AppliedCycle apply_feed_cycle(PlanStore& store, FeedState& state, LotteryCode lottery, const PollResult& poll,
-                              const PlanSettings& settings) {
+                              const PlanSettings& settings, bool lay_out_reports) {
   notice_store_changes(store, state);
   AppliedCycle applied;
   applied.decision = decide_feed_cycle(state, lottery, poll, settings);
-  applied.outcome = run_dispatch(store, state, lottery, applied.decision);
+  applied.outcome = run_dispatch(store, state, lottery, applied.decision, lay_out_reports);
   return applied;
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "feed/feed_cycle.h"
 #include "lottery/lottery.h"
@@ -16,14 +17,19 @@ struct DispatchOutcome {
   // failed gives a line saying so instead. Never null.
   std::shared_ptr<ReportDocument> reports = std::make_shared<ReportDocument>();
   bool failed = false;  // some kind failed: the next usable cycle runs them again
+  // Per step of the decision, in its order: how its plan step and report went.
+  std::vector<StoreStatus> kind_status;
 };
 
 // Runs the steps of a dispatch decision, or for a report-only decision
 // reads the kinds' reports without changing the store. A failure is noted in
 // `state`, so that the next usable cycle of `lottery` runs its kinds again.
-// A decision that asks for neither gives an empty outcome.
+// A decision that asks for neither gives an empty outcome. Without
+// `lay_out_reports` only the steps run and `reports` stays empty: the
+// reports need the store's ledger, which a caller showing only what a draw
+// changed must not wait for.
 DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lottery,
-                             const CycleDecision& decision);
+                             const CycleDecision& decision, bool lay_out_reports = true);
 
 // One applied poll of `lottery`: the store's outside changes noticed, the
 // cycle decided and the dispatch it asks for run. The window's feed and the
@@ -33,7 +39,7 @@ struct AppliedCycle {
   DispatchOutcome outcome;  // empty unless the decision dispatched or asked for reports
 };
 AppliedCycle apply_feed_cycle(PlanStore& store, FeedState& state, LotteryCode lottery, const PollResult& poll,
-                              const PlanSettings& settings);
+                              const PlanSettings& settings, bool lay_out_reports = true);
 
 // Asked before each cycle's decision: when another program changed the store
 // (or a row on screen vanished), the store reads its ledger again and the

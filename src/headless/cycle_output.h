@@ -2,8 +2,10 @@
 // What a headless run prints for one dispatch: the reports as the window
 // shows them, or one JSON object per dispatch for scripts.
 
+#include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "feed/dispatch_table.h"
 #include "feed/draw_record.h"
@@ -13,9 +15,30 @@
 
 namespace plandesk {
 
-// "<lottery> <issue> <numbers>", then the reports, every line ended with
-// "\n" (UTF-8).
+// "<lottery> <issue> <numbers>", then the whole reports, every line ended
+// with "\n" (UTF-8): --full-report.
 std::string text_output(LotteryCode lottery, const DrawRecord& newest, const ReportDocument& reports);
+
+// The pending plans of each step's kind before a dispatch, so that the
+// draw's output can tell which plans the draw settled or opened.
+struct PendingBefore {
+  std::vector<std::vector<std::int64_t>> ids;  // per step
+};
+PendingBefore pending_before(PlanStore& store, std::span<const DispatchStep> steps);
+
+struct DrawTextOutput {
+  StoreStatus status;
+  std::string text;  // empty when the store failed
+};
+
+// What one draw changed, a few lines whatever the history: "<lottery>
+// <issue> <numbers>", then per kind of `steps` that has a report the entries
+// of the plans this draw settled or opened (with `with_open_plan` its open
+// plan as well) and its summary line, or the line of a kind that failed.
+// Every line is ended with "\n" (UTF-8).
+DrawTextOutput draw_text_output(PlanStore& store, LotteryCode lottery, const DrawRecord& newest,
+                                std::span<const DispatchStep> steps, std::span<const StoreStatus> kind_status,
+                                const PendingBefore& before, bool with_open_plan);
 
 struct JsonOutput {
   StoreStatus status;
@@ -26,8 +49,9 @@ struct JsonOutput {
 // a report, its type code, name, open plan ({"first","last","prediction"}
 // or null) and its figures as the report sums them up (plans run, hits,
 // misses, success rate in whole percent rounded down; null while none is
-// settled, where the report says 100).
+// settled, where the report says 100). A kind whose step failed has its
+// type, name and `error` only.
 JsonOutput json_output(PlanStore& store, LotteryCode lottery, const DrawRecord& newest,
-                       std::span<const DispatchStep> steps);
+                       std::span<const DispatchStep> steps, std::span<const StoreStatus> kind_status);
 
 }  // namespace plandesk

@@ -1,14 +1,22 @@
 #include "headless/headless_run.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "account/saved_credentials.h"
 #include "feed/feed_cycle.h"
 #include "feed/plan_dispatch.h"
 #include "feed/poll_draws.h"
 #include "headless/cycle_output.h"
+#include "headless/output_channel.h"
 #include "headless/password_prompt.h"
 #include "headless/stop_signal.h"
 #include "plans/plan_store.h"
@@ -17,36 +25,36 @@
 #include "program/exit_code.h"
 #include "program/termination.h"
 #include "service/endpoints.h"
+#include "service/http_request.h"
 #include "settings/plan_settings.h"
 
 namespace plandesk {
 namespace {
 
-void say(std::string_view text) {
-  std::fprintf(stderr, "plandesk: %.*s\n", static_cast<int>(text.size()), text.data());
-  std::fflush(stderr);
-}
+// Standard output and standard error, written so that a stop signal ends
+// the program whatever the readers of either do.
+class Output {
+ public:
+  explicit Output(int stop_fd) : stop_fd_(stop_fd) {}
 
-void print(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
-
-// With --once a poll that reached nobody is the unreachable code; one that
-// got an answer without draws is told and ends with 0.
-ExitCode once_exit_of(PollProblem problem) {
-  switch (problem) {
-    case PollProblem::refused:
-    case PollProblem::timed_out:
-    case PollProblem::unreachable:
-      return ExitCode::service_unreachable;
-    case PollProblem::login_rejected:
-      return ExitCode::login_refused;
-    case PollProblem::unusable_reply:
-    case PollProblem::none:
-      break;
+  // One line on standard error; text from the service in it is made
+  // visible, never obeyed by the terminal.
+  void say(std::string_view text) const {
+    write_fully(STDERR_FILENO, "plandesk: " + visible_text(text, false) + "\n", stop_fd_);
   }
-  return ExitCode::ok;
+  WriteOutcome print(std::string_view text) const {
+    return write_fully(STDOUT_FILENO, visible_text(text, true), stop_fd_);
+  }
+
+ private:
+  int stop_fd_;
+};
+
+// With --once a poll that reached nobody, and one that was answered with
+// nothing usable (an error page, an empty reply), fail the run alike: a
+// script must not take stale or missing reports for done.
+ExitCode once_exit_of(PollProblem problem) {
+  return problem == PollProblem::login_rejected ? ExitCode::login_refused : ExitCode::service_unreachable;
 }
 
 struct Login {
@@ -55,35 +63,75 @@ struct Login {
   std::string password;
 };
 
-Login find_login(const ProgramOptions& options, const StopSignal& stop) {
+Login find_login(const ProgramOptions& options, std::optional<std::string> environment_password,
+                 const StopSignal& stop, const Output& output) {
   const std::string& user_name = options.headless_options.user_name;
   if (!user_name.empty()) {
-    auto password = headless_password(user_name, stop);
+    auto password = headless_password(std::move(environment_password), user_name, stop);
     if (!password) {
       if (stop.requested()) return {ExitCode::ok, {}, {}};
-      say("--user needs the password in the environment variable PLANDESK_PASSWORD, or typed on a terminal");
+      output.say(
+          "--user needs the password in the environment variable PLANDESK_PASSWORD, or typed on a terminal");
       return {ExitCode::bad_usage, {}, {}};
     }
-    return {ExitCode::ok, user_name, std::move(*password)};
+    Login found{ExitCode::ok, user_name, std::move(*password)};
+    wipe(*password);
+    return found;
   }
+  if (environment_password) wipe(*environment_password);  // the saved login is used
   std::string unusable;
   SavedCredentials saved = read_saved_credentials(options.data_dir / credentials_file_name, &unusable);
-  if (!unusable.empty()) say(unusable);
+  if (!unusable.empty()) output.say(unusable);
   if (saved.user_name.empty()) {
-    say("no saved login in " + options.data_dir.string() +
-        " (log in once in the window, or give --user with PLANDESK_PASSWORD)");
+    output.say("no saved login in " + options.data_dir.string() +
+               " (log in once in the window, or give --user with PLANDESK_PASSWORD)");
     return {ExitCode::login_refused, {}, {}};
   }
-  return {ExitCode::ok, std::move(saved.user_name), std::move(saved.password)};
+  Login found{ExitCode::ok, std::move(saved.user_name), std::move(saved.password)};
+  wipe(saved.password);
+  return found;
+}
+
+// The whole report and the JSON figures come from the ledger, which reads
+// every stored row; the text of what a draw changed comes from the indexes.
+bool needs_ledger(const HeadlessOptions& options) {
+  return options.format == HeadlessOptions::Format::json || options.full_report;
+}
+
+struct LoginAnswer {
+  LoginOutcome outcome = LoginOutcome::unreachable;
+  bool answered = false;  // a reply came, whatever it said
+  int http_status = 0;
+  std::string detail;  // the reply's status line, or why none came
+};
+
+// The window's login, keeping what the service answered when it was
+// neither "willcome" nor "no user".
+LoginAnswer ask_login(const ServiceContext& service) {
+  HttpRequestOptions request;
+  request.cancel = service.cancel;
+  HttpResult reply = http_request(login_url(service, service.user_name, service.password), request);
+  if (!reply.ok) return {LoginOutcome::unreachable, false, 0, reply.error};
+  reply.body.resize(std::min(reply.body.size(), reply.body.find('\0')));
+  LoginAnswer answer{read_login_reply(reply.body), true, 0, {}};
+  const std::string& head = request.reply_headers;
+  answer.detail = head.substr(0, head.find("\r\n"));
+  // "HTTP/1.1 400 Bad Request": the number after the first blank.
+  if (const auto blank = answer.detail.find(' '); blank != std::string::npos)
+    answer.http_status = std::atoi(answer.detail.c_str() + blank + 1);
+  if (answer.detail.empty()) answer.detail = "no status line";
+  if (reply.body.empty()) answer.detail += ", an empty reply";
+  return answer;
 }
 
 class HeadlessRun {
  public:
-  HeadlessRun(const ProgramOptions& options, StopSignal& stop, PlanStore& store, ServiceContext service,
-              PlanSettings settings)
+  HeadlessRun(const ProgramOptions& options, StopSignal& stop, const Output& output, PlanStore& store,
+              ServiceContext service, PlanSettings settings)
       : lottery_(options.headless_options.lottery),
         options_(options.headless_options),
         stop_(stop),
+        output_(output),
         store_(store),
         service_(std::move(service)),
         settings_(std::move(settings)) {
@@ -95,102 +143,176 @@ class HeadlessRun {
       const PollResult poll = poll_draws(service_, lottery_);
       // A poll the stop cancelled is no cycle: nothing of it is used.
       if (stop_.requested()) return ExitCode::ok;
-      if (!poll.usable()) say(poll_problem_text(poll.problem).headless);
+      if (!poll.usable()) output_.say(poll_problem_text(poll.problem).headless);
       if (options_.once && !poll.usable()) return once_exit_of(poll.problem);
-      apply(poll);
-      if (options_.once || !stop_.pause(feed_cycle_interval)) return ExitCode::ok;
+      const ExitCode applied = apply(poll);
+      if (stop_.requested()) return ExitCode::ok;
+      // An output nobody can read ends the run whatever the mode; a store
+      // that failed is tried again next cycle, unless there is none.
+      if (applied == ExitCode::output_unwritable) return applied;
+      if (options_.once) return applied;
+      if (!stop_.pause(feed_cycle_interval)) return ExitCode::ok;
     }
   }
 
  private:
-  void apply(const PollResult& poll) {
+  ExitCode apply(const PollResult& poll) {
+    // What the draw changes is known only against the pending plans before it.
+    const PendingBefore before = pending_before(store_, decide_steps_preview(poll));
     // The steps run to their end even when a stop comes meanwhile: each is
     // one transaction, and the loop ends after them.
-    const auto [decision, outcome] = apply_feed_cycle(store_, state_, lottery_, poll, settings_);
-    if (decision.show_notice) say(no_data_notice);
-    if (!decision.dispatch && !decision.report_only) return;
-    if (outcome.failed) say("a plan kind could not be stored; it runs again on the next usable poll");
+    const auto [decision, outcome] =
+        apply_feed_cycle(store_, state_, lottery_, poll, settings_, needs_ledger(options_));
+    if (decision.show_notice) output_.say(no_data_notice);
+    if (!decision.dispatch && !decision.report_only) return ExitCode::ok;
+    ExitCode result = ExitCode::ok;
+    if (outcome.failed) {
+      output_.say(
+          "the plan store could not be written; the failed plan kinds run again on the next usable poll");
+      result = ExitCode::store_unwritable;
+    }
     const DrawRecord& newest = poll.draws.front();
-    if (options_.format == HeadlessOptions::Format::text) {
-      print(text_output(lottery_, newest, *outcome.reports));
-      return;
+    std::string text;
+    if (options_.format == HeadlessOptions::Format::json) {
+      JsonOutput json = json_output(store_, lottery_, newest, decision.steps, outcome.kind_status);
+      if (!json.status.ok) {
+        output_.say("the plans cannot be read: " + json.status.error);
+        return ExitCode::store_unwritable;
+      }
+      text = std::move(json.line);
+    } else if (options_.full_report) {
+      text = text_output(lottery_, newest, *outcome.reports);
+    } else {
+      DrawTextOutput draw = draw_text_output(store_, lottery_, newest, decision.steps, outcome.kind_status,
+                                             before, !printed_once_);
+      if (!draw.status.ok) {
+        output_.say("the plans cannot be read: " + draw.status.error);
+        return ExitCode::store_unwritable;
+      }
+      text = std::move(draw.text);
     }
-    const JsonOutput json = json_output(store_, lottery_, newest, decision.steps);
-    if (!json.status.ok) {
-      say("the plans cannot be read: " + json.status.error);
-      return;
+    switch (output_.print(text)) {
+      case WriteOutcome::written:
+        printed_once_ = true;
+        return result;
+      case WriteOutcome::stopped:
+        return ExitCode::ok;
+      case WriteOutcome::failed:
+        break;
     }
-    print(json.line);
+    output_.say("standard output cannot be written (closed, full, or its reader is gone)");
+    return ExitCode::output_unwritable;
+  }
+
+  // The kinds the cycle would run, without deciding it: a decision changes
+  // the feed state.
+  std::vector<DispatchStep> decide_steps_preview(const PollResult& poll) const {
+    if (!poll.usable() || options_.format == HeadlessOptions::Format::json || options_.full_report) return {};
+    FeedState copy = state_;
+    return decide_feed_cycle(copy, lottery_, poll, settings_).steps;
   }
 
   LotteryCode lottery_;
   HeadlessOptions options_;
   StopSignal& stop_;
+  const Output& output_;
   PlanStore& store_;
   ServiceContext service_;
   PlanSettings settings_;
   FeedState state_;
+  bool printed_once_ = false;  // the first report shows each kind's open plan
 };
 
 }  // namespace
 
 int run_headless(const ProgramOptions& options) {
+  // Taken first, so that nothing this process does later hands it on.
+  std::optional<std::string> environment_password = take_environment_password();
+  // Checked before any file or pipe is opened: without a standard output
+  // the first one would take its number and get the reports written into it.
+  if (!descriptor_open(STDOUT_FILENO)) {
+    Output(-1).say("standard output is closed: there is nowhere to print the reports");
+    return exit_status(ExitCode::output_unwritable);
+  }
   catch_termination_signals();
+  // A reader that went away is a failed write told on standard error, not
+  // a silent death by SIGPIPE.
+  ::signal(SIGPIPE, SIG_IGN);
   StopSignal stop(termination_signal_fd());
+  const Output output(stop.signal_fd());
 
   const DataFolderStatus folder = prepare_data_folder(options.data_dir);
   if (!folder.ok) {
-    say(folder.error);
+    output.say(folder.error);
     return exit_status(ExitCode::data_folder_unusable);
   }
   // As in the window: taken before anything in the folder is read or
   // written, held to the end; a second process leaves the folder untouched.
   const DataFolderLock folder_lock(options.data_dir);
   if (!folder_lock.held()) {
-    say(folder_lock.error());
+    output.say(folder_lock.error());
     return exit_status(folder_lock.in_use() ? ExitCode::already_running : ExitCode::data_folder_unusable);
   }
 
-  const Login credentials = find_login(options, stop);
+  Login credentials = find_login(options, std::move(environment_password), stop, output);
   if (credentials.failure != ExitCode::ok || stop.requested()) return exit_status(credentials.failure);
 
+  // The service record keeps the one copy of the password the polls need.
   ServiceContext service;
   service.base_url = options.service_address.base_url();
   service.user_name = credentials.user_name;
-  service.password = credentials.password;
+  service.password = std::move(credentials.password);
+  wipe(credentials.password);
   stop.cancel_on_stop(service.cancel);
-  switch (login(service, service.user_name, service.password)) {
+  const LoginAnswer answer = ask_login(service);
+  switch (answer.outcome) {
     case LoginOutcome::accepted:
       break;
     case LoginOutcome::rejected:
-      say("the service refused the login of " + service.user_name + " (wrong user name or password)");
+      output.say("the service refused the login of " + service.user_name + " (wrong user name or password)");
       return exit_status(ExitCode::login_refused);
     case LoginOutcome::unreachable:
       if (stop.requested()) return exit_status(ExitCode::ok);
-      say("the service at " + service.base_url + " cannot be reached");
+      if (!answer.answered) {
+        output.say("the service at " + service.base_url + " cannot be reached: " + answer.detail);
+        return exit_status(ExitCode::service_unreachable);
+      }
+      // It answered: say what, so that a refused request (a password it
+      // will not take) is not mistaken for a network fault.
+      if (answer.http_status >= 400 && answer.http_status < 500) {
+        output.say("the service refused the login of " + service.user_name + ": it answered " +
+                   answer.detail);
+        return exit_status(ExitCode::login_refused);
+      }
+      output.say("the service answered the login of " + service.user_name + " but gave nothing usable (" +
+                 answer.detail + ")");
       return exit_status(ExitCode::service_unreachable);
   }
 
   // Written with its default bytes when missing, as the window does.
   const SettingsLoad settings = load_settings(options.data_dir);
-  if (!settings.error.empty()) say(settings.error);
-  if (settings.no_plan_settings) say("mcmpz.ini holds no plan settings: every plan kind is off");
+  if (!settings.error.empty()) output.say(settings.error);
+  if (settings.no_plan_settings) output.say("mcmpz.ini holds no plan settings: every plan kind is off");
 
   OpenStoreResult opened = open_store(options.data_dir);
   if (!opened.store) {
-    say(opened.error);
+    output.say(opened.error);
     return exit_status(ExitCode::data_folder_unusable);
   }
   if (!opened.set_aside.empty())
-    say("the plan database could not be used and was kept as " + opened.set_aside.string());
-  // Read here, once: there is no user-interface thread to keep free.
-  const LedgerAccess ledger = opened.store->ledger();
-  if (!ledger.status.ok) {
-    say(ledger.status.error);
-    return exit_status(ExitCode::data_folder_unusable);
+    output.say("the plan database could not be used and was kept as " + opened.set_aside.string());
+  // Read here, once, when the output needs it: there is no user-interface
+  // thread to keep free. What a draw changed is read without it.
+  if (needs_ledger(options.headless_options)) {
+    const LedgerAccess ledger = opened.store->ledger();
+    if (!ledger.status.ok) {
+      output.say(ledger.status.error);
+      return exit_status(ExitCode::data_folder_unusable);
+    }
   }
 
-  HeadlessRun run(options, stop, *opened.store, service, settings.settings);
+  HeadlessRun run(options, stop, output, *opened.store, std::move(service), settings.settings);
+  wipe(service.password);
   return exit_status(run.run());
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "headless/stop_signal.h"
 
@@ -23,6 +24,8 @@ std::optional<std::string> read_hidden_line(const StopSignal& stop) {
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
   }
   std::optional<std::string> line = std::string();
+  // Room enough that typing never moves the password and leaves a copy.
+  line->reserve(1024);
   for (;;) {
     // Short waits, so that Ctrl+C (caught, not fatal here) ends the prompt.
     pollfd in{STDIN_FILENO, POLLIN, 0};
@@ -43,8 +46,23 @@ std::optional<std::string> read_hidden_line(const StopSignal& stop) {
 
 }  // namespace
 
-std::optional<std::string> headless_password(std::string_view user_name, const StopSignal& stop) {
-  if (const char* given = std::getenv("PLANDESK_PASSWORD")) return std::string(given);
+std::optional<std::string> take_environment_password() {
+  char* given = std::getenv("PLANDESK_PASSWORD");
+  if (!given) return std::nullopt;
+  std::optional<std::string> password(given);
+  ::explicit_bzero(given, std::strlen(given));
+  ::unsetenv("PLANDESK_PASSWORD");
+  return password;
+}
+
+void wipe(std::string& secret) {
+  ::explicit_bzero(secret.data(), secret.capacity());
+  secret.clear();
+}
+
+std::optional<std::string> headless_password(std::optional<std::string> from_environment,
+                                             std::string_view user_name, const StopSignal& stop) {
+  if (from_environment) return from_environment;
   if (!::isatty(STDIN_FILENO)) return std::nullopt;
   std::fprintf(stderr, "Password for %.*s: ", static_cast<int>(user_name.size()), user_name.data());
   std::fflush(stderr);

@@ -8,7 +8,7 @@
 
 namespace plandesk {
 
-StopSignal::StopSignal(int signal_fd) {
+StopSignal::StopSignal(int signal_fd) : signal_fd_(signal_fd) {
   if (signal_fd < 0 || ::pipe2(wake_pipe_, O_CLOEXEC) != 0) return;
   watcher_ = std::thread([this, signal_fd] { watch(signal_fd); });
 }

@@ -30,10 +30,14 @@ class StopSignal {
   bool requested() const;
   // Waits `pause` or until the stop; true when the whole pause passed.
   bool pause(std::chrono::milliseconds pause);
+  // Readable from the first caught signal on, for a wait in poll(2) (a
+  // write to a reader that stopped reading); -1 without signal handling.
+  int signal_fd() const { return signal_fd_; }
 
  private:
   void watch(int signal_fd);
 
+  int signal_fd_ = -1;
   mutable std::mutex mutex_;
   std::condition_variable woken_;
   bool stop_ = false;

@@ -39,6 +39,9 @@ constexpr std::string_view prune_victims_sql =
     "AND id<(SELECT max(id) FROM jihua WHERE type=?1 AND jieguo=?2)";
 constexpr std::string_view list_pending_sql =
     "SELECT id, qihao1, qihao2, ych, plan_day FROM jihua WHERE type=?1 AND jieguo=?2 ORDER BY +id";
+// Over the (type, jieguo, qihao1) index: no row is read.
+constexpr std::string_view count_settled_sql =
+    "SELECT count(*), coalesce(sum(jieguo IS NOT ?3), 0) FROM jihua WHERE type=?1 AND jieguo IS NOT ?2";
 constexpr std::string_view read_row_sql =
     "SELECT qihao1, qihao2, jieguo, zjqihao, ych, kjh FROM jihua WHERE id=?1";
 
@@ -87,6 +90,7 @@ std::unique_ptr<PlanStore::Impl> PlanStore::Impl::create(sqlite::Database db, st
       {&impl->prune_victims, prune_victims_sql},
       {&impl->read_row, read_row_sql},
       {&impl->list_pending, list_pending_sql},
+      {&impl->count_settled, count_settled_sql},
       {&impl->data_version, "PRAGMA data_version"},
   };
   int rc = impl->transaction.prepare(impl->db);
@@ -206,6 +210,23 @@ PendingListResult PlanStore::list_pending(PlanType type) {
   }
   if (rc != SQLITE_DONE) result.status = impl_->failure(rc);
   return result;
+}
+
+SettledCounts PlanStore::count_settled(PlanType type) {
+  auto& statement = impl_->count_settled;
+  sqlite::StatementUse use(statement);
+  statement.bind_int(1, type.code());
+  statement.bind_text(2, plan_status::pending);
+  statement.bind_text(3, plan_status::hit);
+  SettledCounts counts;
+  const int rc = statement.step();
+  if (rc != SQLITE_ROW) {
+    counts.status = impl_->failure(rc);
+    return counts;
+  }
+  counts.settled = statement.column_int(0);
+  counts.misses = statement.column_int(1);
+  return counts;
 }
 
 StoreStatus PlanStore::settle_hit(std::int64_t id, std::string_view zjqihao, std::string_view kjh) {

@@ -122,6 +122,13 @@ struct PendingListResult {
   std::vector<PendingRange> plans;  // first added first
 };
 
+// A kind's settled plans as the report sums them up.
+struct SettledCounts {
+  StoreStatus status;
+  std::int64_t settled = 0;
+  std::int64_t misses = 0;  // every settled text other than a hit
+};
+
 struct PlanListResult {
   StoreStatus status;
   std::vector<PlanRecord> plans;
@@ -150,6 +157,9 @@ class PlanStore {
                                           std::optional<std::string_view> day = std::nullopt);
   // Every pending plan of `type`, first added first: a few rows at most.
   PendingListResult list_pending(PlanType type);
+  // Counted in the store's index, without the ledger: for a caller that
+  // shows only the figures and must not wait for every row to be read.
+  SettledCounts count_settled(PlanType type);
   StoreStatus settle_hit(std::int64_t id, std::string_view zjqihao, std::string_view kjh);
   StoreStatus settle_miss(std::int64_t id);
   StoreStatus open_plan(const NewPlan& plan);

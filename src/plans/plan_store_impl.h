@@ -51,6 +51,7 @@ class PlanStore::Impl {
   sqlite::Statement prune_victims;
   sqlite::Statement read_row;
   sqlite::Statement list_pending;
+  sqlite::Statement count_settled;
   sqlite::Statement data_version;
 
   // Present once read; kept exact by every change made through the store.

@@ -17,7 +17,9 @@ constexpr const char* exit_codes_text =
     "  2  the command line was refused\n"
     "  3  the data folder cannot be made or used (--headless)\n"
     "  4  the login was refused or there is none to use (--headless)\n"
-    "  5  the service cannot be reached (--headless)\n";
+    "  5  the service cannot be reached or gave nothing usable (--headless)\n"
+    "  6  the plan store could not be written (--headless)\n"
+    "  7  standard output could not be written (--headless)\n";
 
 }  // namespace
 
@@ -46,6 +48,10 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
                                   "With --headless: text (the reports as the window shows them) "
                                   "or json (one object per line; default text).",
                                   "text|json", "text");
+  const QCommandLineOption full_report(
+      "full-report",
+      "With --headless and text: print every stored plan of every kind at "
+      "each draw, as the window shows them, instead of what the draw changed.");
   const QCommandLineOption user("user",
                                 "With --headless: log in as this user; the password comes from the "
                                 "environment variable PLANDESK_PASSWORD or is asked for on the terminal. "
@@ -53,7 +59,7 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
                                 "name");
   parser.addOption(service_url);
   parser.addOption(data_dir);
-  parser.addOptions({headless, lottery, once, format, user});
+  parser.addOptions({headless, lottery, once, format, full_report, user});
 
   CommandLine line;
   if (!parser.parse(arguments)) {
@@ -94,7 +100,7 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
 
   line.options.headless = parser.isSet(headless);
   if (!line.options.headless) {
-    for (const QCommandLineOption* only_headless : {&lottery, &once, &format, &user}) {
+    for (const QCommandLineOption* only_headless : {&lottery, &once, &format, &full_report, &user}) {
       if (parser.isSet(*only_headless)) {
         line.action = CommandLine::Action::refuse;
         line.text = "--" + only_headless->names().first() + " works only with --headless";
@@ -112,6 +118,7 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
   }
   chosen.lottery = *code;
   chosen.once = parser.isSet(once);
+  chosen.full_report = parser.isSet(full_report);
   if (parser.value(format) == "json") {
     chosen.format = HeadlessOptions::Format::json;
   } else if (parser.value(format) != "text") {

@@ -22,7 +22,8 @@ struct HeadlessOptions {
   LotteryCode lottery = LotteryCode::cqssc;
   bool once = false;
   Format format = Format::text;
-  std::string user_name;  // UTF-8; empty: the saved login of the data folder
+  bool full_report = false;  // text: every plan of every kind at each draw, not what the draw changed
+  std::string user_name;     // UTF-8; empty: the saved login of the data folder
 };
 
 struct ProgramOptions {

@@ -10,7 +10,9 @@ enum class ExitCode : int {
   bad_usage = 2,             // the command line was refused
   data_folder_unusable = 3,  // the data folder cannot be made or used
   login_refused = 4,         // the service refused the user name or password, or there was none
-  service_unreachable = 5,   // the service did not answer
+  service_unreachable = 5,   // the service did not answer, or gave nothing usable
+  store_unwritable = 6,      // the plan store could not be written (or read)
+  output_unwritable = 7,     // standard output could not be written
 };
 
 constexpr int exit_status(ExitCode code) {

@@ -13,7 +13,8 @@ constexpr int guard_ms = 60000;
 
 }  // namespace
 
-HeadlessProgram::HeadlessProgram(const QStringList& args, const std::map<QString, QString>& env) {
+HeadlessProgram::HeadlessProgram(const QStringList& args, const std::map<QString, QString>& env,
+                                 const std::function<void()>& in_child) {
   QProcessEnvironment environment;
   environment.insert("HOME", QString::fromStdString(std::filesystem::temp_directory_path().string()));
   environment.insert("PATH", "/usr/bin:/bin");
@@ -23,6 +24,7 @@ HeadlessProgram::HeadlessProgram(const QStringList& args, const std::map<QString
     if (qEnvironmentVariableIsSet(name)) environment.insert(name, qEnvironmentVariable(name));
   for (const auto& [key, value] : env) environment.insert(key, value);
   process_.setProcessEnvironment(environment);
+  if (in_child) process_.setChildProcessModifier(in_child);
   process_.start(PLANDESK_BINARY, QStringList{"--headless"} + args);
   process_.waitForStarted(guard_ms);
 }

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -13,7 +14,10 @@ namespace plandesk::testing {
 class HeadlessProgram {
  public:
   // `env` is added to HOME and PATH; nothing else is passed on.
-  HeadlessProgram(const QStringList& args, const std::map<QString, QString>& env = {});
+  // `in_child` runs in the child just before the program starts (to give it
+  // another standard output, say).
+  HeadlessProgram(const QStringList& args, const std::map<QString, QString>& env = {},
+                  const std::function<void()>& in_child = {});
   ~HeadlessProgram();
   HeadlessProgram(const HeadlessProgram&) = delete;
   HeadlessProgram& operator=(const HeadlessProgram&) = delete;

@@ -1,6 +1,7 @@
 // plandesk --headless end to end: the built program against plandesk-service
 // with manual draws, on a machine without a display.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -8,13 +9,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <thread>
 
 #include "account/saved_credentials.h"
@@ -276,6 +281,307 @@ TEST_F(HeadlessTest, TerminationAtAnyPointOfACycleLeavesTheStoreIntact) {
     EXPECT_EQ(program.finish(), 0) << program.err();
     expect_intact_store(data);
   }
+}
+
+TEST_F(HeadlessTest, EachDrawPrintsWhatItChangedWhateverTheHistory) {
+  ASSERT_TRUE(service.running());
+  // Two thousand old settled plans of the single-digit kind.
+  {
+    const OpenStoreResult opened = open_store((std::filesystem::create_directories(data), data));
+    ASSERT_TRUE(opened.store) << opened.error;
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data / "mcmcsjk.mdb").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 2000) "
+                         "INSERT INTO jihua (qihao1, qihao2, ych, jieguo, type, yctime) "
+                         "SELECT 1, 3, '5', '挂', 1001, '2020-01-01 00:00:00' FROM n",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  service.draw("cqssc");
+
+  const auto lines_of = [](const std::string& out) { return std::count(out.begin(), out.end(), '\n'); };
+  HeadlessProgram draw_only(as_demo() + QStringList{"--once"}, demo_password);
+  ASSERT_EQ(draw_only.finish(), 0) << draw_only.err();
+  // The header, and per kind its open plan (a long prediction between two
+  // rules) and summary; none of the old plans.
+  EXPECT_LT(lines_of(draw_only.out()), 20) << draw_only.out();
+  EXPECT_EQ(draw_only.out().find("001→003期"), std::string::npos) << draw_only.out();
+  EXPECT_NE(draw_only.out().find("后一定位共执行计划2000个，中0个，挂2000个，成功率：0%\n"),
+            std::string::npos)
+      << draw_only.out();
+  EXPECT_NE(draw_only.out().find("后一定位  预测【"), std::string::npos) << "the open plan";
+
+  HeadlessProgram full(as_demo() + QStringList{"--once", "--full-report"}, demo_password);
+  ASSERT_EQ(full.finish(), 0) << full.err();
+  EXPECT_GT(lines_of(full.out()), 2000) << "every stored plan, as the window shows them";
+}
+
+// A service that takes every login and answers the draw request with
+// `draws_reply`.
+testing::RawHttpServer::Responder draws_answer(testing::RawReply draws_reply) {
+  return [draws_reply](const std::string& request) {
+    if (request.find("/chkuser.asp") != std::string::npos) return testing::raw_reply("willcome");
+    return draws_reply;
+  };
+}
+
+QStringList against(const testing::RawHttpServer& server, const std::filesystem::path& folder) {
+  return {"--service-url", QString::fromStdString(server.url()),
+          "--data-dir",    QString::fromStdString(folder.string()),
+          "--user",        "demo"};
+}
+
+TEST_F(HeadlessTest, OnceFailsWhenTheServiceAnswersWithNothingUsable) {
+  struct Case {
+    const char* name;
+    testing::RawReply reply;
+  } cases[] = {
+      {"HTTP 500",
+       testing::raw_reply("<html>Internal Server Error</html>", "", "HTTP/1.1 500 Internal Server Error")},
+      {"an empty body", testing::raw_reply("")},
+      {"text without draws", testing::raw_reply("maintenance until 10:00")},
+      {"too few draws", testing::raw_reply("[2024001-12345][2024002-23456]")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::RawHttpServer server(draws_answer(c.reply));
+    HeadlessProgram program(against(server, data) + QStringList{"--once"}, demo_password);
+    EXPECT_EQ(program.finish(), 5);
+    EXPECT_EQ(program.out(), "");
+    const std::string err = program.err();
+    EXPECT_NE(err.find("answered but gave nothing usable"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
+// Makes every new plan fail to be stored, as a full disk would.
+void refuse_new_plans(const std::filesystem::path& data) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data / "mcmcsjk.mdb").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db,
+                         "CREATE TRIGGER disk_full BEFORE INSERT ON jihua "
+                         "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+TEST_F(HeadlessTest, OnceFailsWhenThePlanStoreCannotBeWritten) {
+  ASSERT_TRUE(service.running());
+  service.draw("cqssc");
+  {
+    HeadlessProgram first(as_demo() + QStringList{"--once"}, demo_password);
+    ASSERT_EQ(first.finish(), 0) << first.err();
+  }
+  refuse_new_plans(data);
+  for (const char* format : {"text", "json"}) {
+    SCOPED_TRACE(format);
+    // A new draw settles or keeps the open plans and opens new ones.
+    service.draw("cqssc", 3);
+    HeadlessProgram program(as_demo() + QStringList{"--once", "--format", format}, demo_password);
+    EXPECT_EQ(program.finish(), 6);
+    const std::string err = program.err();
+    EXPECT_NE(err.find("the plan store could not be written"), std::string::npos) << err;
+    if (std::string(format) == "json") {
+      const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(program.out())).object();
+      bool has_error = false;
+      for (const auto kind : object["kinds"].toArray())
+        has_error = has_error || kind.toObject()["error"].toString().contains("disk is full");
+      EXPECT_TRUE(has_error) << program.out();
+    } else {
+      EXPECT_NE(program.out().find("计划数据库出错"), std::string::npos) << program.out();
+    }
+  }
+  expect_intact_store(data);
+}
+
+TEST_F(HeadlessTest, OutputThatCannotBeWrittenFailsTheRun) {
+  ASSERT_TRUE(service.running());
+  service.draw("cqssc");
+  struct Case {
+    const char* name;
+    std::function<void()> in_child;
+  } cases[] = {
+      {"standard output closed", [] { ::close(STDOUT_FILENO); }},
+      {"standard output full",
+       [] {
+         const int full = ::open("/dev/full", O_WRONLY);
+         ::dup2(full, STDOUT_FILENO);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessProgram program(as_demo() + QStringList{"--once"}, demo_password, c.in_child);
+    EXPECT_EQ(program.finish(), 7);
+    const std::string err = program.err();
+    EXPECT_NE(err.find("standard output"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+  expect_intact_store(data);
+}
+
+std::int64_t plan_rows(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  std::int64_t rows = 0;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 1000);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM jihua", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+      rows = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+TEST_F(HeadlessTest, StopEndsTheRunWhileNobodyReadsItsOutput) {
+  ASSERT_TRUE(service.running());
+  service.draw("cqssc");
+  // A pipe already full, whose reader never reads: the first report cannot
+  // be written.
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe2(pipe_ends, O_NONBLOCK), 0);
+  const std::string block(4096, 'x');
+  while (::write(pipe_ends[1], block.data(), block.size()) > 0) {
+  }
+  ::fcntl(pipe_ends[1], F_SETFL, 0);
+  const int full_pipe = pipe_ends[1];
+  HeadlessProgram program(as_demo(), demo_password, [full_pipe] { ::dup2(full_pipe, STDOUT_FILENO); });
+  ::close(pipe_ends[1]);
+  // The plans are stored before the report is printed.
+  for (int i = 0; i < 60000 && plan_rows(data / "mcmcsjk.mdb") == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GT(plan_rows(data / "mcmcsjk.mdb"), 0) << program.err();
+  program.send(SIGTERM);
+  EXPECT_EQ(program.finish(), 0) << program.err();
+  ::close(pipe_ends[0]);
+  expect_intact_store(data);
+}
+
+TEST_F(HeadlessTest, ControlBytesOfTheServiceNeverReachTheTerminal) {
+  // Issues that would clear the screen and forge a line of output.
+  std::string reply;
+  for (int i = 30; i > 15; --i) reply += "[2\x1b[2J\r\n" + std::to_string(i) + "-12345]";
+  testing::RawHttpServer server(draws_answer(testing::raw_reply(reply)));
+  const std::string mark = "\xEF\xBF\xBD";
+  for (const char* format : {"text", "json"}) {
+    SCOPED_TRACE(format);
+    HeadlessProgram program(against(server, data) + QStringList{"--once", "--format", format}, demo_password);
+    EXPECT_EQ(program.finish(), 0) << program.err();
+    const std::string& out = program.out();
+    EXPECT_NE(out, "");
+    for (const char byte : out) {
+      const auto value = static_cast<unsigned char>(byte);
+      EXPECT_TRUE(value == '\n' || (value >= 0x20 && value != 0x7F))
+          << "byte " << int(value) << " in " << out;
+    }
+    if (std::string(format) == "text") {
+      EXPECT_EQ(out.rfind("cqssc 2" + mark + "[2J" + mark + mark + "30 12345\n", 0), 0u) << out;
+    } else {
+      const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
+      EXPECT_EQ(object["issue"].toString().toStdString(), "2\x1b[2J\r\n30");
+    }
+  }
+}
+
+TEST_F(HeadlessTest, ALoginTheServiceAnsweredIsNeverUnreachable) {
+  ASSERT_TRUE(service.running());
+  struct Case {
+    const char* name;
+    QString password;
+    const char* answered;
+  } cases[] = {
+      {"a password holding a newline", "demo\n123", "400"},
+      {"a password of 100 KB", QString(100000, 'a'), "414"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessProgram program(as_demo() + QStringList{"--once"}, {{"PLANDESK_PASSWORD", c.password}});
+    EXPECT_EQ(program.finish(), 4);
+    const std::string err = program.err();
+    EXPECT_EQ(err.find("cannot be reached"), std::string::npos) << err;
+    EXPECT_NE(err.find(std::string("answered HTTP/1.1 ") + c.answered), std::string::npos) << err;
+  }
+  // An answer that is neither a yes, a no nor a refusal.
+  testing::RawHttpServer broken([](const std::string&) {
+    return testing::raw_reply("oops", "", "HTTP/1.1 500 Internal Server Error");
+  });
+  HeadlessProgram program(against(broken, data) + QStringList{"--once"}, demo_password);
+  EXPECT_EQ(program.finish(), 5);
+  const std::string err = program.err();
+  EXPECT_NE(err.find("answered the login of demo but gave nothing usable (HTTP/1.1 500"), std::string::npos)
+      << err;
+}
+
+// The environment a running process shows to others of its user.
+std::string environment_of(qint64 pid) {
+  QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
+  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+TEST_F(HeadlessTest, ThePasswordLeavesTheEnvironmentOnceRead) {
+  ASSERT_TRUE(service.running());
+  service.draw("cqssc");
+  std::filesystem::create_directories(data);
+  ASSERT_TRUE(save_credentials(data / "hydwdsys.sht", {"demo", "demo123"}).ok);
+  const std::string secret = "not-demo-but-secret";
+  struct Case {
+    const char* name;
+    QStringList args;
+    std::map<QString, QString> env;
+    std::string password;
+  } cases[] = {
+      {"--user with PLANDESK_PASSWORD", as_demo(), demo_password, "demo123"},
+      {"the saved login, PLANDESK_PASSWORD set but unused",
+       folder_and_service(data),
+       {{"PLANDESK_PASSWORD", QString::fromStdString(secret)}},
+       secret},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessProgram program(c.args, c.env);
+    ASSERT_TRUE(program.wait_for_output("共执行计划")) << program.err();
+    const std::string environment = environment_of(program.pid());
+    EXPECT_NE(environment.find("PATH="), std::string::npos) << "the environment was read";
+    EXPECT_EQ(environment.find(c.password), std::string::npos);
+    program.send(SIGTERM);
+    EXPECT_EQ(program.finish(), 0) << program.err();
+  }
+}
+
+TEST(Launcher, TheWindowProgramNeverSeesThePassword) {
+  testing::TempDir files;
+  QProcess program;
+  QProcessEnvironment environment;
+  environment.insert("PLANDESK_PASSWORD", "demo123");
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("HOME", QString::fromStdString(files.path().string()));
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    if (qEnvironmentVariableIsSet(name)) environment.insert(name, qEnvironmentVariable(name));
+  program.setProcessEnvironment(environment);
+  program.start(PLANDESK_BINARY, {"--data-dir", QString::fromStdString((files.path() / "data").string()),
+                                  "--service-url", "http://127.0.0.1:1"});
+  ASSERT_TRUE(program.waitForStarted(60000));
+  const std::string exe = "/proc/" + std::to_string(program.processId()) + "/exe";
+  // The same process id once the launcher has handed over (and the new
+  // program's environment is in place: exec sets it up after the switch).
+  const auto handed_over = [&] {
+    std::error_code error;
+    return std::filesystem::read_symlink(exe, error).filename() == "plandesk-window" &&
+           !environment_of(program.processId()).empty();
+  };
+  for (int i = 0; i < 60000 && !handed_over() && program.state() == QProcess::Running; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(handed_over()) << program.readAllStandardError().toStdString();
+  const std::string shown = environment_of(program.processId());
+  EXPECT_NE(shown.find("QT_QPA_PLATFORM=offscreen"), std::string::npos);
+  EXPECT_EQ(shown.find("PLANDESK_PASSWORD"), std::string::npos);
+  EXPECT_EQ(shown.find("demo123"), std::string::npos);
+  program.kill();
+  program.waitForFinished(60000);
 }
 
 TEST(Launcher, MissingWindowProgramIsOneLineAndExitCodeOne) {
