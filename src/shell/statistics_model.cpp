@@ -1,5 +1,6 @@
 #include "shell/statistics_model.h"
 
+#include <QFont>
 #include <algorithm>
 #include <array>
 
@@ -99,6 +100,11 @@ QVariant StatisticsModel::data(const QModelIndex& index, int role) const {
   const StatisticsRow* found = row_at(index.row());
   if (!found) {
     if (role == Qt::DisplayRole && index.column() == kind_column) return heading_at(index.row());
+    if (role == Qt::FontRole) {
+      QFont bold;
+      bold.setBold(true);
+      return bold;
+    }
     return {};
   }
   const StatisticsRow& row = *found;
