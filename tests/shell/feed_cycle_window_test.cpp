@@ -11,6 +11,7 @@
 #include "account/account_tab.h"
 #include "shell/plans_tab.h"
 #include "shell/window_fixture.h"
+#include "support/eventually.h"
 #include "ui/text_lines_view.h"
 
 namespace plandesk::testing {
@@ -250,6 +251,8 @@ TEST_F(FeedCycleWindow, PlanTextKeepsTheUsersPlaceOrFollowsTheEnd) {
   auto* area = find<TextLinesView>("编辑框1");
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 80));
   select_and_wait(L::cqssc);
+  // The scroll bar follows the new text when the view is next drawn.
+  eventually([&] { return area->verticalScrollBar()->maximum() > 10; });
   ASSERT_GT(area->verticalScrollBar()->maximum(), 10);
   EXPECT_TRUE(area->at_end()) << "the emptied area was at its end";
 

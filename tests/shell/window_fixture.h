@@ -84,6 +84,9 @@ void WindowTest::and_wait(Action action, int cycles) {
   action();
   EXPECT_TRUE(wait_until([&] { return applied >= cycles; })) << "no poll was applied";
   QObject::disconnect(connection);
+  // What the cycle asked to be redrawn is drawn before the test looks, as a
+  // user would only look after it.
+  QApplication::processEvents();
 }
 
 }  // namespace plandesk::testing
