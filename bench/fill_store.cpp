@@ -1,8 +1,14 @@
 // fill_store: fills the plan store "mcmcsjk.mdb" of a data folder with
-// settled cqssc plans, as years of use would leave it, so that the cost of
-// the real client can be measured against the size of its store
-// (bench/client_cost).
-//   fill_store DATA_DIR COUNT [DIGITS PAIRS TRIPLES]
+// settled plans of one lottery (cqssc unless named), as years of use would
+// leave it, so that the cost of the real client can be measured against the
+// size of its store (bench/client_cost). Run once per lottery to fill
+// several into one store.
+//   fill_store DATA_DIR COUNT [DIGITS PAIRS TRIPLES] [LOTTERY]
+//
+// jxssc and hsssc store the plans of their four kinds as cqssc does; pk10
+// and 11x5 those of their three position kinds, predictions of five
+// numbers, every one settled as a miss at its last issue (the random draws
+// are five digits, which no position prediction compares).
 //
 // The plans are those the four cqssc kinds make with a cycle of 3: day by
 // day, issue 1 to 120, each kind keeps one plan open, which hits at a draw
@@ -21,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "lottery/lottery.h"
 #include "lottery/plan_type.h"
 #include "plans/pickers.h"
 #include "plans/plan_store.h"
@@ -41,6 +48,7 @@ struct Kind {
 
 struct FillOptions {
   std::filesystem::path data_dir;
+  LotteryCode lottery = LotteryCode::cqssc;
   std::int64_t count = 0;
   std::int64_t digits = 5;
   std::int64_t pairs = 50;
@@ -59,6 +67,41 @@ std::vector<std::string> pool_of(std::string (*pick)(std::int64_t), std::int64_t
   std::vector<std::string> pool;
   for (std::size_t i = 0; i < pool_size; ++i) pool.push_back(pick(count));
   return pool;
+}
+
+std::vector<std::string> number_pool(std::int64_t n) {
+  std::vector<std::string> pool;
+  for (std::size_t i = 0; i < pool_size; ++i) pool.push_back(pick_numbers(5, n));
+  return pool;
+}
+
+std::vector<Kind> kinds_of(const FillOptions& options) {
+  const auto five_digit = [&](PlanType single, PlanType big_small, PlanType two, PlanType three) {
+    return std::vector<Kind>{{single, pool_of(pick_digits, options.digits)},
+                             {big_small, {"大", "小"}},
+                             {two, pool_of(pick_pairs, options.pairs)},
+                             {three, pool_of(pick_triples, options.triples)}};
+  };
+  switch (options.lottery) {
+    case LotteryCode::cqssc:
+      return five_digit(PlanType::cqssc_single, PlanType::cqssc_big_small, PlanType::cqssc_two_digit,
+                        PlanType::cqssc_three_digit);
+    case LotteryCode::jxssc:
+      return five_digit(PlanType::jxssc_single, PlanType::jxssc_big_small, PlanType::jxssc_two_digit,
+                        PlanType::jxssc_three_digit);
+    case LotteryCode::hsssc:
+      return five_digit(PlanType::hsssc_single, PlanType::hsssc_big_small, PlanType::hsssc_two_digit,
+                        PlanType::hsssc_three_digit);
+    case LotteryCode::pk10:
+      return {{PlanType::pk10_first, number_pool(10)},
+              {PlanType::pk10_second, number_pool(10)},
+              {PlanType::pk10_third, number_pool(10)}};
+    case LotteryCode::x11x5:
+      return {{PlanType::x11x5_first, number_pool(11)},
+              {PlanType::x11x5_second, number_pool(11)},
+              {PlanType::x11x5_third, number_pool(11)}};
+  }
+  return {};
 }
 
 std::string day_text(sys_days day) {
@@ -100,12 +143,7 @@ struct OpenPlan {
 };
 
 int fill(const FillOptions& options) {
-  std::vector<Kind> kinds = {
-      {PlanType::cqssc_single, pool_of(pick_digits, options.digits)},
-      {PlanType::cqssc_big_small, {"大", "小"}},
-      {PlanType::cqssc_two_digit, pool_of(pick_pairs, options.pairs)},
-      {PlanType::cqssc_three_digit, pool_of(pick_triples, options.triples)},
-  };
+  std::vector<Kind> kinds = kinds_of(options);
   // Issues are ten minutes apart from midnight; every plan is opened at the
   // time of the issue before its first, as a step on that draw opens it.
   // The fewest plans a day settles (every plan runs its whole cycle) sets
@@ -180,7 +218,8 @@ int fill(const FillOptions& options) {
     std::fprintf(stderr, "fill_store: %s\n", filled.error.c_str());
     return 1;
   }
-  std::printf("%lld plans in %s\n", static_cast<long long>(options.count), store.path().c_str());
+  std::printf("%lld %s plans in %s\n", static_cast<long long>(options.count),
+              std::string(lottery_text(options.lottery)).c_str(), store.path().c_str());
   return 0;
 }
 
@@ -190,21 +229,28 @@ int fill(const FillOptions& options) {
 int main(int argc, char** argv) {
   constexpr std::int64_t most_plans = 100'000'000;
   plandesk::FillOptions options;
-  if (argc == 3 || argc == 6) {
+  bool lottery_known = true;
+  if (argc >= 3 && argc <= 7 && argc != 5) {
     options.data_dir = argv[1];
     options.count = plandesk::read_count(argv[2], most_plans);
-    if (argc == 6) {
+    if (argc == 4 || argc == 7) {
+      const auto lottery = plandesk::lottery_from_text(argv[argc - 1]);
+      lottery_known = lottery.has_value();
+      if (lottery) options.lottery = *lottery;
+    }
+    if (argc >= 6) {
       options.digits = plandesk::read_count(argv[3], 10);
       options.pairs = plandesk::read_count(argv[4], 100);
       options.triples = plandesk::read_count(argv[5], 1000);
     }
   }
-  if (options.data_dir.empty() || options.count < 0 || options.digits < 0 || options.pairs < 0 ||
-      options.triples < 0) {
+  if (!lottery_known || options.data_dir.empty() || options.count < 0 || options.digits < 0 ||
+      options.pairs < 0 || options.triples < 0) {
     std::fprintf(stderr,
-                 "usage: fill_store DATA_DIR COUNT [DIGITS PAIRS TRIPLES]\n"
-                 "  fills DATA_DIR/mcmcsjk.mdb with COUNT settled cqssc plans (at most 100000000);\n"
-                 "  the bet counts of the predictions default to 5 50 500\n");
+                 "usage: fill_store DATA_DIR COUNT [DIGITS PAIRS TRIPLES] [LOTTERY]\n"
+                 "  fills DATA_DIR/mcmcsjk.mdb with COUNT settled plans of LOTTERY (default cqssc;\n"
+                 "  at most 100000000); the bet counts of the five-digit predictions default\n"
+                 "  to 5 50 500\n");
     return 2;
   }
   return plandesk::fill(options);

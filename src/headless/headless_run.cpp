@@ -124,76 +124,105 @@ LoginAnswer ask_login(const ServiceContext& service) {
   return answer;
 }
 
+// One process follows every listed lottery over the one store: each cycle
+// polls them in turn, each with a feed state of its own (as the window's
+// background lotteries have), and pauses once.
 class HeadlessRun {
  public:
   HeadlessRun(const ProgramOptions& options, StopSignal& stop, const Output& output, PlanStore& store,
               ServiceContext service, PlanSettings settings)
-      : lottery_(options.headless_options.lottery),
-        options_(options.headless_options),
+      : options_(options.headless_options),
         stop_(stop),
         output_(output),
         store_(store),
         service_(std::move(service)),
         settings_(std::move(settings)) {
-    note_selection(state_, lottery_);
+    for (const LotteryCode lottery : options_.lotteries) {
+      Followed& one = followed_.emplace_back();
+      one.lottery = lottery;
+      note_selection(one.state, lottery);
+    }
   }
 
   ExitCode run() {
     for (;;) {
-      const PollResult poll = poll_draws(service_, lottery_);
-      // A poll the stop cancelled is no cycle: nothing of it is used.
-      if (stop_.requested()) return ExitCode::ok;
-      if (!poll.usable()) output_.say(poll_problem_text(poll.problem).headless);
-      if (options_.once && !poll.usable()) return once_exit_of(poll.problem);
-      const ExitCode applied = apply(poll);
-      if (stop_.requested()) return ExitCode::ok;
-      // An output nobody can read ends the run whatever the mode; a store
-      // that failed is tried again next cycle, unless there is none.
-      if (applied == ExitCode::output_unwritable) return applied;
-      if (options_.once) return applied;
+      // --once: the first failure in list order is the exit code; the
+      // others are still polled and each problem is told.
+      ExitCode first_failure = ExitCode::ok;
+      for (Followed& one : followed_) {
+        const ExitCode cycle = run_cycle(one);
+        if (stop_.requested()) return ExitCode::ok;
+        // An output nobody can read ends the run whatever the mode; a store
+        // that failed is tried again next cycle, unless there is none.
+        if (cycle == ExitCode::output_unwritable) return cycle;
+        if (first_failure == ExitCode::ok) first_failure = cycle;
+      }
+      if (options_.once) return first_failure;
       if (!stop_.pause(feed_cycle_interval)) return ExitCode::ok;
     }
   }
 
  private:
-  ExitCode apply(const PollResult& poll) {
+  struct Followed {
+    LotteryCode lottery = LotteryCode::cqssc;
+    FeedState state;
+    bool printed_once = false;  // the first report shows each kind's open plan
+  };
+
+  // With several lotteries a line on standard error says which one it is of.
+  void say(const Followed& one, std::string_view text) const {
+    if (followed_.size() == 1) return output_.say(text);
+    output_.say(std::string(lottery_text(one.lottery)) + ": " + std::string(text));
+  }
+
+  ExitCode run_cycle(Followed& one) {
+    const PollResult poll = poll_draws(service_, one.lottery);
+    // A poll the stop cancelled is no cycle: nothing of it is used.
+    if (stop_.requested()) return ExitCode::ok;
+    if (!poll.usable()) say(one, poll_problem_text(poll.problem).headless);
+    if (options_.once && !poll.usable()) return once_exit_of(poll.problem);
+    return apply(one, poll);
+  }
+
+  ExitCode apply(Followed& one, const PollResult& poll) {
+    const LotteryCode lottery = one.lottery;
     // What the draw changes is known only against the pending plans before it.
-    const PendingBefore before = pending_before(store_, decide_steps_preview(poll));
+    const PendingBefore before = pending_before(store_, decide_steps_preview(one, poll));
     // The steps run to their end even when a stop comes meanwhile: each is
     // one transaction, and the loop ends after them.
     const auto [decision, outcome] =
-        apply_feed_cycle(store_, state_, lottery_, poll, settings_, needs_ledger(options_));
-    if (decision.show_notice) output_.say(no_data_notice);
+        apply_feed_cycle(store_, one.state, lottery, poll, settings_, needs_ledger(options_));
+    if (decision.show_notice) say(one, no_data_notice);
     if (!decision.dispatch && !decision.report_only) return ExitCode::ok;
     ExitCode result = ExitCode::ok;
     if (outcome.failed) {
-      output_.say(
+      say(one,
           "the plan store could not be written; the failed plan kinds run again on the next usable poll");
       result = ExitCode::store_unwritable;
     }
     const DrawRecord& newest = poll.draws.front();
     std::string text;
     if (options_.format == HeadlessOptions::Format::json) {
-      JsonOutput json = json_output(store_, lottery_, newest, decision.steps, outcome.kind_status);
+      JsonOutput json = json_output(store_, lottery, newest, decision.steps, outcome.kind_status);
       if (!json.status.ok) {
-        output_.say("the plans cannot be read: " + json.status.error);
+        say(one, "the plans cannot be read: " + json.status.error);
         return ExitCode::store_unwritable;
       }
       text = std::move(json.line);
     } else if (options_.full_report) {
-      text = text_output(lottery_, newest, *outcome.reports);
+      text = text_output(lottery, newest, *outcome.reports);
     } else {
-      DrawTextOutput draw = draw_text_output(store_, lottery_, newest, decision.steps, outcome.kind_status,
-                                             before, !printed_once_);
+      DrawTextOutput draw = draw_text_output(store_, lottery, newest, decision.steps, outcome.kind_status,
+                                             before, !one.printed_once);
       if (!draw.status.ok) {
-        output_.say("the plans cannot be read: " + draw.status.error);
+        say(one, "the plans cannot be read: " + draw.status.error);
         return ExitCode::store_unwritable;
       }
       text = std::move(draw.text);
     }
     switch (output_.print(text)) {
       case WriteOutcome::written:
-        printed_once_ = true;
+        one.printed_once = true;
         return result;
       case WriteOutcome::stopped:
         return ExitCode::ok;
@@ -206,21 +235,19 @@ class HeadlessRun {
 
   // The kinds the cycle would run, without deciding it: a decision changes
   // the feed state.
-  std::vector<DispatchStep> decide_steps_preview(const PollResult& poll) const {
+  std::vector<DispatchStep> decide_steps_preview(const Followed& one, const PollResult& poll) const {
     if (!poll.usable() || options_.format == HeadlessOptions::Format::json || options_.full_report) return {};
-    FeedState copy = state_;
-    return decide_feed_cycle(copy, lottery_, poll, settings_).steps;
+    FeedState copy = one.state;
+    return decide_feed_cycle(copy, one.lottery, poll, settings_).steps;
   }
 
-  LotteryCode lottery_;
   HeadlessOptions options_;
   StopSignal& stop_;
   const Output& output_;
   PlanStore& store_;
   ServiceContext service_;
   PlanSettings settings_;
-  FeedState state_;
-  bool printed_once_ = false;  // the first report shows each kind's open plan
+  std::vector<Followed> followed_;
 };
 
 }  // namespace

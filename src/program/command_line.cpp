@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdio>
 
 #include "program/exit_code.h"
@@ -11,7 +12,8 @@ namespace plandesk {
 namespace {
 
 constexpr const char* exit_codes_text =
-    "\nExit codes:\n"
+    "\nExit codes (with several lotteries and --once, the first non-zero code\n"
+    "in the order of --lottery; each problem is told on standard error):\n"
     "  0  done, or stopped by SIGINT or SIGTERM\n"
     "  1  PlanDesk is already running on the data folder\n"
     "  2  the command line was refused\n"
@@ -20,6 +22,33 @@ constexpr const char* exit_codes_text =
     "  5  the service cannot be reached or gave nothing usable (--headless)\n"
     "  6  the plan store could not be written (--headless)\n"
     "  7  standard output could not be written (--headless)\n";
+
+// "cqssc", "cqssc,pk10" or "all" into `lotteries`; false with `why` set
+// for an unknown or repeated name or an empty item.
+bool read_lotteries(const QString& value, std::vector<LotteryCode>& lotteries, QString& why) {
+  lotteries.clear();
+  if (value == "all") {
+    lotteries.assign(all_lotteries.begin(), all_lotteries.end());
+    return true;
+  }
+  for (const QString& item : value.split(',')) {
+    if (item.isEmpty()) {
+      why = "--lottery has an empty item (a list is like cqssc,pk10): " + value;
+      return false;
+    }
+    const auto code = lottery_from_text(item.toStdString());
+    if (!code) {
+      why = "--lottery takes cqssc, jxssc, hsssc, pk10, 11x5, a comma list of them or all, not: " + item;
+      return false;
+    }
+    if (std::find(lotteries.begin(), lotteries.end(), *code) != lotteries.end()) {
+      why = "--lottery names " + item + " twice";
+      return false;
+    }
+    lotteries.push_back(*code);
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -36,14 +65,18 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
       QStringLiteral("Folder of the plan database, the settings and the saved login (default %1).")
           .arg(QString::fromStdString(default_data_dir.string())),
       "folder");
-  const QCommandLineOption headless("headless",
-                                    "Run without a window: log in, follow the draws of one lottery and print "
-                                    "the plan reports on standard output.");
-  const QCommandLineOption lottery("lottery", "With --headless: the lottery to follow (default cqssc).",
-                                   "cqssc|jxssc|hsssc|pk10|11x5", "cqssc");
+  const QCommandLineOption headless(
+      "headless",
+      "Run without a window: log in, follow the draws of one lottery or several "
+      "and print the plan reports on standard output.");
+  const QCommandLineOption lottery("lottery",
+                                   "With --headless: the lottery to follow (cqssc, jxssc, hsssc, pk10 or "
+                                   "11x5; default cqssc), a comma list of them (cqssc,pk10) or all (the "
+                                   "five in that order). Each cycle polls them in turn.",
+                                   "codes", "cqssc");
   const QCommandLineOption once("once",
-                                "With --headless: poll once, print the reports when there is a new draw "
-                                "(always on this first poll), and exit.");
+                                "With --headless: poll each lottery once, print the reports when there is "
+                                "a new draw (always on this first poll), and exit.");
   const QCommandLineOption format("format",
                                   "With --headless: text (the reports as the window shows them) "
                                   "or json (one object per line; default text).",
@@ -110,13 +143,10 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
     return line;
   }
   HeadlessOptions& chosen = line.options.headless_options;
-  const auto code = lottery_from_text(parser.value(lottery).toStdString());
-  if (!code) {
+  if (!read_lotteries(parser.value(lottery), chosen.lotteries, line.text)) {
     line.action = CommandLine::Action::refuse;
-    line.text = "--lottery is one of cqssc, jxssc, hsssc, pk10, 11x5, not: " + parser.value(lottery);
     return line;
   }
-  chosen.lottery = *code;
   chosen.once = parser.isSet(once);
   chosen.full_report = parser.isSet(full_report);
   if (parser.value(format) == "json") {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lottery/lottery.h"
 #include "service/url.h"
@@ -15,11 +16,12 @@ namespace plandesk {
 
 inline constexpr const char* default_service_url = "http://127.0.0.1:8765";
 
-// What a run without a window does: the lottery it follows, whether it
+// What a run without a window does: the lotteries it follows, whether it
 // stops after one poll, how it prints and whom it logs in as.
 struct HeadlessOptions {
   enum class Format { text, json };
-  LotteryCode lottery = LotteryCode::cqssc;
+  // In the order given, each once; polled in this order every cycle.
+  std::vector<LotteryCode> lotteries{LotteryCode::cqssc};
   bool once = false;
   Format format = Format::text;
   bool full_report = false;  // text: every plan of every kind at each draw, not what the draw changed

@@ -21,9 +21,12 @@
 #include <functional>
 #include <iterator>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "account/saved_credentials.h"
 #include "headless_program.h"
+#include "lottery/lottery.h"
 #include "lottery/plan_type.h"
 #include "plans/plan_store.h"
 #include "program/data_folder_lock.h"
@@ -174,6 +177,69 @@ TEST_F(HeadlessTest, OnceEndsWithACodeThatSaysWhatHappened) {
       EXPECT_NE(program.err(), "") << "a failure is told on standard error";
     }
   }
+}
+
+// Each listed lottery's block starts with its header line, in list order,
+// and holds plan reports before the next block starts.
+void expect_blocks_in_order(const std::string& out,
+                            const std::vector<std::pair<std::string, std::string>>& heads) {
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < heads.size(); ++i) {
+    SCOPED_TRACE(heads[i].first);
+    const std::string header = heads[i].first + " " + ServiceProcess::issue_of(heads[i].second) + " " +
+                               numbers_of(heads[i].second) + "\n";
+    const std::size_t at = out.find(header, from);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_TRUE(at == 0 || out[at - 1] == '\n') << "a header starts its line";
+    const std::size_t next = i + 1 < heads.size() ? out.find(heads[i + 1].first + " ", at) : out.size();
+    EXPECT_NE(out.substr(at, next - at).find("共执行计划"), std::string::npos) << out;
+    from = at + header.size();
+  }
+}
+
+TEST_F(HeadlessTest, OnceFollowsEachListedLotteryInOrder) {
+  ASSERT_TRUE(service.running());
+  const std::string cqssc = service.draw("cqssc");
+  const std::string pk10 = service.draw("pk10");
+  HeadlessProgram program(as_demo() + QStringList{"--lottery", "cqssc,pk10", "--once"}, demo_password);
+  EXPECT_EQ(program.finish(), 0) << program.err();
+  expect_blocks_in_order(program.out(), {{"cqssc", cqssc}, {"pk10", pk10}});
+  EXPECT_EQ(program.out().find("jxssc "), std::string::npos) << "only the listed lotteries";
+  expect_intact_store(data);
+}
+
+TEST_F(HeadlessTest, OnceWithAllPrintsFiveBlocks) {
+  ASSERT_TRUE(service.running());
+  std::vector<std::pair<std::string, std::string>> heads;
+  for (const LotteryCode lottery : all_lotteries)
+    heads.emplace_back(std::string(lottery_text(lottery)),
+                       service.draw(std::string(feed_request_code(lottery))));
+  HeadlessProgram program(as_demo() + QStringList{"--lottery", "all", "--once"}, demo_password);
+  EXPECT_EQ(program.finish(), 0) << program.err();
+  expect_blocks_in_order(program.out(), heads);
+
+  // JSON: one object per lottery, in the same order.
+  HeadlessProgram json(folder_and_service(files.path() / "json") +
+                           QStringList{"--user", "demo", "--lottery", "all", "--once", "--format", "json"},
+                       demo_password);
+  EXPECT_EQ(json.finish(), 0) << json.err();
+  QStringList lotteries;
+  for (const QString& line : QString::fromStdString(json.out()).split('\n', Qt::SkipEmptyParts))
+    lotteries << QJsonDocument::fromJson(line.toUtf8()).object()["lottery"].toString();
+  EXPECT_EQ(lotteries, (QStringList{"cqssc", "jxssc", "hsssc", "pk10", "11x5"})) << json.out();
+}
+
+TEST_F(HeadlessTest, ABadLotteryListIsBadUsage) {
+  for (const char* list : {"cqssc,", "cqssc,ssq", "pk10,pk10", ""}) {
+    SCOPED_TRACE(list);
+    HeadlessProgram program(as_demo() + QStringList{"--lottery", list, "--once"}, demo_password);
+    EXPECT_EQ(program.finish(), 2);
+    EXPECT_EQ(program.out(), "");
+    const std::string err = program.err();
+    EXPECT_EQ(err.rfind("plandesk: --lottery ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(data)) << "nothing is made for a refused line";
 }
 
 TEST_F(HeadlessTest, SecondProcessOnTheFolderLeavesItUntouched) {

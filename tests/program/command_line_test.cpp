@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace plandesk {
 namespace {
 
@@ -56,7 +58,7 @@ TEST(CommandLine, HeadlessOptionsAreReadOnlyWithHeadless) {
   const CommandLine plain = parse_command_line({"plandesk", "--headless"}, fallback);
   ASSERT_EQ(plain.action, CommandLine::Action::run);
   EXPECT_TRUE(plain.options.headless);
-  EXPECT_EQ(plain.options.headless_options.lottery, LotteryCode::cqssc);
+  EXPECT_EQ(plain.options.headless_options.lotteries, std::vector{LotteryCode::cqssc});
   EXPECT_FALSE(plain.options.headless_options.once);
   EXPECT_EQ(plain.options.headless_options.format, HeadlessOptions::Format::text);
   EXPECT_EQ(plain.options.headless_options.user_name, "");
@@ -64,7 +66,7 @@ TEST(CommandLine, HeadlessOptionsAreReadOnlyWithHeadless) {
   const CommandLine chosen = parse_command_line(
       {"plandesk", "--headless", "--lottery", "11x5", "--once", "--format=json", "--user", "张三"}, fallback);
   ASSERT_EQ(chosen.action, CommandLine::Action::run);
-  EXPECT_EQ(chosen.options.headless_options.lottery, LotteryCode::x11x5);
+  EXPECT_EQ(chosen.options.headless_options.lotteries, std::vector{LotteryCode::x11x5});
   EXPECT_TRUE(chosen.options.headless_options.once);
   EXPECT_EQ(chosen.options.headless_options.format, HeadlessOptions::Format::json);
   EXPECT_EQ(chosen.options.headless_options.user_name, "张三");
@@ -80,6 +82,50 @@ TEST(CommandLine, HeadlessOptionsAreReadOnlyWithHeadless) {
   for (const auto& line : refused)
     EXPECT_EQ(parse_command_line(line, fallback).action, CommandLine::Action::refuse)
         << line.join(' ').toStdString();
+}
+
+TEST(CommandLine, LotteryTakesAListOrAll) {
+  const std::filesystem::path fallback = "/tmp/pd";
+  using L = LotteryCode;
+  const struct {
+    const char* value;
+    std::vector<LotteryCode> lotteries;
+  } accepted[] = {
+      {"pk10", {L::pk10}},
+      {"cqssc,pk10", {L::cqssc, L::pk10}},
+      {"11x5,cqssc", {L::x11x5, L::cqssc}},  // the order given is the order polled
+      {"all", {L::cqssc, L::jxssc, L::hsssc, L::pk10, L::x11x5}},
+      {"cqssc,jxssc,hsssc,pk10,11x5", {L::cqssc, L::jxssc, L::hsssc, L::pk10, L::x11x5}},
+  };
+  for (const auto& c : accepted) {
+    SCOPED_TRACE(c.value);
+    const CommandLine line = parse_command_line({"plandesk", "--headless", "--lottery", c.value}, fallback);
+    ASSERT_EQ(line.action, CommandLine::Action::run) << line.text.toStdString();
+    EXPECT_EQ(line.options.headless_options.lotteries, c.lotteries);
+  }
+
+  const struct {
+    const char* value;
+    const char* said;  // part of the one line that tells why
+  } refused[] = {
+      {"", "empty item"},
+      {"cqssc,", "empty item"},
+      {",pk10", "empty item"},
+      {"cqssc,,pk10", "empty item"},
+      {"cqssc,ssq", "not: ssq"},
+      {"cqssc, pk10", "not:  pk10"},
+      {"ALL", "not: ALL"},
+      {"all,cqssc", "not: all"},
+      {"cqssc,pk10,cqssc", "cqssc twice"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.value);
+    const CommandLine line = parse_command_line({"plandesk", "--headless", "--lottery", c.value}, fallback);
+    EXPECT_EQ(line.action, CommandLine::Action::refuse);
+    EXPECT_TRUE(line.text.contains(QString::fromUtf8(c.said))) << line.text.toStdString();
+    EXPECT_FALSE(line.text.contains('\n'));
+    EXPECT_EQ(answer_without_running(line), 2);
+  }
 }
 
 }  // namespace
