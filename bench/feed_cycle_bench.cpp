@@ -27,7 +27,6 @@
 #include "feed/dispatch_table.h"
 #include "feed/draw_record.h"
 #include "lottery/plan_type.h"
-#include "plans/plan_report.h"
 #include "plans/plan_step.h"
 #include "plans/plan_store.h"
 #include "plans/report_document.h"
@@ -39,6 +38,7 @@
 #include "shell/statistics_tab.h"
 #include "size_flag.h"
 #include "statistics/statistics_rows.h"
+#include "support/engine/plan_report.h"
 #include "ui/message_box.h"
 
 namespace plandesk {

@@ -37,6 +37,8 @@
 #include "plans/report_document.h"
 #include "size_flag.h"
 #include "sqlite/sqlite_db.h"
+#include "support/engine/plan_report.h"
+#include "support/engine/plan_step.h"
 
 namespace {
 

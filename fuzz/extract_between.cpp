@@ -13,6 +13,7 @@
 
 #include "fuzz_support.h"
 #include "reference_feed.h"
+#include "support/engine/extract_between.h"
 
 using namespace plandesk;
 using namespace plandesk::fuzz;

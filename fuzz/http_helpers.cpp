@@ -14,6 +14,7 @@
 #include "service/http_headers.h"
 #include "service/query.h"
 #include "service/url.h"
+#include "support/engine/url_parts.h"
 
 namespace {
 

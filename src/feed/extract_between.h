@@ -4,7 +4,6 @@
 // at the start of a character, never inside a double-byte one.
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,15 +19,5 @@ namespace plandesk {
 // delimit nothing.
 void collect_between(std::string_view text, std::string_view start, std::string_view end, bool case_sensitive,
                      std::size_t longest, std::size_t from, std::vector<std::string_view>& segments);
-
-// As collect_between, appending prefix + segment + suffix to `list`, with
-// the start delimiter in front when keep_start and the end delimiter behind
-// when keep_end. Returns the size of `list` when anything was appended,
-// else 0. Case-insensitive matching folds ASCII letters only.
-std::size_t extract_between(std::string_view text, std::string_view start, std::string_view end,
-                            std::vector<std::string>& list, bool case_sensitive = true,
-                            std::size_t longest = 0, std::string_view prefix = {},
-                            std::string_view suffix = {}, bool keep_start = false, bool keep_end = false,
-                            std::size_t from = 0);
 
 }  // namespace plandesk

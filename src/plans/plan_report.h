@@ -1,7 +1,7 @@
 #pragma once
-// The report of one plan type: one entry per plan, oldest first, the open
-// plan with its prediction, and a summary of plans run, hits, misses and the
-// success rate. Line ends are "\r\n"; lengths that choose an entry's form
+// The pieces of a plan type's report: one entry per plan, oldest first, the
+// open plan with its prediction, and a summary of plans run, hits, misses
+// and the success rate. Line ends are "\r\n"; lengths that choose an entry's form
 // count GBK bytes.
 
 #include <cstdint>
@@ -17,12 +17,6 @@ namespace plandesk {
 // 120 -> "120"; longer numbers keep all their digits.
 std::string pad_issue(std::int64_t k);
 
-struct PlanReportResult {
-  bool ok = true;
-  std::string text;
-  std::string error;
-};
-
 // The entry of one plan: its line, or for the open plan its lines up to
 // where the summary follows. Every entry ends with "\r\n".
 void append_plan_entry(std::string& out, const PlanLine& line, std::string_view kind_name);
@@ -30,11 +24,5 @@ void append_plan_entry(std::string& out, const PlanLine& line, std::string_view 
 // them not hits.
 void append_plan_summary(std::string& out, std::string_view kind_name, std::int64_t settled,
                          std::int64_t misses);
-
-// The report of every plan of `type`, titled `kind_name` (such as "后一定位").
-// A type without plans gives "\r\n\r\n".
-// Reads every row; the client shows the same text through ReportDocument,
-// which reads only the rows on screen.
-PlanReportResult plan_report(PlanStore& store, PlanType type, std::string_view kind_name);
 
 }  // namespace plandesk

@@ -8,7 +8,6 @@
 #include "lottery/plan_type.h"
 #include "plans/issue_math.h"
 #include "plans/pickers.h"
-#include "plans/plan_report.h"
 #include "plans/plan_rules.h"
 
 namespace plandesk {
@@ -119,8 +118,10 @@ StoreStatus settle_and_open(PlanStore& store, PlanType type, const IssueFrame& f
   return store.prune_pending(type);
 }
 
-PlanStepResult run_step(PlanStore& store, const PlanStepInput& input, std::span<const DrawnIssue> drawn,
-                        bool with_report) {
+}  // namespace
+
+PlanStepResult plan_step_without_report(PlanStore& store, const PlanStepInput& input,
+                                        std::span<const DrawnIssue> drawn) {
   const PlanType type = input.type;
   if (const auto frame = issue_frame(type.lottery(), input.issue, input.cycle)) {
     const IssueDays days = issue_days(type.lottery(), input.issue);
@@ -128,21 +129,7 @@ PlanStepResult run_step(PlanStore& store, const PlanStepInput& input, std::span<
         store.transaction([&] { return settle_and_open(store, type, *frame, days, input, drawn); });
     if (!status.ok) return {false, {}, status.error};
   }
-  if (!with_report) return {};
-  PlanReportResult report = plan_report(store, input.type, plan_kind_name(input.type));
-  if (!report.ok) return {false, {}, report.error};
-  return {true, std::move(report.text), {}};
-}
-
-}  // namespace
-
-PlanStepResult plan_step(PlanStore& store, const PlanStepInput& input, std::span<const DrawnIssue> drawn) {
-  return run_step(store, input, drawn, true);
-}
-
-PlanStepResult plan_step_without_report(PlanStore& store, const PlanStepInput& input,
-                                        std::span<const DrawnIssue> drawn) {
-  return run_step(store, input, drawn, false);
+  return {};
 }
 
 }  // namespace plandesk

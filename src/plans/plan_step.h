@@ -3,7 +3,7 @@
 // against every draw of the feed reply that falls in its range, in issue
 // order (the first hit, or a miss once its last issue is among them), open
 // the next plan when one ends or none covers the newest or the next issue,
-// prune surplus pending plans, then build the kind's report. The store
+// prune surplus pending plans. The store
 // changes are one transaction: a failure leaves the store as it was before
 // the step.
 
@@ -41,14 +41,9 @@ struct PlanStepResult {
 // among them). Draws that fell between two polls settle the pending plan
 // before the newest issue is stepped, so a hit between polls is never lost
 // and a plan whose range passed meanwhile still gets its result. Comparing a
-// draw a second time changes nothing. An issue text
-// without a number changes nothing but still gives the report. A store failure
-// gives ok = false and the error; when only the report cannot be read, the
-// step's committed changes stay.
-PlanStepResult plan_step(PlanStore& store, const PlanStepInput& input,
-                         std::span<const DrawnIssue> drawn = {});
-
-// The same step without building the report.
+// draw a second time changes nothing. An issue text without a number changes
+// nothing. A store failure gives ok = false and the error. The report is
+// left empty: the client reads it through ReportDocument.
 PlanStepResult plan_step_without_report(PlanStore& store, const PlanStepInput& input,
                                         std::span<const DrawnIssue> drawn = {});
 

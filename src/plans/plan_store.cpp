@@ -334,12 +334,6 @@ StoreStatus PlanStore::visit_records(PlanType type, const std::function<void(con
   return rc == SQLITE_DONE ? StoreStatus{} : impl_->failure(rc);
 }
 
-PlanListResult PlanStore::list_plans(PlanType type) {
-  PlanListResult result;
-  result.status = visit_records(type, [&](const PlanRecord& record) { result.plans.push_back(record); });
-  return result;
-}
-
 StoreStatus PlanStore::clear() {
   auto& statement = impl_->clear;
   sqlite::StatementUse use(statement);

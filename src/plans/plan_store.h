@@ -129,11 +129,6 @@ struct SettledCounts {
   std::int64_t misses = 0;  // every settled text other than a hit
 };
 
-struct PlanListResult {
-  StoreStatus status;
-  std::vector<PlanRecord> plans;
-};
-
 class PlanStore {
  public:
   class Impl;
@@ -168,7 +163,6 @@ class PlanStore {
 
   // The plans of `type`, oldest first (by `yctime`, ties by `id`).
   StoreStatus visit_plans(PlanType type, const std::function<void(const PlanLine&)>& visit);
-  PlanListResult list_plans(PlanType type);
   // Every column of the plans of `type`, in the same order, one row at a
   // time: an export of any size holds one row in memory.
   StoreStatus visit_records(PlanType type, const std::function<void(const PlanRecord&)>& visit);

@@ -5,7 +5,7 @@
 // order and states, a few pending rows read once), so building the document
 // costs the same whatever the number of stored plans; the row behind a line
 // is read only when the line is shown or copied. Joined with "\r\n" after
-// every line, the lines are byte for byte the text `plan_report` builds.
+// every line, the lines are byte for byte the report built from every row.
 //
 // A document describes the store as it was when it was built; the owner
 // replaces it after every change of the store (a draw, clearing the plans).

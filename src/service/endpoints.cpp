@@ -56,10 +56,6 @@ std::string draw_history_url(const ServiceContext& ctx, std::string_view request
   return account_request(ctx, "/getsj.asp").param("ssc", request_code).param("topnum", "50").text();
 }
 
-std::string fetch_draw_history(const ServiceContext& ctx, std::string_view request_code) {
-  return http_get_text(draw_history_url(ctx, request_code), ctx.cancel);
-}
-
 std::string promotion_text_url(const ServiceContext& ctx) {
   return account_request(ctx, "/gettgc.asp").text();
 }

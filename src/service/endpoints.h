@@ -1,7 +1,8 @@
 #pragma once
 // The catalogue of requests to the plan service. For each endpoint there is
 // a URL builder, a pure reader of the GBK reply, and the call that joins them
-// through http_get_text, cancelled with ctx.cancel. Values passed in and
+// through http_get_text, cancelled with ctx.cancel; the draw history has no
+// call here, as the draw feed (feed/poll_draws) makes it and reads the reply. Values passed in and
 // returned are UTF-8.
 //
 // Replies are read only by case-sensitive marker searches and by splitting at
@@ -71,8 +72,6 @@ bool change_password(const ServiceContext& ctx, std::string_view new_password);
 // request_code is the lottery's code as the service knows it ("sd11x5" for
 // the pick-five game); the draw feed reads the reply.
 std::string draw_history_url(const ServiceContext& ctx, std::string_view request_code);
-// The reply as GBK bytes, "" on any failure.
-std::string fetch_draw_history(const ServiceContext& ctx, std::string_view request_code);
 
 // ---- promotion text: "/gettgc.asp" --------------------------------------
 

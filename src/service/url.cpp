@@ -136,12 +136,4 @@ std::string url_host(std::string_view url, bool keep_port) {
   return keep_port ? host_with_port(url) : parse_url(url).host;
 }
 
-std::int64_t url_port(std::string_view url) {
-  return parse_url(url).port;
-}
-
-std::string url_path(std::string_view url) {
-  return parse_url(url).path;
-}
-
 }  // namespace plandesk

@@ -60,10 +60,4 @@ std::optional<ServiceAddress> parse_service_address(std::string_view text);
 // ("host:8080", "[::1]:8080") when `keep_port` is on.
 std::string url_host(std::string_view url, bool keep_port = false);
 
-// The port of parse_url.
-std::int64_t url_port(std::string_view url);
-
-// The path and query of parse_url.
-std::string url_path(std::string_view url);
-
 }  // namespace plandesk

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "statistics/statistics_rows.h"
 #include "shell/statistics_chart.h"
 #include "shell/statistics_model.h"
 #include "statistics/statistics_rows.h"
@@ -103,11 +102,6 @@ void StatisticsTab::show_cycle(const PublishedCycle& cycle) {
 void StatisticsTab::show_statistics(const std::vector<LotteryStatistics>& statistics) {
   groups_.clear();
   for (const auto& group : statistics) groups_[group.lottery] = group;
-  show_groups();
-}
-
-void StatisticsTab::clear_rows() {
-  groups_.clear();
   show_groups();
 }
 

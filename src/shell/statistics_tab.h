@@ -35,8 +35,6 @@ class StatisticsTab : public QWidget {
   // Lists every followed lottery, grouped, or only the selected one; the
   // switch "后台跟踪全部彩种" shows it without sending `follow_all_toggled`.
   void set_follow_all(bool on);
-  // Empties the table.
-  void clear_rows();
 
  signals:
   // The user switched "后台跟踪全部彩种".

@@ -8,6 +8,7 @@
 
 #include "app/start_up_fixture.h"
 #include "plans/plan_store.h"
+#include "support/engine/plan_list.h"
 #include "support/http_test_server.h"
 
 namespace plandesk {
@@ -46,7 +47,7 @@ TEST_F(ClosingDuringARequest, AbandonsTheStalledPollAndWritesNoPlan) {
 
   for (const PlanType type : {PlanType::cqssc_single, PlanType::cqssc_big_small, PlanType::cqssc_two_digit,
                               PlanType::cqssc_three_digit})
-    EXPECT_TRUE(start_up->store()->list_plans(type).plans.empty());
+    EXPECT_TRUE(list_plans(*start_up->store(), type).plans.empty());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/engine/extract_between.h"
+
 namespace plandesk {
 namespace {
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "plans/plan_report.h"
 #include "plans/plan_store.h"
+#include "support/engine/plan_list.h"
+#include "support/engine/plan_report.h"
 #include "support/temp_dir.h"
 
 namespace plandesk {
@@ -175,7 +176,7 @@ TEST(PlanDispatch, AReturnSettlesThePlansOfTheDrawsMissedMeanwhile) {
   auto decision = decide_feed_cycle(state, LotteryCode::pk10, race_poll(100081), settings);
   ASSERT_TRUE(decision.dispatch);
   run_dispatch(store, state, LotteryCode::pk10, decision);
-  auto rows = store.list_plans(T(4002)).plans;
+  auto rows = list_plans(store, T(4002)).plans;
   ASSERT_EQ(rows.size(), 1u);
   ASSERT_EQ(rows[0].qihao1, 100082);
   ASSERT_EQ(rows[0].qihao2, 100084);
@@ -196,7 +197,7 @@ TEST(PlanDispatch, AReturnSettlesThePlansOfTheDrawsMissedMeanwhile) {
   const auto outcome = run_dispatch(store, state, LotteryCode::pk10, decision);
   ASSERT_FALSE(outcome.failed);
 
-  rows = store.list_plans(T(4002)).plans;
+  rows = list_plans(store, T(4002)).plans;
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].jieguo, "中");
   EXPECT_EQ(rows[0].zjqihao, std::optional<std::string>("100083"));

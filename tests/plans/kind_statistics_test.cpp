@@ -14,6 +14,7 @@
 #include "plans/plan_ledger.h"
 #include "plans/plan_step.h"
 #include "store_fixture.h"
+#include "support/engine/plan_step.h"
 #include "support/temp_dir.h"
 
 namespace plandesk::testing {

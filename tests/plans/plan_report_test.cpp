@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "store_fixture.h"
+#include "support/engine/plan_report.h"
 
 namespace plandesk::testing {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "plans/plan_step.h"
 #include "store_fixture.h"
+#include "support/engine/plan_step.h"
 
 namespace plandesk::testing {
 namespace {

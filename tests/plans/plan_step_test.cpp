@@ -4,6 +4,7 @@
 
 #include "plans/plan_report.h"
 #include "store_fixture.h"
+#include "support/engine/plan_step.h"
 
 namespace plandesk::testing {
 namespace {

@@ -15,6 +15,8 @@
 #include "plans/plan_step.h"
 #include "sqlite/sqlite_db.h"
 #include "store_fixture.h"
+#include "support/engine/plan_list.h"
+#include "support/engine/plan_step.h"
 
 namespace plandesk::testing {
 namespace {
@@ -81,7 +83,7 @@ TEST_F(PlanStoreTest, SecondOpenKeepsTheRows) {
   ASSERT_EQ(::stat(file().c_str(), &second), 0);
   EXPECT_EQ(first.st_ino, second.st_ino);
   EXPECT_EQ(table_rows(file()), before);
-  const auto listed = reopened.store->list_plans(type_of(1001));
+  const auto listed = list_plans(*reopened.store, type_of(1001));
   ASSERT_EQ(listed.plans.size(), 1u);
   EXPECT_EQ(listed.plans[0].zjqihao, std::optional<std::string>("002"));
 }
@@ -109,7 +111,7 @@ TEST(PlanStoreOpen, StoreOfTheEarlierVersionOpensAndKeepsWorking) {
 
   // The pending plan without a day is settled as before; the next one
   // carries its day.
-  const auto result = opened.store->list_plans(type_of(1001));
+  const auto result = list_plans(*opened.store, type_of(1001));
   ASSERT_EQ(result.plans.size(), 2u);
   EXPECT_EQ(result.plans[1].plan_day, std::nullopt);
   const auto step = plan_step(*opened.store, {"20150301052", "12345", 3, type_of(1001), 0});
@@ -119,7 +121,7 @@ TEST(PlanStoreOpen, StoreOfTheEarlierVersionOpensAndKeepsWorking) {
             "051→053期  后一定位  第052期 开奖号码<12345> → 中\r\n"
             "053→055期  后一定位  预测【】\r\n\r\n"
             "后一定位共执行计划2个，中2个，挂0个，成功率：100%\r\n\r\n\r\n\r\n\r\n");
-  const auto after = opened.store->list_plans(type_of(1001));
+  const auto after = list_plans(*opened.store, type_of(1001));
   ASSERT_EQ(after.plans.size(), 3u);
   EXPECT_EQ(after.plans[2].plan_day, std::optional<std::string>("20150301"));
 
@@ -290,7 +292,7 @@ TEST(PlanStoreOpen, HandMadeTableOfTheRightShapeIsUsed) {
   ASSERT_TRUE(opened.store) << opened.error;
   EXPECT_TRUE(opened.set_aside.empty());
   ASSERT_TRUE(plan_step(*opened.store, {"20261211-002", "12345", 3, type_of(1001), 5}).ok);
-  const auto listed = opened.store->list_plans(type_of(1001));
+  const auto listed = list_plans(*opened.store, type_of(1001));
   ASSERT_EQ(listed.plans.size(), 2u);
   EXPECT_EQ(listed.plans[0].jieguo, "中");
   EXPECT_EQ(listed.plans[0].ych, "0123456789");
@@ -424,7 +426,7 @@ TEST(PlanStoreCrash, KilledStepsLeaveWholeStepsOnly) {
     auto opened = open_store(dir.path());
     ASSERT_TRUE(opened.store) << opened.error;
     EXPECT_TRUE(opened.set_aside.empty());
-    const auto listed = opened.store->list_plans(type_of(3001));
+    const auto listed = list_plans(*opened.store, type_of(3001));
     ASSERT_TRUE(listed.status.ok) << listed.status.error;
     if (listed.plans.empty()) continue;
     std::int64_t last_id = 0;
@@ -448,7 +450,7 @@ TEST_F(PlanStoreTest, AReaderSeesTheRowsAndChangesNothing) {
   add_pending(1001, 1, 3, "02468");
   auto reader = open_store_reader(file());
   ASSERT_TRUE(reader.store) << reader.error;
-  EXPECT_EQ(reader.store->list_plans(type_of(1001)).plans.size(), 1u);
+  EXPECT_EQ(list_plans(*reader.store, type_of(1001)).plans.size(), 1u);
   EXPECT_FALSE(reader.store->open_plan({type_of(1001), 4, 6, "1", std::nullopt}).ok);
   EXPECT_FALSE(reader.store->clear().ok);
   EXPECT_EQ(plans(1001).size(), 1u);

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "plans/plan_report.h"
 #include "plans/plan_step.h"
 #include "store_fixture.h"
+#include "support/engine/plan_report.h"
 
 namespace plandesk::testing {
 namespace {

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "sqlite/sqlite_db.h"
+#include "support/engine/plan_list.h"
 
 namespace plandesk::testing {
 
@@ -65,7 +66,7 @@ void StoreTest::SetUp() {
 }
 
 std::vector<PlanRecord> StoreTest::plans(int type) {
-  auto listed = store_->list_plans(type_of(type));
+  auto listed = list_plans(*store_, type_of(type));
   EXPECT_TRUE(listed.status.ok) << listed.status.error;
   return listed.plans;
 }

@@ -10,6 +10,7 @@
 
 #include "service/endpoints.h"
 #include "service/http_request.h"
+#include "support/engine/draw_history.h"
 #include "support/http_test_server.h"
 
 namespace plandesk {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/engine/url_parts.h"
+
 namespace plandesk {
 namespace {
 

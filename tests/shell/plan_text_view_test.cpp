@@ -5,8 +5,8 @@
 #include <QClipboard>
 #include <QTest>
 
-#include "plans/plan_report.h"
 #include "shell/window_fixture.h"
+#include "support/engine/plan_report.h"
 #include "ui/text_lines_view.h"
 
 namespace plandesk::testing {

@@ -10,6 +10,7 @@
 #include <QTreeView>
 
 #include "shell/plans_tab.h"
+#include "support/engine/plan_list.h"
 
 namespace plandesk::testing {
 
@@ -68,7 +69,7 @@ std::vector<PlanRecord> WindowTest::plans(int type) const {
   const auto plan_type = PlanType::from_code(type);
   EXPECT_TRUE(plan_type) << type << " is no plan type";
   if (!plan_type) return {};
-  auto listed = store->list_plans(*plan_type);
+  auto listed = list_plans(*store, *plan_type);
   EXPECT_TRUE(listed.status.ok) << listed.status.error;
   return listed.plans;
 }
