@@ -12,11 +12,11 @@
 #include "account/saved_credentials.h"
 #include "service/endpoints.h"
 #include "text/gbk.h"
-#include "work/background_work.h"
 #include "ui/gbk_validator.h"
 #include "ui/message_box.h"
 #include "ui/pictures.h"
 #include "ui/window_decorator.h"
+#include "work/background_work.h"
 
 namespace plandesk {
 

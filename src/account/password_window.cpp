@@ -8,9 +8,9 @@
 #include "account/saved_credentials.h"
 #include "service/endpoints.h"
 #include "text/gbk.h"
-#include "work/background_work.h"
 #include "ui/gbk_validator.h"
 #include "ui/message_box.h"
+#include "work/background_work.h"
 
 namespace plandesk {
 

@@ -8,9 +8,9 @@
 
 #include "app/window_program.h"
 #include "headless/headless_run.h"
+#include "headless/password_prompt.h"
 #include "program/command_line.h"
 #include "program/exit_code.h"
-#include "headless/password_prompt.h"
 
 int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("PlanDesk");

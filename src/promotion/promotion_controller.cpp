@@ -9,9 +9,9 @@
 #include "promotion/promotion_texts.h"
 #include "promotion/referral_time.h"
 #include "text/gbk.h"
-#include "work/background_work.h"
 #include "ui/gbk_validator.h"
 #include "ui/message_box.h"
+#include "work/background_work.h"
 
 namespace plandesk {
 PromotionController::PromotionController(PromotionTab& tab, const ServiceContext& context,

@@ -13,10 +13,10 @@
 #include "feed/dispatch_table.h"
 #include "feed/draw_record.h"
 #include "feed/feed_cycle.h"
-#include "statistics/statistics_rows.h"
 #include "lottery/lottery.h"
 #include "plans/report_document.h"
 #include "session/alert_collection.h"
+#include "statistics/statistics_rows.h"
 
 namespace plandesk {
 
