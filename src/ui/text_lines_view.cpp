@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
+
+#include "ui/text_lines_view_accessible.h"
 
 namespace plandesk {
 namespace {
@@ -28,6 +31,7 @@ TextLinesView::TextLinesView(QWidget* parent) : QAbstractScrollArea(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   geometry_changed();
   update_horizontal_range();
+  announcer_ = std::make_unique<TextLinesViewAnnouncer>(*this);
 }
 
 TextLinesView::~TextLinesView() = default;
@@ -37,7 +41,8 @@ std::size_t TextLinesView::line_count() const {
 }
 
 void TextLinesView::set_lines(std::shared_ptr<const TextLines> lines) {
-  lines_ = std::move(lines);
+  const auto old_lines = std::exchange(lines_, std::move(lines));
+  const auto old_selection = selection_;
   forget_layouts();
   const auto count = line_count();
   // The caret keeps its line where the new text has it; column 0 always exists,
@@ -52,6 +57,7 @@ void TextLinesView::set_lines(std::shared_ptr<const TextLines> lines) {
   // settled when next asked for, so no line of the new text is read here.
   geometry_changed();
   update_horizontal_range();
+  announcer_->text_replaced(old_lines, old_selection);
 }
 
 void TextLinesView::set_wrapping(bool wrapping) {
@@ -170,15 +176,18 @@ void TextLinesView::scrollContentsBy(int, int dy) {
 }
 
 void TextLinesView::select(TextPosition anchor, TextPosition cursor) {
-  selection_ = {anchor, cursor};
+  const auto before = std::exchange(selection_, {anchor, cursor});
   viewport()->update();
+  announcer_->selection_changed(before);
 }
 
 void TextLinesView::move_cursor(TextPosition to, bool extend) {
+  const auto before = selection_;
   selection_.cursor = to;
   if (!extend) selection_.anchor = to;
   ensure_visible(to);
   viewport()->update();
+  announcer_->selection_changed(before);
 }
 
 void TextLinesView::ensure_visible(TextPosition position) {
@@ -320,6 +329,7 @@ void TextLinesView::timerEvent(QTimerEvent* event) {
 }
 
 void TextLinesView::extend_drag_to(TextPosition position) {
+  const auto before = selection_;
   switch (drag_unit_) {
     case DragUnit::character:
       selection_.cursor = position;
@@ -343,6 +353,7 @@ void TextLinesView::extend_drag_to(TextPosition position) {
   }
   ensure_visible(selection_.cursor);
   viewport()->update();
+  announcer_->selection_changed(before);
 }
 
 void TextLinesView::keyPressEvent(QKeyEvent* event) {

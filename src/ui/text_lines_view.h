@@ -20,6 +20,9 @@
 
 namespace plandesk {
 
+class TextLinesViewAccessible;
+class TextLinesViewAnnouncer;
+
 class TextLinesView : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -77,6 +80,9 @@ class TextLinesView : public QAbstractScrollArea {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  // Screen readers move the caret and the selection as the user does.
+  friend class TextLinesViewAccessible;
+
   // What a drag extends by: characters, or the words or lines a double or
   // triple click selected.
   enum class DragUnit { character, word, line };
@@ -152,6 +158,8 @@ class TextLinesView : public QAbstractScrollArea {
   // The widest line laid out so far for this text; the horizontal range.
   mutable qreal widest_ = 0;
   mutable bool horizontal_range_stale_ = false;
+
+  std::unique_ptr<TextLinesViewAnnouncer> announcer_;
 };
 
 }  // namespace plandesk
