@@ -65,6 +65,8 @@ QToolButton* title_button(const QString& name, const QString& text, const QStrin
   b->setObjectName(name);
   b->setText(text);
   b->setToolTip(tip);
+  // The text is a glyph ("–", "×"); a screen reader says what it does.
+  b->setAccessibleName(tip);
   b->setAutoRaise(true);
   b->setFocusPolicy(Qt::NoFocus);
   b->setFixedSize(28, 20);

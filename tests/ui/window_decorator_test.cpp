@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QLabel>
 #include <QSignalSpy>
@@ -70,6 +71,23 @@ TEST_F(WindowDecoratorTest, DrawsItsOwnFrameWithIconCaptionAndButtons) {
   EXPECT_EQ(close->geometry().right(), window.width() - 1);  // the title bar follows the window's width
   QTest::mouseClick(close, Qt::LeftButton);
   EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(WindowDecoratorTest, TitleBarButtonsAreNamedForScreenReaders) {
+  WindowDecorator decorator(theme);
+  decorator.decorate(&window, 110);
+  // Their texts are the glyphs "–" and "×"; a screen reader says what they do.
+  const struct {
+    const char* button;
+    const char* name;
+  } buttons[] = {{"decoration_minimise", "最小化"}, {"decoration_close", "关闭"}};
+  for (const auto& entry : buttons) {
+    auto* button = window.findChild<QToolButton*>(entry.button);
+    ASSERT_NE(button, nullptr) << entry.button;
+    auto* accessible = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(entry.name));
+  }
 }
 
 TEST_F(WindowDecoratorTest, PaintsPictureHeaderVeilAndPanel) {
