@@ -81,6 +81,9 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
     auto* button = new PictureButton(QString::fromUtf8(entry.name), QString::fromUtf8(entry.picture), this);
     button->setGeometry(entry.x, tab_button_top, 64, 84);
     button->setCheckable(true);
+    // The caption is drawn in the picture; a screen reader reads it here.
+    button->setAccessibleName(tabs_->tabText(static_cast<int>(i)));
+    button->setAccessibleDescription(QStringLiteral("打开“%1”页").arg(tabs_->tabText(static_cast<int>(i))));
     group->addButton(button, static_cast<int>(i));
   }
   group->button(0)->setChecked(true);
@@ -172,15 +175,21 @@ MainWindow::~MainWindow() = default;
 void MainWindow::build_frame() {
   auto* background = new BackgroundBox(QStringLiteral("图片框1"), QStringLiteral("background"), this);
   background->setGeometry(0, 0, 800, 565);
+  background->setAccessibleName(QStringLiteral("PlanDesk 彩票计划助手"));
+  background->setAccessibleDescription(QStringLiteral("按住左键拖动可以移动窗口"));
 
   auto* minimise = new PictureButton(QStringLiteral("图形按钮1"), QStringLiteral("minimise"), this);
   minimise->setGeometry(744, -2, 28, 20);
   minimise->setToolTip(QStringLiteral("最小化"));
+  minimise->setAccessibleName(QStringLiteral("最小化"));
+  minimise->setAccessibleDescription(QStringLiteral("把主窗口最小化到任务栏"));
   connect(minimise, &PictureButton::clicked, this, &QWidget::showMinimized);
 
   auto* close_button = new PictureButton(QStringLiteral("图形按钮2"), QStringLiteral("close"), this);
   close_button->setGeometry(772, -2, 28, 20);
   close_button->setToolTip(QStringLiteral("关闭"));
+  close_button->setAccessibleName(QStringLiteral("关闭"));
+  close_button->setAccessibleDescription(QStringLiteral("关闭主窗口，退出程序"));
   connect(close_button, &PictureButton::clicked, this, &QWidget::close);
 }
 

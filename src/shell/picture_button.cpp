@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "shell/picture_button_accessible.h"
+
 namespace plandesk {
 
 PictureButton::PictureButton(const QString& object_name, const QString& picture, QWidget* parent)
@@ -10,6 +12,7 @@ PictureButton::PictureButton(const QString& object_name, const QString& picture,
       hover_(QStringLiteral(":/pictures/%1_hover.png").arg(picture)),
       down_(QStringLiteral(":/pictures/%1_down.png").arg(picture)) {
   setObjectName(object_name);
+  install_picture_button_accessibility();
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::NoFocus);
   resize(sizeHint());

@@ -95,6 +95,11 @@ PlansTab::PlansTab(QWidget* parent) : QWidget(parent) {
   plan_text_->setObjectName(QStringLiteral("编辑框1"));
   plan_text_->setGeometry(456, 96, 316, 302);
   plan_text_->setFont(cjk_font(9.5));
+  // Neither list has a caption on screen; a screen reader names them.
+  plan_text_->setAccessibleName(QStringLiteral("计划报告"));
+  plan_text_->setAccessibleDescription(
+      QStringLiteral("每种计划的预测、开奖结果和成功率，只读，可以选择和复制"));
+  history_->setAccessibleName(QStringLiteral("开奖历史"));
 }
 
 void PlansTab::show_selection(LotteryCode lottery) {
