@@ -1,9 +1,9 @@
 #include "ui/text_lines_view_accessible.h"
 
 #include <QFontMetrics>
-#include <QScrollBar>
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 #include "ui/text_lines.h"
 #include "ui/text_lines_view.h"
