@@ -43,12 +43,12 @@ TEST_F(NotifierTest, SendsTheRealNotifyMessage) {
   DesktopNotifier notifier(bus_.connect(QStringLiteral("client")));
   QSignalSpy delivered(&notifier, &DesktopNotifier::delivered);
   QSignalSpy undelivered(&notifier, &DesktopNotifier::undelivered);
-  notifier.notify(QStringLiteral("重庆时时彩 计划提醒"), QStringLiteral("后一定位 已连续未中 3 期"));
+  notifier.notify(QStringLiteral("重庆时时彩 计划提醒"), QStringLiteral("后一定位 已连续 3 个计划未中"));
 
   ASSERT_EVENTUALLY_EQ(service_.received.size(), 1u);
   EXPECT_EQ(service_.received[0].app_name, QStringLiteral("PlanDesk"));
   EXPECT_EQ(service_.received[0].summary, QStringLiteral("重庆时时彩 计划提醒"));
-  EXPECT_EQ(service_.received[0].body, QStringLiteral("后一定位 已连续未中 3 期"));
+  EXPECT_EQ(service_.received[0].body, QStringLiteral("后一定位 已连续 3 个计划未中"));
   EXPECT_GT(service_.received[0].expire_timeout, 0);
   ASSERT_EVENTUALLY_EQ(delivered.count(), 1);
   EXPECT_EQ(delivered.at(0).at(0).toUInt(), 1u);
@@ -59,11 +59,11 @@ TEST_F(NotifierTest, NoServiceOnTheBusFallsBackToTheBanner) {
   AlertBanner banner;
   DesktopNotifier notifier(bus_.connect(QStringLiteral("client")));
   QObject::connect(&notifier, &DesktopNotifier::undelivered, &banner, &AlertBanner::show_alert);
-  notifier.notify(QStringLiteral("重庆时时彩 计划提醒"), QStringLiteral("后一定位 已连续未中 3 期"));
+  notifier.notify(QStringLiteral("重庆时时彩 计划提醒"), QStringLiteral("后一定位 已连续 3 个计划未中"));
   EXPECT_TRUE(banner.isHidden()) << "the answer comes later; the call never waits";
 
   ASSERT_EVENTUALLY_TRUE(!banner.isHidden());
-  EXPECT_EQ(banner.text(), QStringLiteral("重庆时时彩 计划提醒：后一定位 已连续未中 3 期"));
+  EXPECT_EQ(banner.text(), QStringLiteral("重庆时时彩 计划提醒：后一定位 已连续 3 个计划未中"));
 }
 
 TEST(DesktopNotifier, NoBusAtAllFallsBackToo) {
@@ -124,7 +124,7 @@ TEST_F(AlertCenterTest, NotifiesOnceAndSoundsUnlessSwitchedOff) {
   after_dispatch();
   after_dispatch();
   ASSERT_EVENTUALLY_EQ(service_.received.size(), 1u);
-  EXPECT_EQ(service_.received[0].body, QStringLiteral("后一定位 已连续未中 1 期"));
+  EXPECT_EQ(service_.received[0].body, QStringLiteral("后一定位 已连续 1 个计划未中"));
   EXPECT_EQ(sounds, 1);
   EXPECT_TRUE(banner.isHidden());
 

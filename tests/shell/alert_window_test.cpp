@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "alerts/alert_center.h"
+#include "plans/plan_report.h"
 #include "shell/main_window.h"
 #include "shell/window_fixture.h"
 #include "support/eventually.h"
@@ -36,6 +37,16 @@ TEST_F(AlertWindow, AHitOfAPolledDrawIsShownOnceInTheWindow) {
   auto* banner = find<QLabel>("提醒栏");
   ASSERT_EVENTUALLY_TRUE(banner->text().contains(QStringLiteral("后一定位 中了：第081期")));
   EXPECT_EQ(beeps, 1);
+  // The plan to play next, as the report shows it.
+  const auto pending = plans(1001).back();
+  ASSERT_EQ(pending.jieguo, "等开");
+  const QString span =
+      QString::fromStdString(pad_issue(pending.qihao1) + "→" + pad_issue(pending.qihao2) + "期");
+  const QString prediction = QString::fromStdString(pending.ych);
+  EXPECT_TRUE(banner->text().contains(QStringLiteral("\n下一计划 %1 预测【%2】").arg(span, prediction)))
+      << banner->text().toStdString();
+  EXPECT_TRUE(plan_text().contains(span + QStringLiteral("  后一定位")));
+  EXPECT_TRUE(plan_text().contains(prediction));
 
   // The same draw again, after a re-selection: the event is not raised twice.
   select_and_wait(L::cqssc);
