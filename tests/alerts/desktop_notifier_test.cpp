@@ -11,6 +11,7 @@
 
 #include "alerts/alert_banner.h"
 #include "alerts/alert_center.h"
+#include "alerts/event_sound.h"
 #include "alerts/private_bus.h"
 #include "plans/store_fixture.h"
 #include "session/alert_collection.h"
@@ -89,6 +90,8 @@ TEST(AlertBanner, KeepsTheNewestThreeAndHidesOnAClick) {
 
 // The whole road of a dispatch's alert over the private bus, with the sound
 // counted instead of heard.
+constexpr const char* no_driver = "plandesk-no-such-driver";
+
 class AlertCenterTest : public StoreTest {
  protected:
   void SetUp() override {
@@ -108,8 +111,10 @@ TEST_F(AlertCenterTest, NotifiesOnceAndSoundsUnlessSwitchedOff) {
   preferences.set_miss_threshold(PlanType::cqssc_single, 1);
   AlertBanner banner;
   AlertCenter center(preferences, bus_.connect(QStringLiteral("client")), banner, nullptr);
+  // No driver plays here: every sound is the beep, counted instead of heard.
   int sounds = 0;
-  center.set_sound([&] { ++sounds; });
+  center.sound().set_beep([&] { ++sounds; });
+  center.sound().set_driver(no_driver);
   const std::vector<DispatchStep> steps = {{type_of(1001), 5, 5}};
   // A dispatch's cycle as the feed publishes it: its alerts already collected.
   const auto after_dispatch = [&] {

@@ -8,6 +8,7 @@
 
 #include "alerts/alert_banner.h"
 #include "alerts/alert_center.h"
+#include "alerts/event_sound.h"
 #include "plans/plan_report.h"
 #include "shell/main_window.h"
 #include "shell/picture_button.h"
@@ -23,8 +24,10 @@ using AlertWindow = WindowTest;
 TEST_F(AlertWindow, AHitOfAPolledDrawIsShownOnceInTheWindow) {
   if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
     GTEST_SKIP() << "a session bus may show the alert";
+  // No driver plays here: the sound is the beep, counted instead of heard.
   int beeps = 0;
-  window->alerts().set_sound([&] { ++beeps; });
+  window->alerts().sound().set_beep([&] { ++beeps; });
+  window->alerts().sound().set_driver("plandesk-no-such-driver");
   set_box("编辑框_ssc后一定位注数", "10");  // every digit: the plan hits at the next draw
   QTest::mouseClick(find<QPushButton>("提醒设置按钮"), Qt::LeftButton);
   auto* hits = find<QCheckBox>("中奖提醒_1001");
