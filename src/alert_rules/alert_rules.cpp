@@ -1,5 +1,7 @@
 #include "alert_rules/alert_rules.h"
 
+#include "plans/plan_report.h"
+
 namespace plandesk {
 namespace {
 
@@ -41,17 +43,26 @@ std::optional<AlertEvent> find_alert(const KindLedger& ledger, const AlertPolicy
 
 std::string miss_run_alert_text(std::string_view kind_name, std::int64_t miss_run) {
   std::string text(kind_name);
-  text += " 已连续未中 ";
+  text += " 已连续 ";
   text += std::to_string(miss_run);
-  text += " 期";
+  text += " 个计划未中";
   return text;
 }
 
-std::string hit_alert_text(std::string_view kind_name, std::string_view winning_issue) {
+std::string hit_alert_text(std::string_view kind_name, std::string_view winning_issue,
+                           const std::optional<FollowingPlan>& next) {
   std::string text(kind_name);
   text += " 中了：第";
   text += winning_issue;
   text += "期";
+  if (!next) return text;
+  text += "\n下一计划 ";
+  text += pad_issue(next->qihao1);
+  text += "→";
+  text += pad_issue(next->qihao2);
+  text += "期 预测【";
+  text += next->prediction;
+  text += "】";
   return text;
 }
 

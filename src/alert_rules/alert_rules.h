@@ -32,9 +32,19 @@ struct AlertEvent {
 
 std::optional<AlertEvent> find_alert(const KindLedger& ledger, const AlertPolicy& policy);
 
-// "后一定位 已连续未中 3 期"
+// "后一定位 已连续 3 个计划未中": the run counts plans, however many issues
+// each of them ran for.
 std::string miss_run_alert_text(std::string_view kind_name, std::int64_t miss_run);
-// "后一定位 中了：第023期"
-std::string hit_alert_text(std::string_view kind_name, std::string_view winning_issue);
+// The plan opened after a hit: what to play next.
+struct FollowingPlan {
+  std::int64_t qihao1 = 0;
+  std::int64_t qihao2 = 0;
+  std::string_view prediction;
+};
+
+// "后一定位 中了：第023期", with the plan that follows on a line of its own
+// in the report's words: "下一计划 024→028期 预测【1 3 5】".
+std::string hit_alert_text(std::string_view kind_name, std::string_view winning_issue,
+                           const std::optional<FollowingPlan>& next = std::nullopt);
 
 }  // namespace plandesk

@@ -1,31 +1,71 @@
 #include "alerts/alert_banner.h"
 
+#include <QTimer>
+#include <algorithm>
+
 namespace plandesk {
 namespace {
-constexpr qsizetype lines_kept = 3;
+constexpr qsizetype alerts_kept = 3;
 }
 
-AlertBanner::AlertBanner(QWidget* parent) : QLabel(parent) {
+AlertBanner::AlertBanner(QWidget* parent, std::chrono::milliseconds shown_for)
+    : QLabel(parent), hide_timer_(new QTimer(this)) {
   setObjectName(QStringLiteral("提醒栏"));
+  // Word wrap breaks between words and CJK characters, never inside a
+  // number or a prediction's group.
   setWordWrap(true);
-  setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setTextFormat(Qt::PlainText);
   setFocusPolicy(Qt::NoFocus);
   setToolTip(QStringLiteral("点击关闭提醒"));
+  hide_timer_->setSingleShot(true);
+  hide_timer_->setInterval(shown_for);
+  connect(hide_timer_, &QTimer::timeout, this, &AlertBanner::put_away);
   hide();
+}
+
+void AlertBanner::place(const QRect& room) {
+  room_ = room;
+  fit();
 }
 
 void AlertBanner::show_alert(const QString& summary, const QString& body) {
   lines_.prepend(QStringLiteral("%1：%2").arg(summary, body));
-  while (lines_.size() > lines_kept) lines_.removeLast();
+  while (lines_.size() > alerts_kept) lines_.removeLast();
   setText(lines_.join(QLatin1Char('\n')));
+  fit();
   show();
   raise();
+  hide_timer_->start();
+}
+
+void AlertBanner::set_shown_for(std::chrono::milliseconds shown_for) {
+  hide_timer_->setInterval(shown_for);
+}
+
+void AlertBanner::fit() {
+  if (!room_.isValid()) return;
+  // The skin's border and padding count in the height a width needs.
+  ensurePolished();
+  // Older alerts give way until the newest fit; one that does not fit
+  // alone is cut at the room's foot.
+  while (lines_.size() > 1 && heightForWidth(room_.width()) > room_.height()) {
+    lines_.removeLast();
+    setText(lines_.join(QLatin1Char('\n')));
+  }
+  const int height = std::min(heightForWidth(room_.width()), room_.height());
+  setGeometry(room_.x(), room_.y(), room_.width(), height);
+}
+
+void AlertBanner::put_away() {
+  hide_timer_->stop();
+  lines_.clear();
+  hide();
 }
 
 void AlertBanner::mousePressEvent(QMouseEvent* event) {
   QLabel::mousePressEvent(event);
-  lines_.clear();
-  hide();
+  put_away();
 }
 
 }  // namespace plandesk

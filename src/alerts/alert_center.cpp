@@ -1,32 +1,28 @@
 #include "alerts/alert_center.h"
 
-#include <QApplication>
 #include <algorithm>
 
 #include "alerts/alert_banner.h"
 #include "alerts/alert_tray.h"
 #include "alerts/desktop_notifier.h"
-#include "settings/preferences.h"
+#include "alerts/event_sound.h"
 
 namespace plandesk {
 
 AlertCenter::AlertCenter(Preferences& preferences, QDBusConnection bus, AlertBanner& banner, AlertTray* tray,
                          QObject* parent)
     : QObject(parent),
-      preferences_(preferences),
       banner_(banner),
       tray_(tray),
       notifier_(new DesktopNotifier(std::move(bus), this)),
-      // Qt Multimedia is not among the libraries the client builds with;
-      // the system's beep is the short sound.
-      sound_([] { QApplication::beep(); }) {
+      sound_(new EventSound(preferences, {}, {}, this)) {
   connect(notifier_, &DesktopNotifier::undelivered, &banner_, &AlertBanner::show_alert);
 }
 
 void AlertCenter::show_cycle(const PublishedCycle& cycle) {
   for (const auto& alert : cycle.alerts)
     notifier_->notify(QString::fromStdString(alert.summary), QString::fromStdString(alert.body));
-  if (!cycle.alerts.empty() && preferences_.sound_enabled() && sound_) sound_();
+  if (!cycle.alerts.empty()) sound_->play();
   if (!cycle.newest_predictions) return;
   predictions_[cycle.lottery] = *cycle.newest_predictions;
   if (std::find(followed_.begin(), followed_.end(), cycle.lottery) == followed_.end())

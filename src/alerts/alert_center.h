@@ -1,12 +1,12 @@
 #pragma once
 // What the user hears of a published cycle: its alerts go out as desktop
 // notifications (or into the window's banner when no service answers) with
-// an optional short sound, and the tray icon's tooltip shows the newest
-// predictions. Nothing here waits: the notification call is asynchronous.
+// the desktop's event sound unless switched off, and the tray icon's tooltip
+// shows the newest predictions. Nothing here waits: the notification call
+// and the sound are asynchronous.
 
 #include <QDBusConnection>
 #include <QObject>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +18,7 @@ namespace plandesk {
 class AlertBanner;
 class AlertTray;
 class DesktopNotifier;
+class EventSound;
 class Preferences;
 
 class AlertCenter : public QObject {
@@ -32,14 +33,12 @@ class AlertCenter : public QObject {
   // those followed in the background); the others' predictions go.
   void follow_lotteries(const std::vector<LotteryCode>& lotteries);
 
-  // The short sound; QApplication::beep() unless replaced (tests count it).
-  void set_sound(std::function<void()> sound) { sound_ = std::move(sound); }
   DesktopNotifier& notifier() const { return *notifier_; }
+  EventSound& sound() const { return *sound_; }
 
  private:
   void show_predictions();
 
-  Preferences& preferences_;
   AlertBanner& banner_;
   AlertTray* tray_;
   DesktopNotifier* notifier_ = nullptr;
@@ -47,7 +46,7 @@ class AlertCenter : public QObject {
   // predictions known of each.
   std::vector<LotteryCode> followed_;
   std::map<LotteryCode, std::string> predictions_;
-  std::function<void()> sound_;
+  EventSound* sound_ = nullptr;
 };
 
 }  // namespace plandesk

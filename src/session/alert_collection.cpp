@@ -1,5 +1,7 @@
 #include "session/alert_collection.h"
 
+#include <optional>
+
 #include "alert_rules/alert_rules.h"
 #include "lottery/plan_type.h"
 #include "plans/plan_store.h"
@@ -12,6 +14,9 @@ namespace {
 
 // The tooltip is a glance, not the report: long predictions end in "…".
 constexpr std::size_t longest_tooltip_prediction = 40;  // GBK bytes
+// An alert shows a few lines: a longer prediction ends in "…" and is read
+// whole in the report.
+constexpr std::size_t longest_alert_prediction = 120;  // GBK bytes
 
 std::string issue_span(std::int64_t first, std::int64_t last) {
   return std::to_string(first) + "-" + std::to_string(last) + "期";
@@ -37,7 +42,16 @@ std::vector<AlertMessage> collect_alerts(PlanStore& store, LotteryCode lottery,
       body = miss_run_alert_text(kind_name, event->miss_run);
     } else {
       const auto row = store.read_row(event->plan_id);
-      body = hit_alert_text(kind_name, row.row ? row.row->zjqihao : std::string("?"));
+      // The plan opened by the draw that hit, unless it failed to open.
+      const std::int64_t next_id = access.kind->open_plan_id();
+      const auto next = next_id > event->plan_id ? store.read_row(next_id) : PlanRowResult{};
+      std::string prediction;
+      std::optional<FollowingPlan> following;
+      if (next.row) {
+        prediction = gbk_shortened(next.row->ych, longest_alert_prediction);
+        following = FollowingPlan{next.row->qihao1, next.row->qihao2, prediction};
+      }
+      body = hit_alert_text(kind_name, row.row ? row.row->zjqihao : std::string("?"), following);
     }
     preferences.set_last_alerted_plan(type, event->plan_id);
     alerts.push_back({type, std::string(lottery_name(lottery)) + " 计划提醒", std::move(body)});

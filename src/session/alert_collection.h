@@ -20,7 +20,8 @@ class Preferences;
 struct AlertMessage {
   PlanType plan_type;
   std::string summary;  // the lottery's name and what it is
-  std::string body;     // "后一定位 已连续未中 3 期"
+  // "后一定位 已连续 3 个计划未中"; a hit's has the next plan on a second line.
+  std::string body;
 };
 
 std::vector<AlertMessage> collect_alerts(PlanStore& store, LotteryCode lottery,

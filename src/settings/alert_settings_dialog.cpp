@@ -46,8 +46,8 @@ AlertSettingsDialog::AlertSettingsDialog(Preferences& preferences, QWidget* pare
   connect(sound, &QCheckBox::toggled, this, [this](bool on) { preferences_.set_sound_enabled(on); });
   layout->addWidget(sound);
 
-  auto* hint =
-      new QLabel(QStringLiteral("连续未中达到设定期数时提醒，0 表示不提醒；每个计划只提醒一次。"), this);
+  auto* hint = new QLabel(
+      QStringLiteral("连续未中的计划达到设定个数时提醒，0 表示不提醒；每个计划只提醒一次。"), this);
   hint->setObjectName(QStringLiteral("标签_提醒说明"));
   hint->setWordWrap(true);
   layout->addWidget(hint);
@@ -77,7 +77,8 @@ void AlertSettingsDialog::show_kinds(const PlanSettings& settings) {
     threshold->setObjectName(QStringLiteral("未中提醒期数_%1").arg(code));
     threshold->setRange(0, Preferences::largest_miss_threshold);
     threshold->setValue(wanted.miss_threshold);
-    threshold->setSuffix(QStringLiteral(" 期"));
+    // A run counts plans, not the issues each of them ran for.
+    threshold->setSuffix(QStringLiteral(" 个计划"));
     connect(threshold, &QSpinBox::valueChanged, this,
             [this, type](int value) { preferences_.set_miss_threshold(type, value); });
     grid->addWidget(threshold, row, 2);

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QDBusConnection>
 #include <QIcon>
+#include <QRect>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <algorithm>
@@ -120,9 +121,10 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
 
   feed_ = new FeedController(std::move(deps.service), deps.store, *live_settings_, *preferences_, this);
 
-  // In the header, right of the tab buttons, clear of the tabs.
+  // Over the header's name left of the tab buttons, never over a picture
+  // button; a long alert grows down over the tabs until it goes.
   alert_banner_ = new AlertBanner(this);
-  alert_banner_->setGeometry(572, 30, 220, 84);
+  alert_banner_->place(QRect(12, 10, 220, 320));
   if (QSystemTrayIcon::isSystemTrayAvailable()) tray_ = new AlertTray(*this, this);
   alerts_ = new AlertCenter(*preferences_, QDBusConnection::sessionBus(), *alert_banner_, tray_, this);
 

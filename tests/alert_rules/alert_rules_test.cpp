@@ -66,8 +66,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RuleCase>& param) { return std::string(param.param.name); });
 
 TEST(AlertTexts, NameTheKindAndTheEvent) {
-  EXPECT_EQ(miss_run_alert_text("后一定位", 3), "后一定位 已连续未中 3 期");
-  EXPECT_EQ(hit_alert_text("后一定位", "023"), "后一定位 中了：第023期");
+  struct Case {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      // A run counts plans, whatever the cycle each of them ran for.
+      {miss_run_alert_text("后一定位", 3), "后一定位 已连续 3 个计划未中"},
+      {miss_run_alert_text("后一（个位）大小", 1), "后一（个位）大小 已连续 1 个计划未中"},
+      {hit_alert_text("后一定位", "023"), "后一定位 中了：第023期"},
+      // The next plan's issues as the report pads them.
+      {hit_alert_text("后一定位", "023", FollowingPlan{24, 28, "1 3 5"}),
+       "后一定位 中了：第023期\n下一计划 024→028期 预测【1 3 5】"},
+      {hit_alert_text("第1名定位", "20261212064", FollowingPlan{1234567, 1234569, "01 02"}),
+       "第1名定位 中了：第20261212064期\n下一计划 1234567→1234569期 预测【01 02】"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
 }
 
 }  // namespace

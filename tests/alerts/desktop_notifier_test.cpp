@@ -11,6 +11,7 @@
 
 #include "alerts/alert_banner.h"
 #include "alerts/alert_center.h"
+#include "alerts/event_sound.h"
 #include "alerts/private_bus.h"
 #include "plans/store_fixture.h"
 #include "session/alert_collection.h"
@@ -43,12 +44,12 @@ TEST_F(NotifierTest, SendsTheRealNotifyMessage) {
   DesktopNotifier notifier(bus_.connect(QStringLiteral("client")));
   QSignalSpy delivered(&notifier, &DesktopNotifier::delivered);
   QSignalSpy undelivered(&notifier, &DesktopNotifier::undelivered);
-  notifier.notify(QStringLiteral("重庆时时彩 计划提醒"), QStringLiteral("后一定位 已连续未中 3 期"));
+  notifier.notify(QStringLiteral("重庆时时彩 计划提醒"), QStringLiteral("后一定位 已连续 3 个计划未中"));
 
   ASSERT_EVENTUALLY_EQ(service_.received.size(), 1u);
   EXPECT_EQ(service_.received[0].app_name, QStringLiteral("PlanDesk"));
   EXPECT_EQ(service_.received[0].summary, QStringLiteral("重庆时时彩 计划提醒"));
-  EXPECT_EQ(service_.received[0].body, QStringLiteral("后一定位 已连续未中 3 期"));
+  EXPECT_EQ(service_.received[0].body, QStringLiteral("后一定位 已连续 3 个计划未中"));
   EXPECT_GT(service_.received[0].expire_timeout, 0);
   ASSERT_EVENTUALLY_EQ(delivered.count(), 1);
   EXPECT_EQ(delivered.at(0).at(0).toUInt(), 1u);
@@ -59,11 +60,11 @@ TEST_F(NotifierTest, NoServiceOnTheBusFallsBackToTheBanner) {
   AlertBanner banner;
   DesktopNotifier notifier(bus_.connect(QStringLiteral("client")));
   QObject::connect(&notifier, &DesktopNotifier::undelivered, &banner, &AlertBanner::show_alert);
-  notifier.notify(QStringLiteral("重庆时时彩 计划提醒"), QStringLiteral("后一定位 已连续未中 3 期"));
+  notifier.notify(QStringLiteral("重庆时时彩 计划提醒"), QStringLiteral("后一定位 已连续 3 个计划未中"));
   EXPECT_TRUE(banner.isHidden()) << "the answer comes later; the call never waits";
 
   ASSERT_EVENTUALLY_TRUE(!banner.isHidden());
-  EXPECT_EQ(banner.text(), QStringLiteral("重庆时时彩 计划提醒：后一定位 已连续未中 3 期"));
+  EXPECT_EQ(banner.text(), QStringLiteral("重庆时时彩 计划提醒：后一定位 已连续 3 个计划未中"));
 }
 
 TEST(DesktopNotifier, NoBusAtAllFallsBackToo) {
@@ -89,6 +90,8 @@ TEST(AlertBanner, KeepsTheNewestThreeAndHidesOnAClick) {
 
 // The whole road of a dispatch's alert over the private bus, with the sound
 // counted instead of heard.
+constexpr const char* no_driver = "plandesk-no-such-driver";
+
 class AlertCenterTest : public StoreTest {
  protected:
   void SetUp() override {
@@ -108,8 +111,10 @@ TEST_F(AlertCenterTest, NotifiesOnceAndSoundsUnlessSwitchedOff) {
   preferences.set_miss_threshold(PlanType::cqssc_single, 1);
   AlertBanner banner;
   AlertCenter center(preferences, bus_.connect(QStringLiteral("client")), banner, nullptr);
+  // No driver plays here: every sound is the beep, counted instead of heard.
   int sounds = 0;
-  center.set_sound([&] { ++sounds; });
+  center.sound().set_beep([&] { ++sounds; });
+  center.sound().set_driver(no_driver);
   const std::vector<DispatchStep> steps = {{type_of(1001), 5, 5}};
   // A dispatch's cycle as the feed publishes it: its alerts already collected.
   const auto after_dispatch = [&] {
@@ -124,7 +129,7 @@ TEST_F(AlertCenterTest, NotifiesOnceAndSoundsUnlessSwitchedOff) {
   after_dispatch();
   after_dispatch();
   ASSERT_EVENTUALLY_EQ(service_.received.size(), 1u);
-  EXPECT_EQ(service_.received[0].body, QStringLiteral("后一定位 已连续未中 1 期"));
+  EXPECT_EQ(service_.received[0].body, QStringLiteral("后一定位 已连续 1 个计划未中"));
   EXPECT_EQ(sounds, 1);
   EXPECT_TRUE(banner.isHidden());
 

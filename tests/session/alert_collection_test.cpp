@@ -37,7 +37,7 @@ TEST_F(AlertCollectionTest, MissRunAlertsOnceAcrossRestartAndReselection) {
   add_miss(1001, 16, 20, "0 1");
   const auto alerts = collect(preferences);
   ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_EQ(alerts[0].body, "后一定位 已连续未中 3 期");
+  EXPECT_EQ(alerts[0].body, "后一定位 已连续 3 个计划未中");
   EXPECT_EQ(alerts[0].summary, "重庆时时彩 计划提醒");
   EXPECT_EQ(alerts[0].plan_type, PlanType::cqssc_single);
 
@@ -62,6 +62,24 @@ TEST_F(AlertCollectionTest, HitAlertsOnlyWhenAskedAndNamesTheWinningIssue) {
   EXPECT_TRUE(bodies(preferences, 4002).empty());
 }
 
+TEST_F(AlertCollectionTest, HitAlertGivesThePlanThatFollowsAsTheReportShowsIt) {
+  Preferences preferences(dir_.path());
+  preferences.set_hit_alerts(PlanType::cqssc_single, true);
+  preferences.set_hit_alerts(PlanType::cqssc_three_digit, true);
+  // The draw of issue 8 hit and opened the next plan; the three-digit kind's
+  // open plan is too long for an alert.
+  add_hit(1001, 7, 9, "1 3 5", "008", "1,2,3,4,5");
+  add_pending(1001, 9, 11, "2 4 6");
+  add_hit(1004, 7, 9, "345", "008", "1,2,3,4,5");
+  add_pending(1004, 9, 11, std::string(150, '7'));
+  const std::vector<DispatchStep> steps = {{type_of(1001), 3, 3}, {type_of(1004), 3, 3}};
+  const auto alerts = collect_alerts(*store_, LotteryCode::cqssc, steps, preferences);
+  ASSERT_EQ(alerts.size(), 2u);
+  EXPECT_EQ(alerts[0].body, "后一定位 中了：第008期\n下一计划 009→011期 预测【2 4 6】");
+  EXPECT_EQ(alerts[1].body,
+            "后三直选单式 中了：第008期\n下一计划 009→011期 预测【" + std::string(120, '7') + "…】");
+}
+
 TEST_F(AlertCollectionTest, ThresholdZeroIsOffAndRecordsNothing) {
   add_miss(1002, 1, 5, "大");
   Preferences preferences(dir_.path());
@@ -71,7 +89,7 @@ TEST_F(AlertCollectionTest, ThresholdZeroIsOffAndRecordsNothing) {
 
   // Switched on later, the run that is there now alerts.
   preferences.set_miss_threshold(PlanType::cqssc_big_small, 1);
-  EXPECT_EQ(bodies(preferences, 1002), std::vector<std::string>{"后一（个位）大小 已连续未中 1 期"});
+  EXPECT_EQ(bodies(preferences, 1002), std::vector<std::string>{"后一（个位）大小 已连续 1 个计划未中"});
 }
 
 TEST_F(AlertCollectionTest, KindsAlertSeparately) {
@@ -83,8 +101,8 @@ TEST_F(AlertCollectionTest, KindsAlertSeparately) {
   const std::vector<DispatchStep> steps = {{type_of(1001), 5, 5}, {type_of(1003), 5, 5}};
   const auto alerts = collect_alerts(*store_, LotteryCode::cqssc, steps, preferences);
   ASSERT_EQ(alerts.size(), 2u);
-  EXPECT_EQ(alerts[0].body, "后一定位 已连续未中 1 期");
-  EXPECT_EQ(alerts[1].body, "后二直选单式 已连续未中 1 期");
+  EXPECT_EQ(alerts[0].body, "后一定位 已连续 1 个计划未中");
+  EXPECT_EQ(alerts[1].body, "后二直选单式 已连续 1 个计划未中");
 }
 
 TEST_F(AlertCollectionTest, TooltipShowsEachOpenPlanShortened) {

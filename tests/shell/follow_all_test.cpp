@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "alerts/alert_center.h"
+#include "alerts/event_sound.h"
 #include "settings/preferences.h"
 #include "shell/window_fixture.h"
 #include "support/eventually.h"
@@ -84,7 +85,8 @@ TEST_F(FollowAllTest, SelectingAFollowedLotteryShowsItsReportBeforeItsPoll) {
 TEST_F(FollowAllTest, AnAlertOfABackgroundLotteryNamesIt) {
   if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
     GTEST_SKIP() << "a session bus may show the alert";
-  window->alerts().set_sound([] {});
+  window->alerts().sound().set_beep([] {});
+  window->alerts().sound().set_driver("plandesk-no-such-driver");
   set_box("编辑框_PK第二名注数", "10");
   QTest::mouseClick(find<QPushButton>("提醒设置按钮"), Qt::LeftButton);
   auto* hits = find<QCheckBox>("中奖提醒_4002");
