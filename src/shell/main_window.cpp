@@ -24,6 +24,7 @@
 #include "shell/plan_export_actions.h"
 #include "shell/plans_tab.h"
 #include "shell/statistics_tab.h"
+#include "shell/window_placement.h"
 #include "ui/look.h"
 #include "ui/message_box.h"
 #include "ui/save_dialog.h"
@@ -56,7 +57,6 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   setWindowTitle(QStringLiteral("PlanDesk 彩票计划助手"));
   setWindowIcon(QIcon(QStringLiteral(":/pictures/program_icon.png")));
   setFixedSize(800, 565);
-  move(50, 50);
   setFont(cjk_font(9.5));
 
   build_frame();
@@ -101,6 +101,8 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
 
   preferences_ = std::make_unique<Preferences>(deps.data_dir);
   settings_->attach_preferences(*preferences_);
+  // Where the user left the window (first start: 50, 50).
+  placement_ = std::make_unique<WindowPlacement>(*this, *preferences_);
   // Preferences send a failure once, not once per alert.
   connect(preferences_.get(), &Preferences::write_failed, this, [this](const QString& reason) {
     messages_.show(this, MessageIcon::warning,

@@ -32,6 +32,7 @@ class PromotionTab;
 class SaveDialog;
 class SettingsTab;
 class StatisticsTab;
+class WindowPlacement;
 
 struct MainWindowDeps {
   ServiceContext service;
@@ -80,6 +81,8 @@ class MainWindow : public QWidget {
   FeedController* feed_ = nullptr;
   // "plandesk-preferences.ini": the alerts and their sound.
   std::unique_ptr<Preferences> preferences_;
+  // Saves into the preferences: goes before them.
+  std::unique_ptr<WindowPlacement> placement_;
   AlertBanner* alert_banner_ = nullptr;
   AlertTray* tray_ = nullptr;  // only where the desktop has a tray
   AlertCenter* alerts_ = nullptr;
