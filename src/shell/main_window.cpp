@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QDBusConnection>
 #include <QIcon>
+#include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "settings/live_plan_settings.h"
 #include "settings/preferences.h"
 #include "settings/settings_tab.h"
+#include "shell/about_box.h"
 #include "shell/background_box.h"
 #include "shell/connection_status_line.h"
 #include "shell/picture_button.h"
@@ -58,6 +60,8 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   setWindowIcon(QIcon(QStringLiteral(":/pictures/program_icon.png")));
   setFixedSize(800, 565);
   setFont(cjk_font(9.5));
+  data_dir_text_ = QString::fromStdString(deps.data_dir.string());
+  service_url_ = QString::fromStdString(deps.service.base_url);
 
   build_frame();
 
@@ -122,7 +126,12 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   // In the header, right of the tab buttons, clear of the tabs.
   alert_banner_ = new AlertBanner(this);
   alert_banner_->setGeometry(572, 30, 220, 84);
-  if (QSystemTrayIcon::isSystemTrayAvailable()) tray_ = new AlertTray(*this, this);
+  if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    tray_ = new AlertTray(*this, this);
+    connect(tray_, &AlertTray::about_requested, this, &MainWindow::show_about);
+  }
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help, &QShortcut::activated, this, &MainWindow::show_about);
   alerts_ = new AlertCenter(*preferences_, QDBusConnection::sessionBus(), *alert_banner_, tray_, this);
 
   // The views only show what the feed publishes, in this order: the state
@@ -184,6 +193,17 @@ void MainWindow::build_frame() {
   close_button->setGeometry(772, -2, 28, 20);
   close_button->setToolTip(QStringLiteral("关闭"));
   connect(close_button, &PictureButton::clicked, this, &QWidget::close);
+}
+
+void MainWindow::show_about() {
+  if (!about_) {
+    about_ = new AboutBox({QStringLiteral(PLANDESK_VERSION), data_dir_text_, service_url_}, this);
+    about_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  // Not modal: the plans go on while it is open.
+  about_->show();
+  about_->raise();
+  about_->activateWindow();
 }
 
 void MainWindow::select_lottery(LotteryCode lottery) {

@@ -4,6 +4,7 @@
 // the plans tab. Built with everything it needs handed in, so it runs the
 // same in the program and in tests.
 
+#include <QPointer>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@ class QTabWidget;
 
 namespace plandesk {
 
+class AboutBox;
 class AccountTab;
 class AlertBanner;
 class AlertCenter;
@@ -62,6 +64,9 @@ class MainWindow : public QWidget {
   PromotionTab& promotion_tab() const { return *promotion_; }
   AlertCenter& alerts() const { return *alerts_; }
   StatisticsTab& statistics_tab() const { return *statistics_; }
+  // "关于 PlanDesk" (F1, the tray menu): opened beside the window, or
+  // brought forward when it is open already.
+  void show_about();
 
  private:
   void build_frame();
@@ -89,6 +94,9 @@ class MainWindow : public QWidget {
   std::unique_ptr<SaveDialog> own_save_dialog_;
   PlanExportActions* export_actions_ = nullptr;
   ConnectionStatusLine* status_line_ = nullptr;
+  QString data_dir_text_;
+  QString service_url_;
+  QPointer<AboutBox> about_;
 };
 
 }  // namespace plandesk
