@@ -21,6 +21,9 @@ AlertTray::AlertTray(QWidget& window, QObject* parent)
   auto* hide = menu_->addAction(QStringLiteral("隐藏"));
   hide->setObjectName(QStringLiteral("托盘隐藏"));
   connect(hide, &QAction::triggered, &window, &QWidget::hide);
+  auto* about = menu_->addAction(QStringLiteral("关于 PlanDesk"));
+  about->setObjectName(QStringLiteral("托盘关于"));
+  connect(about, &QAction::triggered, this, &AlertTray::about_requested);
   menu_->addSeparator();
   auto* quit = menu_->addAction(QStringLiteral("退出"));
   quit->setObjectName(QStringLiteral("托盘退出"));

@@ -1,6 +1,7 @@
 #pragma once
 // The tray icon of the main window: its tooltip shows the newest
-// predictions, its menu shows, hides and quits the window. Quitting closes
+// predictions, its menu shows, hides and quits the window and asks for the
+// program's "关于 PlanDesk" box. Quitting closes
 // the window, the same road as its close button.
 
 #include <QObject>
@@ -22,6 +23,10 @@ class AlertTray : public QObject {
   void set_tooltip(const QString& text);
   QSystemTrayIcon& icon() const { return *icon_; }
   QMenu& menu() const { return *menu_; }
+
+ signals:
+  // "关于 PlanDesk" was chosen; the window that owns the box opens it.
+  void about_requested();
 
  private:
   std::unique_ptr<QMenu> menu_;  // a menu has no parent widget to own it

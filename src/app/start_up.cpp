@@ -9,6 +9,7 @@
 #include "account/login_window.h"
 #include "account/password_window.h"
 #include "account/saved_credentials.h"
+#include "app/bring_to_front.h"
 #include "plans/plan_store.h"
 #include "promotion/promotion_controller.h"
 #include "promotion/promotion_tab.h"
@@ -103,6 +104,14 @@ void StartUp::close_program() {
     login_->close();
   else
     emit quit_requested(0, {});
+}
+
+void StartUp::bring_to_front() {
+  if (quitting_) return;
+  if (main_window_)
+    plandesk::bring_to_front(*main_window_);
+  else if (login_)
+    plandesk::bring_to_front(*login_);
 }
 
 bool StartUp::eventFilter(QObject* watched, QEvent* event) {

@@ -44,6 +44,9 @@ class StartUp : public QObject {
   // What closing the program from outside does (a session ending, Ctrl+C):
   // the open window is closed as its close box would close it.
   void close_program();
+  // A second start on the data folder asked for the program: the main
+  // window comes to the front, or the login window before the login.
+  void bring_to_front();
 
   const ServiceContext& context() const { return context_; }
   LoginWindow* login_window() const;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/activation_channel.h"
 #include "app/display_probe.h"
 #include "app/start_up.h"
 #include "program/command_line.h"
@@ -72,12 +73,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Taken before anything in the folder is read or written and held until
-  // the process ends; a second start on the folder leaves it untouched.
+  // the process ends; a second start on the folder leaves it untouched. It
+  // hands over to the program holding the folder, which shows its window;
+  // only when none answers (a headless run holds it) is the folder in use.
   const plandesk::DataFolderLock folder_lock(line.options.data_dir);
+  const QString channel = plandesk::activation_channel_name(line.options.data_dir);
   if (!folder_lock.held()) {
+    if (folder_lock.in_use() && plandesk::request_activation(channel)) return 0;
     report_failure(QString::fromStdString(folder_lock.error()), termination);
     return 1;
   }
+  // Opened at once, so a second start finds it as soon as it finds the lock.
+  plandesk::ActivationServer activation;
+  if (!activation.listen(channel))
+    std::fprintf(stderr, "plandesk: a second start on this data folder will not find this window (%s)\n",
+                 qPrintable(channel));
 
   plandesk::QtMessageBox messages;
   plandesk::StartUp start_up(app, line.options, messages);
@@ -88,6 +98,8 @@ int main(int argc, char** argv) {
                    });
   QObject::connect(&termination, &plandesk::TerminationWatch::requested, &start_up,
                    &plandesk::StartUp::close_program);
+  QObject::connect(&activation, &plandesk::ActivationServer::activation_requested, &start_up,
+                   &plandesk::StartUp::bring_to_front);
   start_up.run();
   return QApplication::exec();
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QSettings>
+#include <QStringList>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -119,6 +120,27 @@ bool Preferences::follow_all_lotteries() const {
 
 void Preferences::set_follow_all_lotteries(bool on) {
   write(QStringLiteral("feed/follow_all"), switch_text(on));
+}
+
+QPoint Preferences::main_window_position() const {
+  // QSettings writes "x,y" quoted and reads it back as one text; unquoted,
+  // as a hand edit may leave it, it reads as a list of two.
+  const QVariant value = values_.value(QStringLiteral("main_window/position"));
+  const QStringList parts = value.typeId() == QMetaType::QStringList
+                                ? value.toStringList()
+                                : value.toString().split(QLatin1Char(','));
+  if (parts.size() != 2) return default_main_window_position;
+  bool x_number = false;
+  bool y_number = false;
+  const int x = parts[0].trimmed().toInt(&x_number);
+  const int y = parts[1].trimmed().toInt(&y_number);
+  if (!x_number || !y_number) return default_main_window_position;
+  return {x, y};
+}
+
+void Preferences::set_main_window_position(QPoint position) {
+  // One key, so a move is one write of the file.
+  write(QStringLiteral("main_window/position"), QStringLiteral("%1,%2").arg(position.x()).arg(position.y()));
 }
 
 std::optional<std::int64_t> Preferences::last_alerted_plan(PlanType type) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The user's own preferences that "mcmpz.ini" has no keys for: the alerts
-// of every plan type and whether they sound. They live in
+// of every plan type and whether they sound, and where the main window was
+// left. They live in
 // "plandesk-preferences.ini" in the data folder (UTF-8), so the plan
 // settings file keeps its bytes. A missing, unreadable or hand-spoiled file
 // gives the defaults and never stops the program.
@@ -16,6 +17,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -32,6 +34,9 @@ inline constexpr std::string_view preferences_file_name = "plandesk-preferences.
 // The miss run that alerts until the user chooses another: the one default
 // of the program, the alert rules take whatever the preferences say.
 inline constexpr int default_miss_threshold = 3;
+
+// Where the main window opens until the user has moved it.
+inline constexpr QPoint default_main_window_position{50, 50};
 
 struct KindAlertPreferences {
   int miss_threshold = default_miss_threshold;  // misses in a row that alert; 0: off
@@ -59,6 +64,11 @@ class Preferences : public QObject {
   // not only the one on screen. Off unless the user switches it on.
   bool follow_all_lotteries() const;
   void set_follow_all_lotteries(bool on);
+
+  // The top-left corner the main window was left at, on the desktop's
+  // coordinates (which a second screen can make negative).
+  QPoint main_window_position() const;
+  void set_main_window_position(QPoint position);
 
   // The newest plan an alert was raised for, so that no plan alerts twice,
   // not even after a restart.

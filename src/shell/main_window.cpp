@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QIcon>
 #include <QRect>
+#include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <algorithm>
@@ -19,12 +20,14 @@
 #include "settings/live_plan_settings.h"
 #include "settings/preferences.h"
 #include "settings/settings_tab.h"
+#include "shell/about_box.h"
 #include "shell/background_box.h"
 #include "shell/connection_status_line.h"
 #include "shell/picture_button.h"
 #include "shell/plan_export_actions.h"
 #include "shell/plans_tab.h"
 #include "shell/statistics_tab.h"
+#include "shell/window_placement.h"
 #include "ui/look.h"
 #include "ui/message_box.h"
 #include "ui/save_dialog.h"
@@ -57,8 +60,9 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   setWindowTitle(QStringLiteral("PlanDesk 彩票计划助手"));
   setWindowIcon(QIcon(QStringLiteral(":/pictures/program_icon.png")));
   setFixedSize(800, 565);
-  move(50, 50);
   setFont(cjk_font(9.5));
+  data_dir_text_ = QString::fromStdString(deps.data_dir.string());
+  service_url_ = QString::fromStdString(deps.service.base_url);
 
   build_frame();
 
@@ -105,6 +109,8 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
 
   preferences_ = std::make_unique<Preferences>(deps.data_dir);
   settings_->attach_preferences(*preferences_);
+  // Where the user left the window (first start: 50, 50).
+  placement_ = std::make_unique<WindowPlacement>(*this, *preferences_);
   // Preferences send a failure once, not once per alert.
   connect(preferences_.get(), &Preferences::write_failed, this, [this](const QString& reason) {
     messages_.show(this, MessageIcon::warning,
@@ -125,7 +131,12 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   // button; a long alert grows down over the tabs until it goes.
   alert_banner_ = new AlertBanner(this);
   alert_banner_->place(QRect(12, 10, 220, 320));
-  if (QSystemTrayIcon::isSystemTrayAvailable()) tray_ = new AlertTray(*this, this);
+  if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    tray_ = new AlertTray(*this, this);
+    connect(tray_, &AlertTray::about_requested, this, &MainWindow::show_about);
+  }
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help, &QShortcut::activated, this, &MainWindow::show_about);
   alerts_ = new AlertCenter(*preferences_, QDBusConnection::sessionBus(), *alert_banner_, tray_, this);
 
   // The views only show what the feed publishes, in this order: the state
@@ -193,6 +204,17 @@ void MainWindow::build_frame() {
   close_button->setAccessibleName(QStringLiteral("关闭"));
   close_button->setAccessibleDescription(QStringLiteral("关闭主窗口，退出程序"));
   connect(close_button, &PictureButton::clicked, this, &QWidget::close);
+}
+
+void MainWindow::show_about() {
+  if (!about_) {
+    about_ = new AboutBox({QStringLiteral(PLANDESK_VERSION), data_dir_text_, service_url_}, this);
+    about_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  // Not modal: the plans go on while it is open.
+  about_->show();
+  about_->raise();
+  about_->activateWindow();
 }
 
 void MainWindow::select_lottery(LotteryCode lottery) {

@@ -4,6 +4,7 @@
 // the plans tab. Built with everything it needs handed in, so it runs the
 // same in the program and in tests.
 
+#include <QPointer>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@ class QTabWidget;
 
 namespace plandesk {
 
+class AboutBox;
 class AccountTab;
 class AlertBanner;
 class AlertCenter;
@@ -32,6 +34,7 @@ class PromotionTab;
 class SaveDialog;
 class SettingsTab;
 class StatisticsTab;
+class WindowPlacement;
 
 struct MainWindowDeps {
   ServiceContext service;
@@ -61,6 +64,9 @@ class MainWindow : public QWidget {
   PromotionTab& promotion_tab() const { return *promotion_; }
   AlertCenter& alerts() const { return *alerts_; }
   StatisticsTab& statistics_tab() const { return *statistics_; }
+  // "关于 PlanDesk" (F1, the tray menu): opened beside the window, or
+  // brought forward when it is open already.
+  void show_about();
 
  private:
   void build_frame();
@@ -80,12 +86,17 @@ class MainWindow : public QWidget {
   FeedController* feed_ = nullptr;
   // "plandesk-preferences.ini": the alerts and their sound.
   std::unique_ptr<Preferences> preferences_;
+  // Saves into the preferences: goes before them.
+  std::unique_ptr<WindowPlacement> placement_;
   AlertBanner* alert_banner_ = nullptr;
   AlertTray* tray_ = nullptr;  // only where the desktop has a tray
   AlertCenter* alerts_ = nullptr;
   std::unique_ptr<SaveDialog> own_save_dialog_;
   PlanExportActions* export_actions_ = nullptr;
   ConnectionStatusLine* status_line_ = nullptr;
+  QString data_dir_text_;
+  QString service_url_;
+  QPointer<AboutBox> about_;
 };
 
 }  // namespace plandesk

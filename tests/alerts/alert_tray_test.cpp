@@ -1,4 +1,5 @@
-// The tray icon's menu: show, hide, and quit through the window's own close.
+// The tray icon's menu: show, hide, the "关于 PlanDesk" box, and quit through
+// the window's own close.
 
 #include "alerts/alert_tray.h"
 
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -38,7 +40,8 @@ TEST(AlertTray, MenuShowsHidesAndQuitsTheWindow) {
   QStringList texts;
   for (const auto* entry : tray.menu().actions())
     if (!entry->isSeparator()) texts << entry->text();
-  EXPECT_EQ(texts, (QStringList{QStringLiteral("显示"), QStringLiteral("隐藏"), QStringLiteral("退出")}));
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("显示"), QStringLiteral("隐藏"),
+                                QStringLiteral("关于 PlanDesk"), QStringLiteral("退出")}));
 
   action(tray, "托盘隐藏")->trigger();
   EXPECT_TRUE(window.isHidden());
@@ -50,6 +53,19 @@ TEST(AlertTray, MenuShowsHidesAndQuitsTheWindow) {
 
   tray.set_tooltip(QStringLiteral("重庆时时彩\n后一定位 16-20期 【8 9】"));
   EXPECT_EQ(tray.icon().toolTip(), QStringLiteral("重庆时时彩\n后一定位 16-20期 【8 9】"));
+}
+
+// The menu is built whether or not this desktop shows a tray, so its entry
+// for the about box is checked everywhere.
+TEST(AlertTray, AboutEntryAsksForTheBox) {
+  QWidget window;
+  AlertTray tray(window);
+  QSignalSpy about(&tray, &AlertTray::about_requested);
+  QAction* entry = action(tray, "托盘关于");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->text(), QStringLiteral("关于 PlanDesk"));
+  entry->trigger();
+  EXPECT_EQ(about.count(), 1);
 }
 
 }  // namespace

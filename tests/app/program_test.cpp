@@ -1,5 +1,6 @@
 // The built plandesk program itself: its command line, the missing display,
-// a login window closed without a login, and one program per data folder.
+// a login window closed without a login, and one program per data folder (a
+// second start hands over to the first).
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -200,7 +201,7 @@ bool folder_is_locked(const std::filesystem::path& folder) {
   return locked;
 }
 
-TEST_F(ProgramTest, SecondStartOnTheSameFolderLeavesTheFirstRunning) {
+TEST_F(ProgramTest, SecondStartOnTheSameFolderHandsOverToTheFirst) {
   const auto data = home.path() / "data";
   const std::vector<std::string> args{"--data-dir", data.string(), "--service-url", "http://127.0.0.1:1"};
   testing::TempDir first_files, second_files;
@@ -211,13 +212,11 @@ TEST_F(ProgramTest, SecondStartOnTheSameFolderLeavesTheFirstRunning) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(folder_is_locked(data)) << first.err();
 
+  // The first shows its window; the second ends quietly.
   Program second(args, env(true), second_files.path());
   ASSERT_TRUE(second.started());
-  EXPECT_EQ(second.wait(), 1) << second.err();
-  EXPECT_NE(second.err().find("PlanDesk 已在运行，同一数据文件夹只能由一个 PlanDesk 使用。"),
-            std::string::npos)
-      << second.err();
-  EXPECT_NE(second.err().find(data.string()), std::string::npos) << second.err();
+  EXPECT_EQ(second.wait(), 0) << second.err();
+  EXPECT_EQ(second.err().find("plandesk:"), std::string::npos) << second.err();
 
   EXPECT_TRUE(first.running()) << first.err();
   EXPECT_TRUE(folder_is_locked(data)) << "the first program still holds its folder";
@@ -226,6 +225,27 @@ TEST_F(ProgramTest, SecondStartOnTheSameFolderLeavesTheFirstRunning) {
   EXPECT_EQ(first.wait(), 0) << first.err();
   EXPECT_TRUE(std::filesystem::is_empty(data)) << "neither program wrote into the folder";
   EXPECT_FALSE(folder_is_locked(data)) << "the lock ends with its program";
+}
+
+// A folder held by a program with no window to show (a headless run): the
+// start says the folder is in use.
+TEST_F(ProgramTest, AFolderHeldWithoutAWindowIsInUse) {
+  const auto data = home.path() / "data";
+  std::filesystem::create_directory(data);
+  const int held = ::open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+  Program second({"--data-dir", data.string(), "--service-url", "http://127.0.0.1:1"}, env(true),
+                 files.path());
+  ASSERT_TRUE(second.started());
+  EXPECT_EQ(second.wait(), 1) << second.err();
+  EXPECT_NE(second.err().find("PlanDesk 已在运行，同一数据文件夹只能由一个 PlanDesk 使用。"),
+            std::string::npos)
+      << second.err();
+  EXPECT_NE(second.err().find(data.string()), std::string::npos) << second.err();
+  EXPECT_TRUE(std::filesystem::is_empty(data));
+  ::close(held);
 }
 
 TEST_F(ProgramTest, CommandLine) {

@@ -47,7 +47,30 @@ TEST(Preferences, DefaultsWithoutAFile) {
   EXPECT_FALSE(preferences.kind_alerts(PlanType::cqssc_single).hit_alerts);
   EXPECT_TRUE(preferences.sound_enabled());
   EXPECT_EQ(preferences.last_alerted_plan(PlanType::cqssc_single), std::nullopt);
+  EXPECT_EQ(preferences.main_window_position(), QPoint(50, 50));
   EXPECT_FALSE(std::filesystem::exists(dir / "plandesk-preferences.ini"));
+}
+
+// Saved, hand-written (quoted or not) and spoiled places of the main window.
+TEST(Preferences, MainWindowPosition) {
+  TempDir dir;
+  {
+    Preferences preferences(dir.path());
+    preferences.set_main_window_position({-1200, 35});
+  }
+  EXPECT_EQ(Preferences(dir.path()).main_window_position(), QPoint(-1200, 35));
+
+  struct Case {
+    const char* line;
+    QPoint expected;
+  } cases[] = {
+      {"position=300,200", {300, 200}}, {"position=\"300, 200\"", {300, 200}}, {"position=300", {50, 50}},
+      {"position=300,200,1", {50, 50}}, {"position=left,top", {50, 50}},       {"position=", {50, 50}},
+  };
+  for (const auto& c : cases) {
+    testing::write_bytes(dir / "plandesk-preferences.ini", std::string("[main_window]\n") + c.line + "\n");
+    EXPECT_EQ(Preferences(dir.path()).main_window_position(), c.expected) << c.line;
+  }
 }
 
 TEST(Preferences, ChangesSurviveARestartPerTypeCode) {

@@ -1,0 +1,53 @@
+// "关于 PlanDesk": F1 opens it beside the main window (not modal), once, with
+// the version, the data folder, the service and the linked libraries'
+// licences.
+
+#include "shell/about_box.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include "shell/window_fixture.h"
+
+namespace plandesk::testing {
+namespace {
+
+using AboutPlanDesk = WindowTest;
+
+TEST_F(AboutPlanDesk, F1OpensItWithTheProgramsFacts) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QTest::keyClick(window.get(), Qt::Key_F1);
+  auto* box = window->findChild<AboutBox*>(QStringLiteral("关于窗口"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("关于 PlanDesk"));
+  EXPECT_FALSE(box->isModal());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the main window stays usable";
+
+  const auto text = [box](const char* name) {
+    return box->findChild<QLabel*>(QString::fromUtf8(name))->text();
+  };
+  EXPECT_EQ(text("关于_版本"), QStringLiteral(PLANDESK_VERSION));
+  EXPECT_EQ(text("关于_数据文件夹"), QString::fromStdString(dir.path().string()));
+  EXPECT_EQ(text("关于_服务地址"), QString::fromStdString(server.base_url()));
+  for (const char* licence : {"Qt 6 — GNU LGPL 3.0", "libcurl — curl 许可证", "SQLite — 公有领域",
+                              "libcanberra — GNU LGPL 2.1", "iconv）— GNU LGPL 2.1"})
+    EXPECT_TRUE(text("关于_许可证").contains(QString::fromUtf8(licence))) << licence;
+
+  // Asked for again, the open box comes forward; no second one.
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QTest::keyClick(window.get(), Qt::Key_F1);
+  EXPECT_EQ(window->findChildren<AboutBox*>().size(), 1);
+
+  box->close();  // closed, it is gone; F1 opens a new one
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window->findChildren<AboutBox*>().isEmpty());
+  window->show_about();
+  EXPECT_EQ(window->findChildren<AboutBox*>().size(), 1);
+}
+
+}  // namespace
+}  // namespace plandesk::testing
