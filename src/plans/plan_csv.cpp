@@ -1,7 +1,11 @@
 #include "plans/plan_csv.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <limits>
+
+#include "plans/plan_report.h"
 
 namespace plandesk {
 namespace {
@@ -14,7 +18,7 @@ constexpr std::size_t piece_bytes = 64 * 1024;
 
 std::string plan_csv_head() {
   std::string head(byte_order_mark);
-  head += "计划,类型代码,起始期号,结束期号,结果,中奖期号,开奖号码,预测号码,预测时间\r\n";
+  head += "彩种,计划,类型代码,起始期号,结束期号,结果,中奖期号,开奖号码,预测号码,预测时间\r\n";
   return head;
 }
 
@@ -49,50 +53,91 @@ std::string local_time_text(std::string_view yctime) {
   return length == 0 ? text : std::string(shown, length);
 }
 
-void append_plan_csv_row(std::string& out, const PlanRecord& plan, std::string_view kind_name) {
+std::string csv_range_issue(LotteryCode lottery, const PlanRecord& plan, std::int64_t number) {
+  if (!uses_day_issue(lottery)) return std::to_string(number);
+  return plan.plan_day ? *plan.plan_day + pad_issue(number) : pad_issue(number);
+}
+
+std::string csv_hit_issue(LotteryCode lottery, const PlanRecord& plan) {
+  if (!plan.zjqihao) return {};
+  const std::string& hit = *plan.zjqihao;
+  const bool last_three =
+      hit.size() == 3 && std::all_of(hit.begin(), hit.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!last_three) return hit;
+  if (uses_day_issue(lottery)) return plan.plan_day ? *plan.plan_day + hit : hit;
+  // A plan covers far fewer than a thousand issues, so one number of its
+  // range at most ends in these digits.
+  if (plan.qihao1 < 0 || plan.qihao1 > std::numeric_limits<std::int64_t>::max() - 2000) return hit;
+  std::int64_t number = plan.qihao1 - plan.qihao1 % 1000 + std::stoll(hit);
+  if (number < plan.qihao1) number += 1000;
+  return number <= plan.qihao2 ? std::to_string(number) : hit;
+}
+
+void append_plan_csv_row(std::string& out, const PlanRecord& plan, PlanType type,
+                         std::string_view kind_name) {
+  const LotteryCode lottery = type.lottery();
+  append_csv_field(out, lottery_name(lottery));
+  out += ',';
   append_csv_field(out, kind_name);
   out += ',';
   out += std::to_string(plan.type);
   out += ',';
-  out += std::to_string(plan.qihao1);
+  out += csv_range_issue(lottery, plan, plan.qihao1);
   out += ',';
-  out += std::to_string(plan.qihao2);
+  out += csv_range_issue(lottery, plan, plan.qihao2);
   out += ',';
   append_csv_field(out, plan.jieguo);
   out += ',';
-  append_csv_field(out, plan.zjqihao.value_or(""));
+  append_csv_field(out, csv_hit_issue(lottery, plan));
   out += ',';
   append_csv_field(out, plan.kjh);
   out += ',';
-  append_csv_field(out, plan.ych);
+  // The pickers set a blank after every entry; a spreadsheet cell needs none.
+  std::string_view prediction = plan.ych;
+  while (!prediction.empty() && prediction.back() == ' ') prediction.remove_suffix(1);
+  append_csv_field(out, prediction);
   out += ',';
   append_csv_field(out, local_time_text(plan.yctime));
   out += "\r\n";
 }
 
 PlanCsvResult write_plans_csv(PlanStore& store, std::span<const PlanType> types,
-                              const std::function<bool(std::string_view)>& write) {
+                              const std::function<bool(std::string_view)>& write,
+                              const PlanCsvProgress& progress) {
   PlanCsvResult result;
   std::string piece = plan_csv_head();
   bool refused = false;
   const auto flush = [&] {
     if (!refused && !piece.empty() && !write(piece)) refused = true;
     piece.clear();
+    if (!refused && progress.written) progress.written(result.rows);
   };
   for (const PlanType type : types) {
+    if (progress.stop.stop_requested()) {
+      result.stopped = true;
+      break;
+    }
     // The place of a pk10 or 11x5 kind is its slot in the code.
     const std::string kind_name = plan_kind_name(type);
     const StoreStatus visited = store.visit_records(type, [&](const PlanRecord& plan) {
-      if (refused) return;
-      append_plan_csv_row(piece, plan, kind_name);
+      if (progress.stop.stop_requested()) {
+        result.stopped = true;
+        return false;
+      }
+      append_plan_csv_row(piece, plan, type, kind_name);
       ++result.rows;
       if (piece.size() >= piece_bytes) flush();
+      return !refused;
     });
     if (!visited.ok) {
       result.status = visited;
       return result;
     }
-    if (refused) break;
+    if (refused || result.stopped) break;
+  }
+  if (result.stopped) {
+    result.status = {false, "导出已取消"};
+    return result;
   }
   flush();
   if (refused) result.status = {false, "写入文件失败"};

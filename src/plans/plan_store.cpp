@@ -305,7 +305,7 @@ StoreStatus PlanStore::visit_plans(PlanType type, const std::function<void(const
   return rc == SQLITE_DONE ? StoreStatus{} : impl_->failure(rc);
 }
 
-StoreStatus PlanStore::visit_records(PlanType type, const std::function<void(const PlanRecord&)>& visit) {
+StoreStatus PlanStore::visit_records(PlanType type, const std::function<bool(const PlanRecord&)>& visit) {
   auto& statement = impl_->list_records;
   sqlite::StatementUse use(statement);
   statement.bind_int(1, type.code());
@@ -329,7 +329,7 @@ StoreStatus PlanStore::visit_records(PlanType type, const std::function<void(con
       record.plan_day.reset();
     else
       record.plan_day = std::string(statement.column_text(9));
-    visit(record);
+    if (!visit(record)) return {};
   }
   return rc == SQLITE_DONE ? StoreStatus{} : impl_->failure(rc);
 }

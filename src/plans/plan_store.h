@@ -164,8 +164,9 @@ class PlanStore {
   // The plans of `type`, oldest first (by `yctime`, ties by `id`).
   StoreStatus visit_plans(PlanType type, const std::function<void(const PlanLine&)>& visit);
   // Every column of the plans of `type`, in the same order, one row at a
-  // time: an export of any size holds one row in memory.
-  StoreStatus visit_records(PlanType type, const std::function<void(const PlanRecord&)>& visit);
+  // time: an export of any size holds one row in memory. The visit ends
+  // early, without an error, when `visit` returns false.
+  StoreStatus visit_records(PlanType type, const std::function<bool(const PlanRecord&)>& visit);
 
   // Deletes every plan of every type.
   StoreStatus clear();

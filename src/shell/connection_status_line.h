@@ -2,7 +2,13 @@
 // The line that tells whether the draws on screen are current: the service
 // and the user, the time of the last usable poll and, once the service has
 // not answered usably for more than a minute, a plain notice with the
-// reason. It only watches the polls; it changes nothing in how they run.
+// reason, marked as a problem. It only watches the polls; it changes
+// nothing in how they run. A short note ("已复制") may stand in its place
+// for a moment.
+//
+// As a tab widget's corner it asks for no more room than the tabs leave,
+// so they never move behind the tab bar's scroll arrows: a longer text is
+// drawn shortened, its problems first, and whole in the tooltip.
 
 #include <QDateTime>
 #include <QLabel>
@@ -35,8 +41,27 @@ class ConnectionStatusLine : public QLabel {
   // Puts the text right for the clock's time (also run every few seconds,
   // so the notice appears while a poll hangs).
   void refresh();
+  // Shows `note` for about two seconds, then the line's own text again.
+  void show_note(const QString& note);
+
+  // Whether the line tells of a problem (and is coloured for it).
+  bool shows_problem() const;
+  // The text as drawn: a problem first, shortened with "…" when the room
+  // is too small.
+  QString shown_text() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The width the line may take: what the tabs of the tab widget it is the
+  // corner of leave free; nullopt elsewhere.
+  std::optional<int> room_for_text() const;
+  void set_problem(bool problem);
+
   QString address_;
   DateTimeClock clock_;
   QDateTime since_;  // the last usable poll, or the start while there was none
@@ -48,6 +73,9 @@ class ConnectionStatusLine : public QLabel {
   };
   std::map<LotteryCode, BackgroundState> background_;
   QTimer* timer_ = nullptr;
+  QString drawn_;  // text() in the order it is drawn
+  QString note_;
+  QTimer* note_timer_ = nullptr;
 };
 
 }  // namespace plandesk

@@ -181,6 +181,7 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   }
   export_actions_ =
       new PlanExportActions({deps.store, *feed_, *live_settings_, deps.messages, *deps.save_dialog}, *plans_);
+  connect(export_actions_, &PlanExportActions::note, status_line_, &ConnectionStatusLine::show_note);
 }
 
 MainWindow::~MainWindow() = default;

@@ -3,8 +3,14 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <stop_token>
 #include <vector>
 
 #include "feed/feed_cycle.h"
@@ -25,7 +31,18 @@ QString to_qt(const std::string& utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// Exports of a few thousand plans end before a dialog would be read.
+constexpr int progress_after_ms = 500;
+constexpr int progress_interval_ms = 100;
+
 }  // namespace
+
+// What the window and the worker of one export share: the worker counts,
+// the window reads the count and asks it to stop.
+struct PlanExportActions::ExportJob {
+  std::atomic<std::int64_t> rows{0};
+  std::stop_source stop;
+};
 
 PlanExportActions::PlanExportActions(PlanExportDeps deps, PlansTab& tab)
     : QObject(&tab), deps_(deps), tab_(tab) {
@@ -50,19 +67,34 @@ namespace {
 struct CsvFileResult {
   std::int64_t rows = 0;
   QString error;  // empty on success
+  bool cancelled = false;
 };
 
 CsvFileResult write_csv_file(const std::filesystem::path& store_file, const std::vector<PlanType>& types,
-                             const QString& path) {
+                             const QString& path, PlanExportActions::ExportJob& job,
+                             const std::function<void()>& piece_written_hook) {
   const OpenStoreResult reader = open_store_reader(store_file);
   if (!reader.store) return {0, to_qt(reader.error)};
   // Written beside the target and renamed over it at the end: a failure
   // leaves no file, and an older file of that name as it was.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return {0, file.errorString()};
-  const auto written = write_plans_csv(*reader.store, types, [&](std::string_view piece) {
-    return file.write(piece.data(), static_cast<qint64>(piece.size())) == static_cast<qint64>(piece.size());
-  });
+  const PlanCsvProgress progress{job.stop.get_token(), [&](std::int64_t rows) {
+                                   job.rows = rows;
+                                   if (piece_written_hook) piece_written_hook();
+                                 }};
+  const auto written = write_plans_csv(
+      *reader.store, types,
+      [&](std::string_view piece) {
+        return file.write(piece.data(), static_cast<qint64>(piece.size())) ==
+               static_cast<qint64>(piece.size());
+      },
+      progress);
+  // A cancel that comes once every row is written still keeps the file out.
+  if (written.stopped || job.stop.stop_requested()) {
+    file.cancelWriting();
+    return {0, {}, true};
+  }
   if (!written.status.ok) {
     const QString reason =
         file.error() != QFileDevice::NoError ? file.errorString() : to_qt(written.status.error);
@@ -104,6 +136,7 @@ void PlanExportActions::copy_plans() {
     return;
   }
   QGuiApplication::clipboard()->setText(to_qt(text));
+  emit note(QStringLiteral("已复制"));
 }
 
 void PlanExportActions::export_plans() {
@@ -117,18 +150,54 @@ void PlanExportActions::export_plans() {
                         });
 }
 
+PlanExportActions::~PlanExportActions() {
+  if (job_) job_->stop.request_stop();
+}
+
 void PlanExportActions::write_export(const QString& path, bool selected_only) {
   std::vector<PlanType> types;
   for (const PlanType type : all_plan_types)
     if (!selected_only || type.lottery() == deps_.feed.state().selected_lottery) types.push_back(type);
 
+  // The total comes from the ledger when it is in memory; the store is not
+  // scanned for it. Without it the dialog shows that work goes on.
+  std::int64_t total = 0;
+  if (deps_.store.has_ledger()) {
+    const LedgerAccess ledger = deps_.store.ledger();
+    if (ledger.status.ok)
+      for (const PlanType type : types) total += static_cast<std::int64_t>(ledger.ledger->kind(type).size());
+  }
+
   // Years of plans take seconds to write: the export reads them over a
   // connection of its own on a worker, and the window goes on meanwhile.
   export_button_->setEnabled(false);
+  job_ = std::make_shared<ExportJob>();
+  progress_ = new QProgressDialog(QStringLiteral("正在导出计划……"), QStringLiteral("取消"), 0,
+                                  static_cast<int>(std::min<std::int64_t>(total, INT_MAX)), &tab_);
+  progress_->setObjectName(QStringLiteral("导出进度"));
+  progress_->setWindowTitle(QStringLiteral("导出计划"));
+  progress_->setWindowModality(Qt::NonModal);
+  progress_->setAutoClose(false);
+  progress_->setAutoReset(false);
+  progress_->setMinimumDuration(progress_after_ms);
+  connect(progress_, &QProgressDialog::canceled, this, [job = job_] { job->stop.request_stop(); });
+  progress_->setValue(0);  // shows the dialog once the export has run a while
+  progress_timer_ = new QTimer(progress_);
+  progress_timer_->setInterval(progress_interval_ms);
+  connect(progress_timer_, &QTimer::timeout, this, &PlanExportActions::show_progress);
+  progress_timer_->start();
+
   run_off_ui_thread(
-      this, [file = deps_.store.path(), types, path] { return write_csv_file(file, types, path); },
+      this,
+      [file = deps_.store.path(), types, path, job = job_, hook = piece_written_hook_] {
+        return write_csv_file(file, types, path, *job, hook);
+      },
       [this, path](const CsvFileResult& result) {
-        export_button_->setEnabled(true);
+        export_finished();
+        if (result.cancelled) {
+          emit note(QStringLiteral("导出已取消"));
+          return;
+        }
         if (!result.error.isEmpty()) {
           deps_.messages.show(&tab_, MessageIcon::warning,
                               QStringLiteral("导出失败，没有写入文件。\n%1\n%2")
@@ -139,6 +208,27 @@ void PlanExportActions::write_export(const QString& path, bool selected_only) {
             &tab_, MessageIcon::information,
             QStringLiteral("已导出 %1 个计划到\n%2").arg(result.rows).arg(QDir::toNativeSeparators(path)));
       });
+}
+
+void PlanExportActions::show_progress() {
+  if (!progress_ || !job_ || progress_->wasCanceled()) return;
+  // Plans added since the total was taken are written too.
+  const std::int64_t rows = job_->rows;
+  if (progress_->maximum() > 0)
+    progress_->setValue(static_cast<int>(std::min<std::int64_t>(rows, progress_->maximum())));
+  else
+    progress_->setLabelText(QStringLiteral("正在导出计划……已写入 %1 个").arg(rows));
+}
+
+void PlanExportActions::export_finished() {
+  job_.reset();
+  progress_timer_ = nullptr;
+  if (progress_) {
+    progress_->hide();
+    progress_->deleteLater();
+    progress_ = nullptr;
+  }
+  export_button_->setEnabled(true);
 }
 
 }  // namespace plandesk

@@ -97,6 +97,10 @@ QString lottery_heading(LotteryCode lottery, const std::string& newest_issue) {
   return heading;
 }
 
+int StatisticsModel::prediction_column_index() {
+  return plandesk::prediction_column;
+}
+
 void StatisticsModel::set_rows(std::vector<StatisticsRow> rows) {
   beginResetModel();
   rows_ = std::move(rows);

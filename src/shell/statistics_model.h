@@ -21,6 +21,8 @@ class StatisticsModel : public QAbstractTableModel {
   // The lotteries in the order given, each under its heading row.
   void set_groups(const std::vector<LotteryStatistics>& groups);
   const std::vector<StatisticsRow>& rows() const { return rows_; }
+  // The column of the open plan's prediction.
+  static int prediction_column_index();
   // The kind's row behind a table row; null for a heading row.
   const StatisticsRow* row_at(int table_row) const;
   // The heading of a table row ("" for a kind's row): it spans the table.

@@ -1,6 +1,7 @@
 #include "shell/statistics_tab.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -13,12 +14,6 @@
 #include "statistics/statistics_rows.h"
 
 namespace plandesk {
-namespace {
-
-constexpr int column_widths[] = {112, 72, 84, 56, 42, 36, 36, 52, 72, 60, 60, 60};
-
-}  // namespace
-
 StatisticsTab::StatisticsTab(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("统计"));
   model_ = new StatisticsModel(this);
@@ -30,10 +25,21 @@ StatisticsTab::StatisticsTab(QWidget* parent) : QWidget(parent) {
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(22);
-  table_->horizontalHeader()->setStretchLastSection(true);
-  for (int column = 0; column < static_cast<int>(std::size(column_widths)); ++column)
-    table_->setColumnWidth(column, column_widths[column]);
+  // Every column as wide as its heading or its longest entry (an issue
+  // span of seven-digit hsssc issues included), so no figure or issue is
+  // ever cut; the prediction, shortened with its whole in the tooltip,
+  // takes the width left.
+  QHeaderView* header = table_->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(StatisticsModel::prediction_column_index(), QHeaderView::Stretch);
   set_table_height(false);
+
+  caption_ = new QLabel(this);
+  caption_->setObjectName(QStringLiteral("统计彩种"));
+  caption_->setTextFormat(Qt::PlainText);
+  QFont bold = caption_->font();
+  bold.setBold(true);
+  caption_->setFont(bold);
 
   notice_ = new QLabel(this);
   notice_->setObjectName(QStringLiteral("统计提示"));
@@ -55,7 +61,10 @@ StatisticsTab::StatisticsTab(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->setSpacing(4);
-  layout->addWidget(follow_all_);
+  auto* top = new QHBoxLayout;
+  top->addWidget(caption_, 1);
+  top->addWidget(follow_all_);
+  layout->addLayout(top);
   layout->addWidget(table_);
   layout->addWidget(notice_);
   layout->addWidget(chart_, 1);
@@ -117,6 +126,7 @@ void StatisticsTab::show_groups() {
     if (lottery != selected_) listed.push_back(group);
   for (const auto& group : listed)
     if (!group.rows.error.empty()) errors += (errors.empty() ? "" : "; ") + group.rows.error;
+  show_caption();
   notice_->setVisible(!errors.empty());
   notice_->setText(QStringLiteral("统计读取失败：%1").arg(QString::fromStdString(errors)));
 
@@ -135,6 +145,16 @@ void StatisticsTab::show_groups() {
     table_->setCurrentIndex(model_->index(row, 0));
   }
   show_selected_kind();
+}
+
+void StatisticsTab::show_caption() {
+  // Following every lottery, each group row names its lottery.
+  if (!selected_ || follow_all_->isChecked()) {
+    caption_->clear();
+    return;
+  }
+  const auto found = groups_.find(*selected_);
+  caption_->setText(lottery_heading(*selected_, found != groups_.end() ? found->second.newest_issue : ""));
 }
 
 void StatisticsTab::show_selected_kind() {

@@ -2,7 +2,8 @@
 // The statistics tab "统计": per switched-on plan kind of the selected
 // lottery its open plan, its figures and the rate it would reach by chance,
 // with a chart of the selected kind below. It shows the rows the feed
-// publishes with each draw's reports.
+// publishes with each draw's reports. A caption above the table names the
+// lottery; following every lottery, the group rows name theirs.
 
 #include <QWidget>
 #include <map>
@@ -48,10 +49,12 @@ class StatisticsTab : public QWidget {
   void show_selected_kind();
   void show_groups();
   void set_table_height(bool following);
+  void show_caption();
 
   StatisticsModel* model_ = nullptr;
   QTableView* table_ = nullptr;
   StatisticsChart* chart_ = nullptr;
+  QLabel* caption_ = nullptr;
   QLabel* notice_ = nullptr;
   QCheckBox* follow_all_ = nullptr;
   std::optional<LotteryCode> selected_;

@@ -1,14 +1,22 @@
 // "复制计划" and "导出计划" on the plans tab, clicked as a user does, over a
-// real store and the loopback feed server.
+// real store and the loopback feed server: the note on the status line, the
+// CSV as a history, the progress of an export and its cancel.
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <semaphore>
 
 #include "lottery/lottery.h"
+#include "shell/plan_export_actions.h"
+#include "shell/plans_tab.h"
 #include "shell/window_fixture.h"
 #include "support/eventually.h"
 
@@ -35,6 +43,42 @@ class PlanExportWindow : public WindowTest {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
   }
   QString path_in_dir(const char* name) const { return QString::fromStdString((dir.path() / name).string()); }
+  PlanExportActions* actions() const { return window->plans_tab().findChild<PlanExportActions*>(); }
+  // The rows of a CSV text, each split into its fields (quotes undone).
+  static std::vector<QStringList> csv_rows(const QByteArray& csv) {
+    std::vector<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    const QString text = QString::fromUtf8(csv).remove(QChar(0xFEFF));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const QChar c = text[i];
+      if (quoted) {
+        if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+          field += c;
+          ++i;
+        } else if (c == '"') {
+          quoted = false;
+        } else {
+          field += c;
+        }
+      } else if (c == '"') {
+        quoted = true;
+      } else if (c == ',') {
+        row << field;
+        field.clear();
+      } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        row << field;
+        field.clear();
+        rows.push_back(row);
+        row.clear();
+        ++i;
+      } else {
+        field += c;
+      }
+    }
+    return rows;
+  }
 };
 
 TEST_F(PlanExportWindow, CopyPutsTheOpenPlansOfTheSelectedLotteryOnTheClipboard) {
@@ -59,6 +103,10 @@ TEST_F(PlanExportWindow, CopyPutsTheOpenPlansOfTheSelectedLotteryOnTheClipboard)
       pending_prediction(1004) + "】\n";
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), expected);
   EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
+
+  // Said on the status line for a moment, then its own text is back.
+  EXPECT_EQ(label_text("状态栏"), QStringLiteral("已复制"));
+  ASSERT_EVENTUALLY_TRUE(label_text("状态栏").contains(QStringLiteral("最后更新")));
 }
 
 TEST_F(PlanExportWindow, CopyWithoutOpenPlansSaysSoAndKeepsTheClipboard) {
@@ -99,7 +147,7 @@ TEST_F(PlanExportWindow, ExportWritesAllLotteriesOrTheSelectedOne) {
                                                 QStringLiteral("北京PK10的计划 (*.csv)")}));
     const QByteArray csv = read_file(path_in_dir(c.file));
     EXPECT_TRUE(csv.startsWith(
-        "\xEF\xBB\xBF计划,类型代码,起始期号,结束期号,结果,中奖期号,开奖号码,预测号码,预测时间\r\n"))
+        "\xEF\xBB\xBF彩种,计划,类型代码,起始期号,结束期号,结果,中奖期号,开奖号码,预测号码,预测时间\r\n"))
         << c.what;
     EXPECT_EQ(csv.count("\r\n"), c.plans + 1) << c.what;
     for (const auto& type : c.types_present) EXPECT_TRUE(csv.contains(type)) << c.what << type.toStdString();
@@ -110,13 +158,107 @@ TEST_F(PlanExportWindow, ExportWritesAllLotteriesOrTheSelectedOne) {
   }
 }
 
+// Kept as a history, the file names each row's lottery and writes every
+// issue of a row in one form, the one the feed serves.
+TEST_F(PlanExportWindow, TheExportReadsAsAHistoryOfEveryLottery) {
+  set_box("编辑框_ssc后一定位注数", "10");  // every digit: each plan hits at its first draw
+  set_box("编辑框_ssc后二注数", "100");     // every pair: the same
+  for (const auto& [lottery, newest] : {std::pair{L::cqssc, 80LL}, std::pair{L::hsssc, 1503010LL}}) {
+    server.set_reply(lottery, feed_reply(lottery, newest));
+    select_and_wait(lottery);
+    server.set_reply(lottery, feed_reply(lottery, newest + 1));
+    tick_and_wait();
+  }
+  save_dialog.answer = SaveChoice{path_in_dir("history.csv"), 0};
+  click("导出计划按钮");
+  ASSERT_EVENTUALLY_TRUE(!messages.shown.empty());
+
+  const auto rows = csv_rows(read_file(path_in_dir("history.csv")));
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0].join(','),
+            QStringLiteral("彩种,计划,类型代码,起始期号,结束期号,结果,中奖期号,开奖号码,预测号码,预测时间"));
+  int hits = 0;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const QStringList& row = rows[i];
+    ASSERT_EQ(row.size(), 10) << row.join('|').toStdString();
+    const auto type = PlanType::from_code(row[2].toInt());
+    ASSERT_TRUE(type) << row.join('|').toStdString();
+    const auto name = lottery_name(type->lottery());
+    EXPECT_EQ(row[0], QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    const QString first = row[3], last = row[4], hit = row[6];
+    EXPECT_EQ(first.size(), last.size()) << row.join('|').toStdString();
+    EXPECT_TRUE(first.size() >= 7) << "a short form: " << row.join('|').toStdString();
+    if (!hit.isEmpty()) {
+      ++hits;
+      EXPECT_EQ(hit.size(), first.size()) << row.join('|').toStdString();
+      EXPECT_TRUE(first <= hit && hit <= last) << row.join('|').toStdString();
+    }
+    EXPECT_FALSE(row[8].endsWith(' ')) << row.join('|').toStdString();
+  }
+  EXPECT_GE(hits, 4) << "the single-position and pair plans of both lotteries hit";
+  EXPECT_EQ(rows[1].mid(0, 7).join(','),
+            QStringLiteral("重庆时时彩,后一定位,1001,20150301081,20150301083,中,20150301081"));
+}
+
+TEST_F(PlanExportWindow, ALongExportShowsItsProgressAndACancelLeavesTheEarlierFile) {
+  // Some thousands of plans: several pieces, the worker held after the first.
+  ASSERT_TRUE(store
+                  ->transaction([&] {
+                    for (int i = 0; i < 3000; ++i)
+                      if (const auto opened =
+                              store->open_plan({PlanType::x11x5_first, i, i + 2, "01,02,03", std::nullopt});
+                          !opened.ok)
+                        return opened;
+                    return StoreStatus{};
+                  })
+                  .ok);
+  ASSERT_TRUE(store->ledger().status.ok);  // the counts the progress is measured against
+  const QString target = path_in_dir("plans.csv");
+  {
+    QFile earlier(target);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier export\r\n");
+  }
+  std::binary_semaphore go_on{0};
+  std::atomic<int> pieces{0};
+  struct Release {
+    std::binary_semaphore& go_on;
+    ~Release() { go_on.release(); }  // never leave the worker held
+  } release{go_on};
+  actions()->set_piece_written_hook([&] {
+    if (pieces++ == 0) (void)go_on.try_acquire_for(std::chrono::seconds(20));
+  });
+
+  save_dialog.answer = SaveChoice{target, 0};
+  click("导出计划按钮");
+  auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("导出进度"));
+  ASSERT_NE(progress, nullptr);
+  ASSERT_EVENTUALLY_TRUE(progress->isVisible() && progress->value() > 0);
+  EXPECT_EQ(progress->maximum(), 3000);
+  EXPECT_LT(progress->value(), 3000);
+  EXPECT_FALSE(find<QPushButton>("导出计划按钮")->isEnabled());
+
+  auto* cancel = progress->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  go_on.release();
+  ASSERT_EVENTUALLY_TRUE(find<QPushButton>("导出计划按钮")->isEnabled());
+
+  EXPECT_EQ(pieces.load(), 1) << "the worker stopped at the next row";
+  EXPECT_EQ(read_file(target), "an earlier export\r\n");
+  EXPECT_EQ(QDir(path_in_dir(".")).entryList({QStringLiteral("plans.csv*")}, QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("plans.csv")});
+  EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
+  EXPECT_EQ(label_text("状态栏"), QStringLiteral("导出已取消"));
+}
+
 TEST_F(PlanExportWindow, APredictionWithCommasIsQuoted) {
   ASSERT_TRUE(store->open_plan({PlanType::x11x5_first, 24, 26, "01,02,\"03\"", std::nullopt}).ok);
   save_dialog.answer = SaveChoice{path_in_dir("quoted.csv"), 0};
   click("导出计划按钮");
   ASSERT_EVENTUALLY_TRUE(!messages.shown.empty());
-  EXPECT_TRUE(
-      read_file(path_in_dir("quoted.csv")).contains("万位定位,5001,24,26,等开,,,\"01,02,\"\"03\"\"\","));
+  EXPECT_TRUE(read_file(path_in_dir("quoted.csv"))
+                  .contains("山东11选5,万位定位,5001,24,26,等开,,,\"01,02,\"\"03\"\"\","));
 }
 
 TEST_F(PlanExportWindow, AFailedWriteLeavesNoFileAndSaysWhy) {

@@ -4,6 +4,8 @@
 #include "shell/statistics_tab.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -148,6 +150,40 @@ TEST_F(StatisticsTabTest, ALotterySelectionShowsThatLotterysKinds) {
   select_and_wait(L::x11x5);
   EXPECT_EQ(kinds(), (QStringList{"万位定位", "千位定位", "百位定位"}));
   EXPECT_EQ(cell(0, 8), "90.6%") << "six of eleven over three issues";
+}
+
+// The caption names the lottery the table shows; an open plan's span of
+// issues is shown whole, and every column in view, however long its issues.
+TEST_F(StatisticsTabTest, NamesItsLotteryAndShowsWholeIssueSpans) {
+  QTest::mouseClick(find<QAbstractButton>("图形按钮7"), Qt::LeftButton);
+  struct Case {
+    L lottery;
+    long long newest;
+    QString caption;
+    QString span_start;
+  };
+  const Case cases[] = {
+      {L::cqssc, 80, QStringLiteral("重庆时时彩  最新 第20150301080期"), QStringLiteral("081→")},
+      {L::pk10, 512345, QStringLiteral("北京PK10  最新 第512345期"), QStringLiteral("512346→")},
+      {L::hsssc, 1503010, QStringLiteral("和盛时时彩  最新 第1503010期"), QStringLiteral("1503011→")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption.toStdString());
+    server.set_reply(c.lottery, feed_reply(c.lottery, c.newest));
+    select_and_wait(c.lottery);
+    QApplication::processEvents();  // the columns follow their contents
+    EXPECT_EQ(label_text("统计彩种"), c.caption);
+    ASSERT_GT(table()->model()->rowCount(), 0);
+    EXPECT_TRUE(cell(0, 1).startsWith(c.span_start)) << cell(0, 1).toStdString();
+    EXPECT_LT(table()->fontMetrics().horizontalAdvance(cell(0, 1)), table()->columnWidth(1));
+    const QRect shown = table()->visualRect(table()->model()->index(0, 1));
+    EXPECT_TRUE(table()->viewport()->rect().contains(shown));
+    EXPECT_FALSE(table()->horizontalScrollBar()->isVisible()) << "every column in view";
+  }
+
+  // Following every lottery, the group rows name theirs.
+  set_checked("选择框_后台跟踪", true);
+  EXPECT_EQ(label_text("统计彩种"), QString());
 }
 
 // Selecting a lottery again on the draw its kinds last ran for lays the

@@ -65,6 +65,7 @@ TEST(Skin, ColoursTheLabelsNamedForIt) {
       {"drawn_numbers", nullptr, QColor(0xe8, 0x4a, 0x3c)},
       {"hint", nullptr, QColor(0x5b, 0x6b, 0x7c)},
       {"done", nullptr, QColor(0x1d, 0x7a, 0x3a)},
+      {"problem", nullptr, QColor(0xb3, 0x26, 0x1e)},  // the status line's notices
       {nullptr, "提醒栏", QColor(0xff, 0xf7, 0xd6)},
   };
   for (const auto& c : cases) {
