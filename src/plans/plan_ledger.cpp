@@ -34,11 +34,10 @@ RowState row_state_of(std::string_view jieguo) {
 
 void KindLedger::append(std::int64_t id, RowState state, std::string_view time) {
   ++revision_;
-  if (state == RowState::pending) pending_.push_back({ids_.size(), id});
-  ids_.push_back(id);
-  states_.push_back(state);
+  if (state == RowState::pending) pending_.push_back({rows_.size(), id});
+  rows_.push_back(id, state);
   count(state, settled_, misses_, 1);
-  if (state != RowState::pending) add_settled(ids_.size() - 1, state);
+  if (state != RowState::pending) add_settled(rows_.size() - 1, state);
   if (time > newest_time_) newest_time_ = time;
 }
 
@@ -49,12 +48,20 @@ void KindLedger::add_settled(std::size_t position, RowState state) {
     return;
   }
   // Rare: a result lands before settled ones, so the runs are counted anew.
-  statistics_ = KindStatistics::of(states_);
+  statistics_ = KindStatistics();
+  rows_.for_each_state([&](RowState each) { statistics_.add(each); });
+}
+
+std::vector<RowState> KindLedger::states() const {
+  std::vector<RowState> states;
+  states.reserve(rows_.size());
+  rows_.for_each_state([&](RowState state) { states.push_back(state); });
+  return states;
 }
 
 void KindLedger::insert(std::size_t position, std::int64_t id, RowState state) {
   ++revision_;
-  position = std::min(position, ids_.size());
+  position = std::min(position, rows_.size());
   for (auto& row : pending_)
     if (row.position >= position) ++row.position;
   const bool before_settled = position < settled_end_;
@@ -64,8 +71,7 @@ void KindLedger::insert(std::size_t position, std::int64_t id, RowState state) {
         std::ranges::find_if(pending_, [&](const PendingRow& row) { return row.position > position; });
     pending_.insert(at, {position, id});
   }
-  ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(position), id);
-  states_.insert(states_.begin() + static_cast<std::ptrdiff_t>(position), state);
+  rows_.insert(position, id, state);
   count(state, settled_, misses_, 1);
   if (state != RowState::pending) add_settled(before_settled ? 0 : position, state);
 }
@@ -74,7 +80,7 @@ bool KindLedger::settle(std::int64_t id, RowState state) {
   const auto row = std::ranges::find(pending_, id, &PendingRow::id);
   if (row == pending_.end() || state == RowState::pending) return false;
   ++revision_;
-  states_[row->position] = state;
+  rows_.set_state(row->position, state);
   count(state, settled_, misses_, 1);
   add_settled(row->position, state);
   pending_.erase(row);
@@ -92,8 +98,7 @@ bool KindLedger::remove_pending(std::span<const std::int64_t> ids) {
   ++revision_;
   for (const std::size_t position : positions) {
     if (position < settled_end_) --settled_end_;
-    ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(position));
-    states_.erase(states_.begin() + static_cast<std::ptrdiff_t>(position));
+    rows_.erase(position);
     std::erase_if(pending_, [&](const PendingRow& row) { return row.position == position; });
     for (auto& row : pending_)
       if (row.position > position) --row.position;
