@@ -1,7 +1,8 @@
 // What a start reads of the plan store before its first report, against
 // the size of the store: the headless text run (each cqssc kind's pending
-// rows and settled counts, from the indexes) next to the full ledger read
-// that the window, JSON and --full-report still make. Stores of 0, 100,000
+// rows and settled counts, from the indexes and the counts table) next to
+// the full ledger read that --full-report makes over the store's own
+// connection, and the one the window makes off its user-interface thread. Stores of 0, 100,000
 // and 1,000,000 plans are made once per run with fill_store.
 //   build/bench/start_up_bench [--plandesk_max_rows=N]
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "lottery/plan_type.h"
+#include "plans/plan_ledger.h"
 #include "plans/plan_store.h"
 #include "size_flag.h"
 
@@ -59,6 +61,21 @@ void full_ledger_read(benchmark::State& state) {
   }
 }
 
+// What the window waits for before its first report: the ledger read off
+// the user-interface thread, its types side by side.
+void window_ledger_read(benchmark::State& state) {
+  const auto folder = store_of(state.range(0));
+  {
+    OpenStoreResult opened = open_store(folder);  // made as the window makes it
+    if (!opened.store) std::abort();
+  }
+  for (auto _ : state) {
+    LedgerLoadResult loaded = load_plan_ledger(folder / store_file_name);
+    if (!loaded.ok) std::abort();
+    benchmark::DoNotOptimize(loaded.ledger);
+  }
+}
+
 }  // namespace
 }  // namespace plandesk
 
@@ -71,6 +88,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("full_ledger_read", plandesk::full_ledger_read)
         ->Arg(plans)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("window_ledger_read", plandesk::window_ledger_read)
+        ->Arg(plans)
+        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);

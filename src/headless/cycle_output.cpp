@@ -143,17 +143,25 @@ JsonOutput json_output(PlanStore& store, LotteryCode lottery, const DrawRecord& 
           {"type", step.plan_type.code()}, {"name", utf8(name)}, {"error", utf8(kind_status[i].error)}});
       continue;
     }
-    const auto ledger = store.kind_ledger(step.plan_type);
-    if (!ledger.status.ok) return {ledger.status, {}};
-    const auto open = open_plan_row(store, step.plan_type);
+    // From the counts table and the pending index, as the text output: the
+    // figures of a start cost the same whatever the history.
+    const SettledCounts counts = store.count_settled(step.plan_type);
+    if (!counts.status.ok) return {counts.status, {}};
+    const PendingListResult pending = store.list_pending(step.plan_type);
+    if (!pending.status.ok) return {pending.status, {}};
+    // The open plan is the pending row added last; ids only grow.
+    std::int64_t open_id = 0;
+    for (const PendingRange& range : pending.plans) open_id = std::max(open_id, range.plan.id);
+    PlanRowResult open;
+    if (open_id != 0) open = store.read_row(open_id);
     if (!open.status.ok) return {open.status, {}};
     QJsonValue open_plan = QJsonValue::Null;
     if (open.row)
       open_plan = QJsonObject{{"first", static_cast<qint64>(open.row->qihao1)},
                               {"last", static_cast<qint64>(open.row->qihao2)},
                               {"prediction", utf8(open.row->ych)}};
-    const std::int64_t run = ledger.kind->settled();
-    const std::int64_t misses = ledger.kind->misses();
+    const std::int64_t run = counts.settled;
+    const std::int64_t misses = counts.misses;
     const std::int64_t hits = run - misses;
     kinds.append(QJsonObject{{"type", step.plan_type.code()},
                              {"name", utf8(name)},

@@ -92,10 +92,11 @@ Login find_login(const ProgramOptions& options, std::optional<std::string> envir
   return found;
 }
 
-// The whole report and the JSON figures come from the ledger, which reads
-// every stored row; the text of what a draw changed comes from the indexes.
+// The whole report comes from the ledger, which reads every stored row's id;
+// the text of what a draw changed and the JSON figures come from the indexes
+// and the counts table.
 bool needs_ledger(const HeadlessOptions& options) {
-  return options.format == HeadlessOptions::Format::json || options.full_report;
+  return options.full_report;
 }
 
 struct LoginAnswer {

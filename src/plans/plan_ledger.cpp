@@ -1,7 +1,9 @@
 #include "plans/plan_ledger.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
+#include <thread>
 
 #include "lottery/plan_type.h"
 #include "plans/plan_status.h"
@@ -34,11 +36,10 @@ RowState row_state_of(std::string_view jieguo) {
 
 void KindLedger::append(std::int64_t id, RowState state, std::string_view time) {
   ++revision_;
-  if (state == RowState::pending) pending_.push_back({ids_.size(), id});
-  ids_.push_back(id);
-  states_.push_back(state);
+  if (state == RowState::pending) pending_.push_back({rows_.size(), id});
+  rows_.push_back(id, state);
   count(state, settled_, misses_, 1);
-  if (state != RowState::pending) add_settled(ids_.size() - 1, state);
+  if (state != RowState::pending) add_settled(rows_.size() - 1, state);
   if (time > newest_time_) newest_time_ = time;
 }
 
@@ -49,12 +50,20 @@ void KindLedger::add_settled(std::size_t position, RowState state) {
     return;
   }
   // Rare: a result lands before settled ones, so the runs are counted anew.
-  statistics_ = KindStatistics::of(states_);
+  statistics_ = KindStatistics();
+  rows_.for_each_state([&](RowState each) { statistics_.add(each); });
+}
+
+std::vector<RowState> KindLedger::states() const {
+  std::vector<RowState> states;
+  states.reserve(rows_.size());
+  rows_.for_each_state([&](RowState state) { states.push_back(state); });
+  return states;
 }
 
 void KindLedger::insert(std::size_t position, std::int64_t id, RowState state) {
   ++revision_;
-  position = std::min(position, ids_.size());
+  position = std::min(position, rows_.size());
   for (auto& row : pending_)
     if (row.position >= position) ++row.position;
   const bool before_settled = position < settled_end_;
@@ -64,8 +73,7 @@ void KindLedger::insert(std::size_t position, std::int64_t id, RowState state) {
         std::ranges::find_if(pending_, [&](const PendingRow& row) { return row.position > position; });
     pending_.insert(at, {position, id});
   }
-  ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(position), id);
-  states_.insert(states_.begin() + static_cast<std::ptrdiff_t>(position), state);
+  rows_.insert(position, id, state);
   count(state, settled_, misses_, 1);
   if (state != RowState::pending) add_settled(before_settled ? 0 : position, state);
 }
@@ -74,7 +82,7 @@ bool KindLedger::settle(std::int64_t id, RowState state) {
   const auto row = std::ranges::find(pending_, id, &PendingRow::id);
   if (row == pending_.end() || state == RowState::pending) return false;
   ++revision_;
-  states_[row->position] = state;
+  rows_.set_state(row->position, state);
   count(state, settled_, misses_, 1);
   add_settled(row->position, state);
   pending_.erase(row);
@@ -92,8 +100,7 @@ bool KindLedger::remove_pending(std::span<const std::int64_t> ids) {
   ++revision_;
   for (const std::size_t position : positions) {
     if (position < settled_end_) --settled_end_;
-    ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(position));
-    states_.erase(states_.begin() + static_cast<std::ptrdiff_t>(position));
+    rows_.erase(position);
     std::erase_if(pending_, [&](const PendingRow& row) { return row.position == position; });
     for (auto& row : pending_)
       if (row.position > position) --row.position;
@@ -174,13 +181,65 @@ LedgerLoadResult load_ledger_over(sqlite::Database& db) {
   return {false, {}, "计划数据库操作失败：" + db.failure_text(rc)};
 }
 
-LedgerLoadResult load_plan_ledger(const std::filesystem::path& path) {
+namespace {
+
+// One type's rows in report order, from the ledger index alone.
+constexpr std::string_view load_type_sql =
+    "SELECT id, jieguo, yctime FROM jihua WHERE type=?1 ORDER BY yctime, id";
+
+struct TypeLoad {
+  KindLedger kind;
+  int rc = SQLITE_DONE;
+  std::string error;
+};
+
+// Reads the types whose turn `next` gives it, over a connection of its own.
+void load_types(const std::filesystem::path& path, std::atomic<std::size_t>& next,
+                std::vector<TypeLoad>& loads) {
   sqlite::Database db;
   const int rc = db.open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
-  if (rc != SQLITE_OK) return {false, {}, "计划数据库操作失败：" + sqlite::error_text(rc)};
-  db.set_busy_timeout(sqlite::busy_timeout_ms);
-  db.exec(load_cache_sql);
-  return load_ledger_over(db);
+  sqlite::Statement statement;
+  int prepared = rc == SQLITE_OK ? SQLITE_OK : rc;
+  if (prepared == SQLITE_OK) {
+    db.set_busy_timeout(sqlite::busy_timeout_ms);
+    db.exec(load_cache_sql);
+    prepared = statement.prepare(db, load_type_sql);
+  }
+  for (std::size_t at; (at = next.fetch_add(1)) < loads.size();) {
+    TypeLoad& load = loads[at];
+    if (prepared != SQLITE_OK) {
+      load.rc = prepared;
+      load.error = db.is_open() ? db.failure_text(prepared) : sqlite::error_text(prepared);
+      continue;
+    }
+    sqlite::StatementUse use(statement);
+    statement.bind_int(1, all_plan_types[at].code());
+    while ((load.rc = statement.step()) == SQLITE_ROW)
+      load.kind.append(statement.column_int(0), row_state_of(statement.column_text(1)),
+                       statement.column_text(2));
+    if (load.rc != SQLITE_DONE) load.error = db.failure_text(load.rc);
+  }
+}
+
+}  // namespace
+
+LedgerLoadResult load_plan_ledger(const std::filesystem::path& path) {
+  // The types are read side by side, one connection a thread: the read is
+  // what a start with years of plans waits for before its first report.
+  std::vector<TypeLoad> loads(all_plan_types.size());
+  std::atomic<std::size_t> next = 0;
+  const unsigned helpers = std::min(std::max(std::thread::hardware_concurrency(), 1u), 4u) - 1;
+  std::vector<std::thread> threads;
+  for (unsigned i = 0; i < helpers; ++i) threads.emplace_back([&] { load_types(path, next, loads); });
+  load_types(path, next, loads);
+  for (std::thread& thread : threads) thread.join();
+
+  LedgerLoadResult result;
+  for (std::size_t at = 0; at < loads.size(); ++at) {
+    if (loads[at].rc != SQLITE_DONE) return {false, {}, "计划数据库操作失败：" + loads[at].error};
+    if (loads[at].kind.size() > 0) result.ledger.kind(all_plan_types[at]) = std::move(loads[at].kind);
+  }
+  return result;
 }
 
 }  // namespace plandesk

@@ -18,6 +18,7 @@
 
 #include "lottery/plan_type.h"
 #include "plans/kind_statistics.h"
+#include "plans/packed_rows.h"
 #include "plans/plan_ledger_state.h"
 
 namespace plandesk {
@@ -34,10 +35,11 @@ struct PendingRow {
 
 class KindLedger {
  public:
-  std::size_t size() const { return ids_.size(); }
-  std::int64_t id_at(std::size_t position) const { return ids_[position]; }
-  RowState state_at(std::size_t position) const { return states_[position]; }
-  std::span<const RowState> states() const { return states_; }
+  std::size_t size() const { return rows_.size(); }
+  std::int64_t id_at(std::size_t position) const { return rows_.id_at(position); }
+  RowState state_at(std::size_t position) const { return rows_.state_at(position); }
+  // Every row's state in report order (a copy: they are kept packed).
+  std::vector<RowState> states() const;
   // Ascending by position; usually one, the open plan.
   const std::vector<PendingRow>& pending() const { return pending_; }
   // The open plan: the pending row added last (ids only grow), wherever a
@@ -70,8 +72,7 @@ class KindLedger {
 
  private:
   void add_settled(std::size_t position, RowState state);
-  std::vector<std::int64_t> ids_;
-  std::vector<RowState> states_;
+  PackedRows rows_;
   std::vector<PendingRow> pending_;
   std::int64_t settled_ = 0;
   std::int64_t misses_ = 0;

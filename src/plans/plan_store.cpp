@@ -6,6 +6,7 @@
 
 #include "plans/plan_status.h"
 #include "plans/plan_store_impl.h"
+#include "plans/settled_counts_table.h"
 
 namespace plandesk {
 namespace {
@@ -39,7 +40,8 @@ constexpr std::string_view prune_victims_sql =
     "AND id<(SELECT max(id) FROM jihua WHERE type=?1 AND jieguo=?2)";
 constexpr std::string_view list_pending_sql =
     "SELECT id, qihao1, qihao2, ych, plan_day FROM jihua WHERE type=?1 AND jieguo=?2 ORDER BY +id";
-// Over the (type, jieguo, qihao1) index: no row is read.
+// For a store that cannot hold the counts table (a read-only file): over the
+// (type, jieguo, qihao1) index, no row is read.
 constexpr std::string_view count_settled_sql =
     "SELECT count(*), coalesce(sum(jieguo IS NOT ?3), 0) FROM jihua WHERE type=?1 AND jieguo IS NOT ?2";
 constexpr std::string_view read_row_sql =
@@ -90,10 +92,13 @@ std::unique_ptr<PlanStore::Impl> PlanStore::Impl::create(sqlite::Database db, st
       {&impl->prune_victims, prune_victims_sql},
       {&impl->read_row, read_row_sql},
       {&impl->list_pending, list_pending_sql},
-      {&impl->count_settled, count_settled_sql},
       {&impl->data_version, "PRAGMA data_version"},
   };
   int rc = impl->transaction.prepare(impl->db);
+  // A store that could not take the counts table (read-only) counts rows.
+  impl->counts_table = has_counts_table(impl->db);
+  if (rc == SQLITE_OK)
+    rc = impl->count_settled.prepare(impl->db, impl->counts_table ? counts_read_sql : count_settled_sql);
   for (const auto& [statement, sql] : statements)
     if (rc == SQLITE_OK) rc = statement->prepare(impl->db, sql);
   if (rc != SQLITE_OK) {
@@ -216,10 +221,13 @@ SettledCounts PlanStore::count_settled(PlanType type) {
   auto& statement = impl_->count_settled;
   sqlite::StatementUse use(statement);
   statement.bind_int(1, type.code());
-  statement.bind_text(2, plan_status::pending);
-  statement.bind_text(3, plan_status::hit);
   SettledCounts counts;
+  if (!impl_->counts_table) {
+    statement.bind_text(2, plan_status::pending);
+    statement.bind_text(3, plan_status::hit);
+  }
   const int rc = statement.step();
+  if (rc == SQLITE_DONE && impl_->counts_table) return counts;  // nothing of the type stored
   if (rc != SQLITE_ROW) {
     counts.status = impl_->failure(rc);
     return counts;
@@ -338,7 +346,7 @@ StoreStatus PlanStore::clear() {
   auto& statement = impl_->clear;
   sqlite::StatementUse use(statement);
   ++impl_->generation;
-  const int rc = run(statement);
+  const int rc = impl_->counts_table ? delete_all_plans(impl_->db) : run(statement);
   if (rc != SQLITE_OK) return impl_->failed_change(rc);
   impl_->replace_ledger(PlanLedger());
   return {};

@@ -52,6 +52,8 @@ class PlanStore::Impl {
   sqlite::Statement read_row;
   sqlite::Statement list_pending;
   sqlite::Statement count_settled;
+  // Whether `count_settled` reads the counts table rather than the rows.
+  bool counts_table = false;
   sqlite::Statement data_version;
 
   // Present once read; kept exact by every change made through the store.

@@ -16,6 +16,7 @@
 
 #include "plans/plan_store.h"
 #include "plans/plan_store_impl.h"
+#include "plans/settled_counts_table.h"
 
 namespace plandesk {
 namespace {
@@ -34,10 +35,14 @@ constexpr const char* schema_sql =
 constexpr const char* add_day_sql = "ALTER TABLE jihua ADD COLUMN plan_day TEXT";
 
 // The covering and pruning look-ups touch only the pending rows of a type;
-// the report reads a type's rows in time order without sorting.
+// the report reads a type's rows in time order without sorting, and the
+// ledger reads their ids and states from the index alone, never the rows
+// with their long predictions. The time index of older stores, which the
+// ledger index includes, is replaced once.
 constexpr const char* index_sql =
     "CREATE INDEX IF NOT EXISTS jihua_pending ON jihua(type, jieguo, qihao1);"
-    "CREATE INDEX IF NOT EXISTS jihua_time ON jihua(type, yctime, id);";
+    "CREATE INDEX IF NOT EXISTS jihua_ledger ON jihua(type, yctime, id, jieguo);"
+    "DROP INDEX IF EXISTS jihua_time;";
 
 // Sibling files SQLite keeps next to a database; they belong to it and move
 // with it.
@@ -195,6 +200,7 @@ Probe probe(const fs::path& path, const Clock& clock) {
   // error into a crash.)
   db.exec("PRAGMA cache_size=-65536");
   db.exec(index_sql);
+  install_counts_table(db);
 
   std::string prepare_error;
   auto impl = PlanStore::Impl::create(std::move(db), path, clock, prepare_error);

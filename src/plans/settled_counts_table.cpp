@@ -1,0 +1,89 @@
+#include "plans/settled_counts_table.h"
+
+#include <string_view>
+
+#include "plans/plan_status.h"
+
+namespace plandesk {
+namespace {
+
+// Whether a row of the given alias (NEW or OLD) is settled, and missed:
+// every settled text other than a hit is a miss, as the report counts it.
+std::string settled_of(std::string_view row) {
+  return "(" + std::string(row) + ".jieguo IS NOT '" + std::string(plan_status::pending) + "')";
+}
+std::string missed_of(std::string_view row) {
+  return "(" + settled_of(row) + " AND " + std::string(row) + ".jieguo IS NOT '" +
+         std::string(plan_status::hit) + "')";
+}
+
+std::string add_row(std::string_view row) {
+  return "INSERT INTO jihua_counts(type, settled, misses) VALUES (" + std::string(row) + ".type, " +
+         settled_of(row) + ", " + missed_of(row) +
+         ") ON CONFLICT(type) DO UPDATE SET settled=settled+excluded.settled, misses=misses+excluded.misses;";
+}
+
+std::string remove_row(std::string_view row) {
+  return "UPDATE jihua_counts SET settled=settled-" + settled_of(row) + ", misses=misses-" + missed_of(row) +
+         " WHERE type IS " + std::string(row) + ".type;";
+}
+
+std::string delete_trigger_sql() {
+  return "CREATE TRIGGER jihua_counts_delete AFTER DELETE ON jihua BEGIN " + remove_row("OLD") + " END;";
+}
+
+// The type column has no affinity and may repeat NULL, so that no value a
+// hand edit puts in `jihua.type` can make a write of `jihua` fail.
+std::string install_sql() {
+  return "DROP TRIGGER IF EXISTS jihua_counts_insert; DROP TRIGGER IF EXISTS jihua_counts_update; "
+         "DROP TRIGGER IF EXISTS jihua_counts_delete; DROP TABLE IF EXISTS jihua_counts; "
+         "CREATE TABLE jihua_counts(type UNIQUE, settled INTEGER NOT NULL, misses INTEGER NOT NULL); "
+         "CREATE TRIGGER jihua_counts_insert AFTER INSERT ON jihua BEGIN " +
+         add_row("NEW") +
+         " END; "
+         "CREATE TRIGGER jihua_counts_update AFTER UPDATE OF jieguo, type ON jihua BEGIN " +
+         remove_row("OLD") + " " + add_row("NEW") + " END; " + delete_trigger_sql() +
+         " INSERT INTO jihua_counts(type, settled, misses) SELECT type, sum" + settled_of("jihua") + ", sum" +
+         missed_of("jihua") + " FROM jihua GROUP BY type;";
+}
+
+int run_in_savepoint(sqlite::Database& db, const std::string& sql) {
+  int rc = db.exec("SAVEPOINT plandesk_counts");
+  if (rc != SQLITE_OK) return rc;
+  rc = db.exec(sql.c_str());
+  if (rc != SQLITE_OK) {
+    db.exec("ROLLBACK TO plandesk_counts");
+    db.exec("RELEASE plandesk_counts");
+    return rc;
+  }
+  return db.exec("RELEASE plandesk_counts");
+}
+
+}  // namespace
+
+bool has_counts_table(sqlite::Database& db) {
+  sqlite::Statement statement;
+  if (statement.prepare(db,
+                        "SELECT count(*) FROM sqlite_master WHERE (type='table' AND name='jihua_counts') OR "
+                        "(type='trigger' AND tbl_name='jihua' AND name IN "
+                        "('jihua_counts_insert', 'jihua_counts_update', 'jihua_counts_delete'))") !=
+      SQLITE_OK)
+    return false;
+  if (statement.step() != SQLITE_ROW || statement.column_int(0) != 4) return false;
+  sqlite::Statement read;
+  return read.prepare(db, counts_read_sql) == SQLITE_OK;
+}
+
+bool install_counts_table(sqlite::Database& db) {
+  if (has_counts_table(db)) return true;
+  return run_in_savepoint(db, install_sql()) == SQLITE_OK && has_counts_table(db);
+}
+
+int delete_all_plans(sqlite::Database& db) {
+  return run_in_savepoint(db,
+                          "DROP TRIGGER IF EXISTS jihua_counts_delete; DELETE FROM jihua; "
+                          "DELETE FROM jihua_counts; " +
+                              delete_trigger_sql());
+}
+
+}  // namespace plandesk
