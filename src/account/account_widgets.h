@@ -3,6 +3,7 @@
 // design name as objectName and an absolute place, as the windows were laid
 // out.
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +39,34 @@ inline QPushButton* place_button(QWidget* parent, const QString& name, const QSt
   button->setObjectName(name);
   button->setGeometry(where);
   return button;
+}
+
+// What a dialog does with Enter and Escape, for the account windows, which
+// are plain windows: Enter on a button clicks that button (the buttons are
+// made auto-default), Enter in a box reaches the window and clicks `main`;
+// Escape clicks `cancel`, or closes the window when it has none. A disabled
+// button ignores the click, so a request on its way is not sent twice.
+// Returns whether the key was one of these.
+inline bool answer_dialog_key(QWidget* window, QKeyEvent* event, QPushButton* main,
+                              QPushButton* cancel = nullptr) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      main->click();
+      return true;
+    case Qt::Key_Escape:
+      if (cancel)
+        cancel->click();
+      else
+        window->close();
+      return true;
+    default:
+      return false;
+  }
+}
+
+inline void make_auto_default(std::initializer_list<QPushButton*> buttons) {
+  for (QPushButton* button : buttons) button->setAutoDefault(true);
 }
 
 }  // namespace plandesk

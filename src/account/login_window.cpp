@@ -62,6 +62,8 @@ void LoginWindow::read_saved_credentials() {
   if (!typed_) {
     user_name_->setText(QString::fromStdString(saved.user_name));
     password_->setText(QString::fromStdString(saved.password));
+    // With the user known, Enter logs in (or the password is typed first).
+    if (!saved.user_name.empty()) password_->setFocus();
   }
   if (!unusable.empty()) env_.messages.show(this, MessageIcon::warning, QString::fromStdString(unusable));
   emit saved_credentials_read();

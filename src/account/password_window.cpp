@@ -40,6 +40,8 @@ PasswordWindow::PasswordWindow(ServiceContext& context, std::filesystem::path cr
   place_label(this, "确认密码：", {8, 120, 70, 26});
   confirmation_ = place_edit(this, "编辑框_确认密码", {82, 120, 125, 26}, true);
   change_button_ = place_button(this, "按钮1", "修 改", {72, 178, 80, 30});
+  current_->setFocus();
+  make_auto_default({change_button_});
   connect(change_button_, &QPushButton::clicked, this, &PasswordWindow::change_password);
 }
 
@@ -78,6 +80,10 @@ void PasswordWindow::show_result(bool changed, const std::string& new_password) 
 void PasswordWindow::closeEvent(QCloseEvent* event) {
   if (busy_) return event->ignore();
   QWidget::closeEvent(event);
+}
+
+void PasswordWindow::keyPressEvent(QKeyEvent* event) {
+  if (!answer_dialog_key(this, event, change_button_)) QWidget::keyPressEvent(event);
 }
 
 void PasswordWindow::set_busy(bool busy) {

@@ -33,6 +33,8 @@ class PasswordWindow : public QWidget {
   // record, or later requests would carry a password the service no longer
   // knows.
   void closeEvent(QCloseEvent* event) override;
+  // Enter changes the password, Escape closes the window.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void change_password();

@@ -53,6 +53,8 @@ RegistrationWindow::RegistrationWindow(AccountEnvironment env, QWidget* owner)
   register_button_ = place_button(this, "按钮1", "注册", {x_edit, top + 5 * row + 8, 78, 30});
   cancel_button_ = place_button(this, "按钮2", "取消", {x_edit + 87, top + 5 * row + 8, 78, 30});
 
+  user_name_->setFocus();  // the first box, whichever window was active before
+  make_auto_default({register_button_, cancel_button_});
   connect(register_button_, &QPushButton::clicked, this, &RegistrationWindow::register_account);
   connect(cancel_button_, &QPushButton::clicked, this, &QWidget::close);
 
@@ -95,6 +97,10 @@ void RegistrationWindow::set_busy(bool busy) {
   busy_ = busy;
   register_button_->setEnabled(!busy);
   cancel_button_->setEnabled(!busy);
+}
+
+void RegistrationWindow::keyPressEvent(QKeyEvent* event) {
+  if (!answer_dialog_key(this, event, register_button_, cancel_button_)) QWidget::keyPressEvent(event);
 }
 
 void RegistrationWindow::closeEvent(QCloseEvent* event) {

@@ -19,11 +19,12 @@ class RegistrationWindow : public QWidget {
   RegistrationWindow(AccountEnvironment env, QWidget* owner);
 
  signals:
-  // By "取消" or the close box; the window is destroyed right after.
+  // By "取消", Escape or the close box; the window is destroyed right after.
   void closed();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void register_account();

@@ -177,6 +177,21 @@ TEST_F(LoginWindowTest, EnterInThePasswordBoxLogsIn) {
   EXPECT_EQ(received("/chkuser.asp", "password"), "demo123");
 }
 
+TEST_F(LoginWindowTest, WithASavedLoginEnterLogsInAtOnce) {
+  open();
+  EXPECT_EQ(focused(window), names::user_name_box);  // nothing saved: the user name comes first
+  delete guard.data();
+
+  ASSERT_TRUE(save_credentials(dir / "hydwdsys.sht", {"demo", "demo123"}).ok);
+  server.reply("/chkuser.asp", "willcome");
+  open();
+  EXPECT_EQ(focused(window), names::password_box);
+  press(window, Qt::Key_Return);
+  ASSERT_TRUE(finished->wait());
+  EXPECT_EQ(finished->at(0).at(0).toBool(), true);
+  EXPECT_EQ(received("/chkuser.asp", "username"), "demo");
+}
+
 TEST_F(LoginWindowTest, ButtonsRestWhileTheServiceAnswers) {
   server.reply("/chkuser.asp", "no user");
   open();

@@ -137,6 +137,30 @@ TEST_F(PasswordWindowTest, SavedLoginOfTheSameUserFollowsTheChange) {
   }
 }
 
+TEST_F(PasswordWindowTest, EnterChangesAndEscapeCloses) {
+  for (const char* focus : {names::current_box, names::confirmation_box, names::change_button}) {
+    control<QWidget>(window, focus)->setFocus();
+    messages.shown.clear();
+    press(window, Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList{"对不起，密码长度至少为6个！"}) << focus;
+  }
+  server.reply("/changechuli.asp", utf8_to_gbk("成功"));
+  retype(control<QLineEdit>(window, names::current_box), "demo123");
+  retype(control<QLineEdit>(window, names::new_box), "newpass1");
+  retype(control<QLineEdit>(window, names::confirmation_box), "newpass1");
+  messages.shown.clear();
+  press(window, Qt::Key_Enter);
+  press(window, Qt::Key_Escape);  // waits for the answer, as the close box does
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{"密码修改成功！"});
+  EXPECT_EQ(context.password, "newpass1");
+  EXPECT_EQ(requests_to("/changechuli.asp"), 1u);
+
+  press(window, Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+  ASSERT_EVENTUALLY_TRUE(guard.isNull());
+}
+
 TEST_F(PasswordWindowTest, StaysOpenUntilTheAnswerIsIn) {
   server.reply("/changechuli.asp", utf8_to_gbk("成功"));
   change("demo123", "newpass1", "newpass1");
