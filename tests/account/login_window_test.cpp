@@ -180,7 +180,8 @@ TEST_F(LoginWindowTest, EnterInThePasswordBoxLogsIn) {
 TEST_F(LoginWindowTest, WithASavedLoginEnterLogsInAtOnce) {
   open();
   EXPECT_EQ(focused(window), names::user_name_box);  // nothing saved: the user name comes first
-  delete guard.data();
+  window->close();
+  ASSERT_EVENTUALLY_TRUE(guard.isNull());
 
   ASSERT_TRUE(save_credentials(dir / "hydwdsys.sht", {"demo", "demo123"}).ok);
   server.reply("/chkuser.asp", "willcome");
