@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRect>
+#include <algorithm>
+#include <initializer_list>
 
 namespace plandesk {
 
@@ -17,6 +19,18 @@ inline QLabel* place_label(QWidget* parent, const QString& text, QRect where,
   label->setGeometry(where);
   label->setAlignment(align);
   return label;
+}
+
+// The width that shows each of `labels` whole in its own font (the skin's,
+// once polished).
+inline int width_of_texts(std::initializer_list<QLabel*> labels) {
+  int width = 0;
+  for (QLabel* label : labels) {
+    label->ensurePolished();
+    width = std::max(width, label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() +
+                                2 * label->frameWidth());
+  }
+  return width;
 }
 
 inline QLineEdit* place_edit(QWidget* parent, const QString& name, QRect where, bool masked) {

@@ -14,7 +14,6 @@
 #include "text/gbk.h"
 #include "ui/gbk_validator.h"
 #include "ui/message_box.h"
-#include "ui/pictures.h"
 #include "ui/window_decorator.h"
 #include "work/background_work.h"
 
@@ -49,9 +48,7 @@ LoginWindow::LoginWindow(AccountEnvironment env, QWidget* owner)
 }
 
 void LoginWindow::decorate(WindowDecorator& decorator) {
-  decorator.set_theme(login_picture(), account_theme_colour, true);
-  decorator.set_panels(true, account_panel_alpha);
-  decorator.decorate(this, account_header_height);
+  dress_like_login(decorator, this, account_header_height);
 }
 
 // What the user typed meanwhile is kept: the saved login is only an offer.

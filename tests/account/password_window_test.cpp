@@ -5,7 +5,10 @@
 
 #include "account/account_fixture.h"
 #include "account/saved_credentials.h"
+#include "support/clipped_captions.h"
 #include "support/design_names.h"
+#include "ui/pictures.h"
+#include "ui/skin.h"
 
 namespace plandesk {
 namespace {
@@ -19,7 +22,7 @@ class PasswordWindowTest : public testing::AccountFixture {
   PasswordWindowTest() {
     context.user_name = "demo";
     context.password = "demo123";
-    window = new PasswordWindow(context, dir / credentials_file_name, messages, &owner);
+    window = new PasswordWindow(context, dir / credentials_file_name, messages, login_decorator, &owner);
     guard = window;
     window->show();
   }
@@ -47,11 +50,28 @@ TEST_F(PasswordWindowTest, HasItsCaptionSizeAndMaskedBoxes) {
     EXPECT_EQ(control<QLineEdit>(window, name)->echoMode(), QLineEdit::Password) << name;
 }
 
+TEST_F(PasswordWindowTest, WearsTheLoginLookWithEveryCaptionWhole) {
+  EXPECT_EQ(theme.picture(), QImage::fromData(login_picture()));
+  EXPECT_EQ(control<QLabel>(window, "decoration_caption")->text(), "修改密码");
+  // In the plain look of the tests and in the program's skin.
+  for (const bool skinned : {false, true}) {
+    if (skinned) attach_skin(*qApp);
+    delete guard.data();
+    window = new PasswordWindow(context, dir / credentials_file_name, messages, login_decorator, &owner);
+    guard = window;
+    window->show();
+    EXPECT_EQ(window->size(), QSize(223, 239));
+    EXPECT_EQ(testing::clipped_captions(window).join("; ").toStdString(), "") << (skinned ? "skin" : "plain");
+  }
+  qApp->setStyleSheet({});
+}
+
 TEST_F(PasswordWindowTest, OpensCentredOverTheMainWindow) {
   QWidget main_window;
   main_window.setGeometry(200, 150, 800, 600);
   main_window.show();
-  auto* centred = new PasswordWindow(context, dir / credentials_file_name, messages, &main_window);
+  auto* centred =
+      new PasswordWindow(context, dir / credentials_file_name, messages, login_decorator, &main_window);
   const QPointer<PasswordWindow> centred_guard = centred;
   centred->show();
   EXPECT_EQ(centred->size(), QSize(223, 239));
