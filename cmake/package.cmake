@@ -37,6 +37,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries the binaries link decide Depends.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Besides them: Qt's catalogues, which are no shared library either. Without
+# them the message boxes and the save dialog would speak English among
+# Chinese windows. The generator adds the shared libraries' list to this.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 # Fonts are no shared libraries, so the line above cannot find them: the
 # windows are in Chinese and need a CJK font to be readable, but the program
 # runs without one (and headless needs none), so it is recommended.

@@ -14,7 +14,6 @@
 #include "text/gbk.h"
 #include "ui/gbk_validator.h"
 #include "ui/message_box.h"
-#include "ui/pictures.h"
 #include "ui/window_decorator.h"
 #include "work/background_work.h"
 
@@ -49,9 +48,7 @@ LoginWindow::LoginWindow(AccountEnvironment env, QWidget* owner)
 }
 
 void LoginWindow::decorate(WindowDecorator& decorator) {
-  decorator.set_theme(login_picture(), account_theme_colour, true);
-  decorator.set_panels(true, account_panel_alpha);
-  decorator.decorate(this, account_header_height);
+  dress_like_login(decorator, this, account_header_height);
 }
 
 // What the user typed meanwhile is kept: the saved login is only an offer.
@@ -62,6 +59,8 @@ void LoginWindow::read_saved_credentials() {
   if (!typed_) {
     user_name_->setText(QString::fromStdString(saved.user_name));
     password_->setText(QString::fromStdString(saved.password));
+    // With the user known, Enter logs in (or the password is typed first).
+    if (!saved.user_name.empty()) password_->setFocus();
   }
   if (!unusable.empty()) env_.messages.show(this, MessageIcon::warning, QString::fromStdString(unusable));
   emit saved_credentials_read();
@@ -119,6 +118,12 @@ void LoginWindow::open_registration() {
   if (busy_) return;
   hide();
   auto* registration = new RegistrationWindow(env_, this);
+  connect(registration, &RegistrationWindow::registered, this, [this](const QString& user_name) {
+    typed_ = true;  // a saved login read late must not replace it
+    user_name_->setText(user_name);
+    password_->clear();
+    password_->setFocus();
+  });
   connect(registration, &RegistrationWindow::closed, this, [this] {
     decorate(env_.registration_decorator);
     show();

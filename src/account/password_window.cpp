@@ -1,6 +1,7 @@
 #include "account/password_window.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 
 #include "account/account_input.h"
 #include "account/account_texts.h"
@@ -10,12 +11,13 @@
 #include "text/gbk.h"
 #include "ui/gbk_validator.h"
 #include "ui/message_box.h"
+#include "ui/window_decorator.h"
 #include "work/background_work.h"
 
 namespace plandesk {
 
 PasswordWindow::PasswordWindow(ServiceContext& context, std::filesystem::path credentials_file,
-                               MessageBox& messages, QWidget* owner)
+                               MessageBox& messages, WindowDecorator& decorator, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::Dialog),
       context_(context),
       credentials_file_(std::move(credentials_file)),
@@ -33,14 +35,27 @@ PasswordWindow::PasswordWindow(ServiceContext& context, std::filesystem::path cr
   setWindowModality(Qt::ApplicationModal);
   setAttribute(Qt::WA_DeleteOnClose);
 
-  place_label(this, "原密码：", {8, 30, 70, 26});
-  current_ = place_edit(this, "编辑框_原密码", {82, 30, 125, 26}, true);
-  place_label(this, "新密码：", {8, 75, 70, 26});
-  new_password_ = place_edit(this, "编辑框_新密码", {82, 75, 125, 26}, true);
-  place_label(this, "确认密码：", {8, 120, 70, 26});
-  confirmation_ = place_edit(this, "编辑框_确认密码", {82, 120, 125, 26}, true);
-  change_button_ = place_button(this, "按钮1", "修 改", {72, 178, 80, 30});
+  // Under the decorator's title bar and on its panel; the labels as wide as
+  // their longest text in the window's font, the boxes taking the rest.
+  const int header = login_header_height(height()), left = 16, right = width() - 16, row = 34,
+            top = header + 10;
+  QLabel* labels[] = {place_label(this, "原密码：", {}), place_label(this, "新密码：", {}),
+                      place_label(this, "确认密码：", {})};
+  const int label_width = width_of_texts({labels[0], labels[1], labels[2]});
+  const int x_edit = left + label_width + 6;
+  for (int i = 0; i < 3; ++i) labels[i]->setGeometry(left, top + i * row, label_width, 26);
+  current_ = place_edit(this, "编辑框_原密码", {x_edit, top, right - x_edit, 26}, true);
+  new_password_ = place_edit(this, "编辑框_新密码", {x_edit, top + row, right - x_edit, 26}, true);
+  confirmation_ = place_edit(this, "编辑框_确认密码", {x_edit, top + 2 * row, right - x_edit, 26}, true);
+  change_button_ = place_button(this, "按钮1", "修 改", {});
+  change_button_->ensurePolished();
+  const int button_width =
+      std::max(80, change_button_->fontMetrics().horizontalAdvance(change_button_->text()) + 24);
+  change_button_->setGeometry((width() - button_width) / 2, top + 3 * row + 4, button_width, 30);
+  current_->setFocus();
+  make_auto_default({change_button_});
   connect(change_button_, &QPushButton::clicked, this, &PasswordWindow::change_password);
+  dress_like_login(decorator, this, header);
 }
 
 void PasswordWindow::change_password() {
@@ -78,6 +93,10 @@ void PasswordWindow::show_result(bool changed, const std::string& new_password) 
 void PasswordWindow::closeEvent(QCloseEvent* event) {
   if (busy_) return event->ignore();
   QWidget::closeEvent(event);
+}
+
+void PasswordWindow::keyPressEvent(QKeyEvent* event) {
+  if (!answer_dialog_key(this, event, change_button_)) QWidget::keyPressEvent(event);
 }
 
 void PasswordWindow::set_busy(bool busy) {

@@ -15,6 +15,7 @@ class QPushButton;
 namespace plandesk {
 
 class MessageBox;
+class WindowDecorator;
 
 class PasswordWindow : public QWidget {
   Q_OBJECT
@@ -22,8 +23,9 @@ class PasswordWindow : public QWidget {
  public:
   // `context` is the application's service record; `credentials_file` the
   // saved login, whose password follows a change when it names this user.
+  // The window is dressed through `decorator` as the login window is.
   PasswordWindow(ServiceContext& context, std::filesystem::path credentials_file, MessageBox& messages,
-                 QWidget* owner);
+                 WindowDecorator& decorator, QWidget* owner);
 
  signals:
   void password_changed();
@@ -33,6 +35,8 @@ class PasswordWindow : public QWidget {
   // record, or later requests would carry a password the service no longer
   // knows.
   void closeEvent(QCloseEvent* event) override;
+  // Enter changes the password, Escape closes the window.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void change_password();

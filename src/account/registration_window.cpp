@@ -53,6 +53,8 @@ RegistrationWindow::RegistrationWindow(AccountEnvironment env, QWidget* owner)
   register_button_ = place_button(this, "按钮1", "注册", {x_edit, top + 5 * row + 8, 78, 30});
   cancel_button_ = place_button(this, "按钮2", "取消", {x_edit + 87, top + 5 * row + 8, 78, 30});
 
+  user_name_->setFocus();  // the first box, whichever window was active before
+  make_auto_default({register_button_, cancel_button_});
   connect(register_button_, &QPushButton::clicked, this, &RegistrationWindow::register_account);
   connect(cancel_button_, &QPushButton::clicked, this, &QWidget::close);
 
@@ -83,11 +85,17 @@ void RegistrationWindow::register_account() {
   set_busy(true);
   run_off_ui_thread(
       this, [context = env_.context, account] { return plandesk::register_account(context, account); },
-      [this](const RegistrationResult& result) {
+      [this, user_name = account.user_name](const RegistrationResult& result) {
         set_busy(false);
-        env_.messages.show(this, MessageIcon::none,
-                           result.succeeded ? QString(account_texts::registered)
-                                            : QString::fromStdString(result.reply_text));
+        if (!result.succeeded)
+          return env_.messages.show(this, MessageIcon::none, QString::fromStdString(result.reply_text));
+        // The new user logs in next: the window makes way for the login
+        // window, which tells of the success, since a box over this window
+        // would go with it.
+        QWidget* login = parentWidget();
+        emit registered(QString::fromStdString(user_name));
+        close();
+        env_.messages.show(login, MessageIcon::none, account_texts::registered);
       });
 }
 
@@ -95,6 +103,10 @@ void RegistrationWindow::set_busy(bool busy) {
   busy_ = busy;
   register_button_->setEnabled(!busy);
   cancel_button_->setEnabled(!busy);
+}
+
+void RegistrationWindow::keyPressEvent(QKeyEvent* event) {
+  if (!answer_dialog_key(this, event, register_button_, cancel_button_)) QWidget::keyPressEvent(event);
 }
 
 void RegistrationWindow::closeEvent(QCloseEvent* event) {

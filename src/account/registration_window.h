@@ -1,7 +1,8 @@
 #pragma once
 // The registration window, opened from the login window: checks the typed
 // account locally, asks the service to create it and shows the answer. It
-// does not log the new user in; closing it brings the login window back.
+// does not log the new user in; closing it brings the login window back,
+// after a registration with the new user name in its user box.
 
 #include <QWidget>
 
@@ -19,11 +20,16 @@ class RegistrationWindow : public QWidget {
   RegistrationWindow(AccountEnvironment env, QWidget* owner);
 
  signals:
-  // By "取消" or the close box; the window is destroyed right after.
+  // The service has created the account `user_name`; the window closes
+  // right after.
+  void registered(const QString& user_name);
+  // By "取消", Escape, the close box or after a registration; the window is
+  // destroyed right after.
   void closed();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void register_account();

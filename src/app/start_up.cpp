@@ -14,6 +14,7 @@
 #include "promotion/promotion_controller.h"
 #include "promotion/promotion_tab.h"
 #include "session/feed_controller.h"
+#include "settings/settings_tab.h"
 #include "shell/main_window.h"
 #include "shell/plans_tab.h"
 #include "ui/message_box.h"
@@ -67,6 +68,7 @@ void StartUp::continue_after_login(bool login_succeeded) {
   main_window_ = std::make_unique<MainWindow>(
       MainWindowDeps{context_, options_.data_dir, *store_, messages_, nullptr, system_now});
   main_window_->installEventFilter(this);
+  main_window_->settings_tab().dress_windows(login_decorator_);
   main_window_->account_tab().set_user_name(QString::fromStdString(context_.user_name));
   connect(&main_window_->account_tab(), &AccountTab::change_password_clicked, this,
           &StartUp::open_password_window);
@@ -88,8 +90,8 @@ void StartUp::continue_after_login(bool login_succeeded) {
 // Owned by the main window; a changed password reaches the feed, which
 // keeps its own copy of the record for its worker threads.
 void StartUp::open_password_window() {
-  auto* window =
-      new PasswordWindow(context_, options_.data_dir / credentials_file_name, messages_, main_window_.get());
+  auto* window = new PasswordWindow(context_, options_.data_dir / credentials_file_name, messages_,
+                                    login_decorator_, main_window_.get());
   connect(window, &PasswordWindow::password_changed, this,
           [this] { main_window_->feed().set_service_context(context_); });
   window->show();

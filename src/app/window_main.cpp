@@ -16,6 +16,7 @@
 #include "program/data_folder_lock.h"
 #include "program/termination.h"
 #include "ui/message_box.h"
+#include "ui/qt_translations.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);
+  // Before the first box: Qt's buttons and dialogs in the program's language.
+  plandesk::install_qt_translations(app);
   QGuiApplication::setApplicationDisplayName("PlanDesk");
   QGuiApplication::setDesktopFileName("plandesk");
   // The login window closes before the main window opens; the program ends

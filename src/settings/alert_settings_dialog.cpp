@@ -5,11 +5,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "lottery/plan_type.h"
 #include "settings/preferences.h"
+#include "ui/window_decorator.h"
 
 namespace plandesk {
 namespace {
@@ -26,17 +28,20 @@ AlertSettingsDialog::AlertSettingsDialog(Preferences& preferences, QWidget* pare
   setObjectName(QStringLiteral("提醒设置窗口"));
   setWindowTitle(QStringLiteral("提醒设置"));
   setModal(false);
-  resize(420, 420);
+  resize(420, 480);
 
   auto* layout = new QVBoxLayout(this);
   auto* group = new QGroupBox(QStringLiteral("提醒"), this);
   group->setObjectName(QStringLiteral("分组框_提醒"));
   auto* group_layout = new QVBoxLayout(group);
-  auto* scroll = new QScrollArea(group);
-  scroll->setWidgetResizable(true);
-  group_layout->addWidget(scroll);
+  scroll_ = new QScrollArea(group);
+  scroll_->setWidgetResizable(true);
+  // The window is made as wide as the rows (show_kinds): a row is never cut
+  // at the right, only the list scrolls down.
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  group_layout->addWidget(scroll_);
   rows_ = new QWidget;
-  scroll->setWidget(rows_);
+  scroll_->setWidget(rows_);
   new QGridLayout(rows_);
   layout->addWidget(group);
 
@@ -51,6 +56,26 @@ AlertSettingsDialog::AlertSettingsDialog(Preferences& preferences, QWidget* pare
   hint->setObjectName(QStringLiteral("标签_提醒说明"));
   hint->setWordWrap(true);
   layout->addWidget(hint);
+}
+
+void AlertSettingsDialog::dress(WindowDecorator& decorator) {
+  decorator_ = &decorator;
+  dress_like_login(decorator, this, login_header_height(height()));
+  fit_header();
+}
+
+// The header follows the window's height, as the stretched picture does; the
+// controls stay inside the panel below it.
+void AlertSettingsDialog::fit_header() {
+  if (!decorator_) return;
+  const int header = login_header_height(height());
+  decorator_->decorate(this, header);
+  layout()->setContentsMargins(16, header + 6, 16, 16);
+}
+
+void AlertSettingsDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  fit_header();
 }
 
 void AlertSettingsDialog::show_kinds(const PlanSettings& settings) {
@@ -97,6 +122,13 @@ void AlertSettingsDialog::show_kinds(const PlanSettings& settings) {
     grid->addWidget(none, 0, 0);
   }
   grid->setRowStretch(row + 1, 1);
+
+  // The rows' width in the fonts they are shown in, with room for the
+  // vertical scroll bar.
+  rows_->ensurePolished();
+  grid->activate();
+  scroll_->setMinimumWidth(rows_->sizeHint().width() + scroll_->verticalScrollBar()->sizeHint().width() +
+                           2 * scroll_->frameWidth());
 }
 
 }  // namespace plandesk

@@ -9,21 +9,33 @@
 #include "settings/plan_settings.h"
 
 class QGridLayout;
+class QScrollArea;
 
 namespace plandesk {
 
 class Preferences;
+class WindowDecorator;
 
 class AlertSettingsDialog : public QDialog {
   Q_OBJECT
  public:
   AlertSettingsDialog(Preferences& preferences, QWidget* parent = nullptr);
 
-  // Lists the kinds `settings` switches on, with their saved preferences.
+  // Dresses the window through `decorator` as the login window is.
+  void dress(WindowDecorator& decorator);
+  // Lists the kinds `settings` switches on, with their saved preferences,
+  // the window wide enough to show every row whole.
   void show_kinds(const PlanSettings& settings);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void fit_header();
+
   Preferences& preferences_;
+  WindowDecorator* decorator_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
   QWidget* rows_ = nullptr;
 };
 

@@ -209,6 +209,10 @@ void SettingsTab::open_alert_settings() {
   alert_settings_->activateWindow();
 }
 
+void SettingsTab::dress_windows(WindowDecorator& decorator) {
+  if (alert_settings_) alert_settings_->dress(decorator);
+}
+
 void SettingsTab::forget_saved_note() {
   saved_note_->clear();
   emit settings_edited();

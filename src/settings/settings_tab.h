@@ -20,6 +20,7 @@ namespace plandesk {
 class AlertSettingsDialog;
 class MessageBox;
 class Preferences;
+class WindowDecorator;
 
 class SettingsTab : public QWidget {
   Q_OBJECT
@@ -43,6 +44,9 @@ class SettingsTab : public QWidget {
   // `preferences` (not in "mcmpz.ini").
   void attach_preferences(Preferences& preferences);
   void open_alert_settings();
+  // Dresses the windows the tab opens (the alert settings) through
+  // `decorator`, as the login window is dressed.
+  void dress_windows(WindowDecorator& decorator);
 
  signals:
   // A control changed, or the controls were filled anew.

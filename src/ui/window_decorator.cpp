@@ -5,6 +5,7 @@
 
 #include "ui/decoration_widgets.h"
 #include "ui/decorator_theme.h"
+#include "ui/pictures.h"
 
 namespace plandesk {
 namespace {
@@ -75,6 +76,12 @@ void WindowDecorator::decorate(QWidget* window, int header_height) {
   title_bar->show();
   theme_.add_window(window);
   window->update();
+}
+
+void dress_like_login(WindowDecorator& decorator, QWidget* window, int header_height) {
+  decorator.set_theme(login_picture(), account_theme_colour, true);
+  decorator.set_panels(true, account_panel_alpha);
+  decorator.decorate(window, header_height);
 }
 
 }  // namespace plandesk

@@ -20,6 +20,13 @@ inline const QColor account_theme_colour{0x51, 0xAE, 0x51};
 inline constexpr int account_header_height = 110;
 inline constexpr int account_panel_alpha = 130;
 
+// The header of a window `window_height` pixels tall dressed like the login
+// window (340 pixels tall): the stretched login picture's title then stays in
+// the header above the panel, as it does there.
+constexpr int login_header_height(int window_height) {
+  return window_height * account_header_height / 340;
+}
+
 class WindowDecorator {
  public:
   explicit WindowDecorator(DecoratorTheme& theme) : theme_(theme) {}
@@ -37,5 +44,11 @@ class WindowDecorator {
  private:
   DecoratorTheme& theme_;
 };
+
+// Dresses `window` as the login window is dressed: its picture, colour and
+// panels, with the header `header_height` pixels tall. The picture is the
+// shared theme's, so it is set again here: every window dressed since shows
+// the login picture.
+void dress_like_login(WindowDecorator& decorator, QWidget* window, int header_height);
 
 }  // namespace plandesk

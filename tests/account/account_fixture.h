@@ -54,6 +54,21 @@ class AccountFixture : public ::testing::Test {
     type_text(edit, text);
   }
 
+  // Presses `key` where the keyboard focus of `window` is, as a user at the
+  // keyboard would, once the window is the active one.
+  static void press(QWidget* window, Qt::Key key) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_NE(window->focusWidget(), nullptr);
+    QTest::keyClick(window->focusWidget(), key);
+  }
+  // The control that has the keyboard focus of `window`, by its design name.
+  static std::string focused(QWidget* window) {
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) return "<window not active>";
+    return window->focusWidget() ? window->focusWidget()->objectName().toStdString() : "<none>";
+  }
+
   RecordingServer server;
   TempDir dir;
   ServiceContext context;

@@ -177,6 +177,22 @@ TEST_F(LoginWindowTest, EnterInThePasswordBoxLogsIn) {
   EXPECT_EQ(received("/chkuser.asp", "password"), "demo123");
 }
 
+TEST_F(LoginWindowTest, WithASavedLoginEnterLogsInAtOnce) {
+  open();
+  EXPECT_EQ(focused(window), names::user_name_box);  // nothing saved: the user name comes first
+  window->close();
+  ASSERT_EVENTUALLY_TRUE(guard.isNull());
+
+  ASSERT_TRUE(save_credentials(dir / "hydwdsys.sht", {"demo", "demo123"}).ok);
+  server.reply("/chkuser.asp", "willcome");
+  open();
+  EXPECT_EQ(focused(window), names::password_box);
+  press(window, Qt::Key_Return);
+  ASSERT_TRUE(finished->wait());
+  EXPECT_EQ(finished->at(0).at(0).toBool(), true);
+  EXPECT_EQ(received("/chkuser.asp", "username"), "demo");
+}
+
 TEST_F(LoginWindowTest, ButtonsRestWhileTheServiceAnswers) {
   server.reply("/chkuser.asp", "no user");
   open();
@@ -215,6 +231,37 @@ TEST_F(LoginWindowTest, RegistrationHidesTheLoginUntilItCloses) {
   EXPECT_EQ(user_box()->text(), "typed");
   ASSERT_EVENTUALLY_EQ(testing::find_top_level("RegistrationWindow"), nullptr);
   EXPECT_EQ(finished->count(), 0);
+}
+
+TEST_F(LoginWindowTest, AfterARegistrationTheNewUserLogsInFromHere) {
+  ASSERT_TRUE(save_credentials(dir / "hydwdsys.sht", {"olduser", "oldpass"}).ok);
+  server.reply("/softregchuli1.asp", utf8_to_gbk("注册成功"));
+  server.reply("/chkuser.asp", "willcome");
+  open();
+  QTest::mouseClick(control<QPushButton>(window, names::register_button), Qt::LeftButton);
+  auto* registration = testing::find_top_level("RegistrationWindow");
+  ASSERT_NE(registration, nullptr);
+  const QPointer<QWidget> registration_guard = registration;
+  namespace reg = testing::design_names::registration;
+  testing::type_text(control<QLineEdit>(registration, reg::user_name_box), "newuser1");
+  testing::type_text(control<QLineEdit>(registration, reg::password_box), "newpass1");
+  testing::type_text(control<QLineEdit>(registration, reg::confirmation_box), "newpass1");
+  testing::type_text(control<QLineEdit>(registration, reg::qq_box), "123456");
+  press(registration, Qt::Key_Return);
+
+  ASSERT_EVENTUALLY_TRUE(registration_guard.isNull());
+  EXPECT_EQ(messages.texts(), QStringList{"注册成功！"});
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(theme.picture(), QImage::fromData(login_picture()));
+  EXPECT_EQ(user_box()->text(), "newuser1");
+  EXPECT_EQ(password_box()->text(), "");
+  EXPECT_EQ(focused(window), names::password_box);
+
+  testing::type_text(password_box(), "newpass1");
+  press(window, Qt::Key_Return);
+  ASSERT_TRUE(finished->wait());
+  EXPECT_EQ(received("/chkuser.asp", "username"), "newuser1");
+  EXPECT_EQ(received("/chkuser.asp", "password"), "newpass1");
 }
 
 TEST_F(LoginWindowTest, AnOversizedSavedLoginIsReportedAndNeverOverwritten) {

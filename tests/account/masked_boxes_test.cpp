@@ -36,7 +36,7 @@ class MaskedBoxesTest : public testing::AccountFixture {
          {"密码_编辑框", "确认密码_编辑框"}},
         {"password",
          [this](QWidget* owner) {
-           return new PasswordWindow(context, dir / "hydwdsys.sht", messages, owner);
+           return new PasswordWindow(context, dir / "hydwdsys.sht", messages, login_decorator, owner);
          },
          {"编辑框_原密码", "编辑框_新密码", "编辑框_确认密码"}},
     };

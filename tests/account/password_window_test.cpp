@@ -5,7 +5,10 @@
 
 #include "account/account_fixture.h"
 #include "account/saved_credentials.h"
+#include "support/clipped_captions.h"
 #include "support/design_names.h"
+#include "ui/pictures.h"
+#include "ui/skin.h"
 
 namespace plandesk {
 namespace {
@@ -19,7 +22,7 @@ class PasswordWindowTest : public testing::AccountFixture {
   PasswordWindowTest() {
     context.user_name = "demo";
     context.password = "demo123";
-    window = new PasswordWindow(context, dir / credentials_file_name, messages, &owner);
+    window = new PasswordWindow(context, dir / credentials_file_name, messages, login_decorator, &owner);
     guard = window;
     window->show();
   }
@@ -47,11 +50,28 @@ TEST_F(PasswordWindowTest, HasItsCaptionSizeAndMaskedBoxes) {
     EXPECT_EQ(control<QLineEdit>(window, name)->echoMode(), QLineEdit::Password) << name;
 }
 
+TEST_F(PasswordWindowTest, WearsTheLoginLookWithEveryCaptionWhole) {
+  EXPECT_EQ(theme.picture(), QImage::fromData(login_picture()));
+  EXPECT_EQ(control<QLabel>(window, "decoration_caption")->text(), "修改密码");
+  // In the plain look of the tests and in the program's skin.
+  for (const bool skinned : {false, true}) {
+    if (skinned) attach_skin(*qApp);
+    delete guard.data();
+    window = new PasswordWindow(context, dir / credentials_file_name, messages, login_decorator, &owner);
+    guard = window;
+    window->show();
+    EXPECT_EQ(window->size(), QSize(223, 239));
+    EXPECT_EQ(testing::clipped_captions(window).join("; ").toStdString(), "") << (skinned ? "skin" : "plain");
+  }
+  qApp->setStyleSheet({});
+}
+
 TEST_F(PasswordWindowTest, OpensCentredOverTheMainWindow) {
   QWidget main_window;
   main_window.setGeometry(200, 150, 800, 600);
   main_window.show();
-  auto* centred = new PasswordWindow(context, dir / credentials_file_name, messages, &main_window);
+  auto* centred =
+      new PasswordWindow(context, dir / credentials_file_name, messages, login_decorator, &main_window);
   const QPointer<PasswordWindow> centred_guard = centred;
   centred->show();
   EXPECT_EQ(centred->size(), QSize(223, 239));
@@ -135,6 +155,30 @@ TEST_F(PasswordWindowTest, SavedLoginOfTheSameUserFollowsTheChange) {
     EXPECT_EQ(read_saved_credentials(dir / credentials_file_name).password, c.saved_password_after)
         << c.saved_user;
   }
+}
+
+TEST_F(PasswordWindowTest, EnterChangesAndEscapeCloses) {
+  for (const char* focus : {names::current_box, names::confirmation_box, names::change_button}) {
+    control<QWidget>(window, focus)->setFocus();
+    messages.shown.clear();
+    press(window, Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), QStringList{"对不起，密码长度至少为6个！"}) << focus;
+  }
+  server.reply("/changechuli.asp", utf8_to_gbk("成功"));
+  retype(control<QLineEdit>(window, names::current_box), "demo123");
+  retype(control<QLineEdit>(window, names::new_box), "newpass1");
+  retype(control<QLineEdit>(window, names::confirmation_box), "newpass1");
+  messages.shown.clear();
+  press(window, Qt::Key_Enter);
+  press(window, Qt::Key_Escape);  // waits for the answer, as the close box does
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{"密码修改成功！"});
+  EXPECT_EQ(context.password, "newpass1");
+  EXPECT_EQ(requests_to("/changechuli.asp"), 1u);
+
+  press(window, Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+  ASSERT_EVENTUALLY_TRUE(guard.isNull());
 }
 
 TEST_F(PasswordWindowTest, StaysOpenUntilTheAnswerIsIn) {

@@ -20,10 +20,15 @@ using testing::control;
 
 class RegistrationWindowTest : public testing::AccountFixture {
  protected:
-  RegistrationWindowTest() : window(new RegistrationWindow(environment(), &owner)), guard(window) {
+  RegistrationWindowTest() { reopen(); }
+  ~RegistrationWindowTest() override { delete guard.data(); }
+
+  void reopen() {
+    delete guard.data();
+    window = new RegistrationWindow(environment(), &owner);
+    guard = window;
     window->show();
   }
-  ~RegistrationWindowTest() override { delete guard.data(); }
 
   QLineEdit* box(const char* name) { return control<QLineEdit>(window, name); }
   QPushButton* register_button() { return control<QPushButton>(window, names::register_button); }
@@ -42,7 +47,7 @@ class RegistrationWindowTest : public testing::AccountFixture {
   }
 
   QWidget owner;
-  RegistrationWindow* window;
+  RegistrationWindow* window = nullptr;
   QPointer<RegistrationWindow> guard;  // the window destroys itself once it closes
 };
 
@@ -77,13 +82,11 @@ TEST_F(RegistrationWindowTest, ChecksRunInOrderAndTheFirstFailureDecides) {
   EXPECT_TRUE(server.requests().empty());
 }
 
-TEST_F(RegistrationWindowTest, SendsTheTypedAccountAndShowsTheAnswer) {
+TEST_F(RegistrationWindowTest, SendsTheTypedAccountAndShowsTheRefusal) {
   struct Case {
     std::string reply;
     QString message;
   } cases[] = {
-      {"注册成功", "注册成功！"},
-      {"用户名已存在，注册成功与否请查询", "注册成功！"},  // the marker anywhere decides
       {"用户名已存在", "用户名已存在"},
       // A refusal decides over the marker; the service's words are shown.
       {"注册失败：该用户名已注册成功", "注册失败：该用户名已注册成功"},
@@ -96,7 +99,7 @@ TEST_F(RegistrationWindowTest, SendsTheTypedAccountAndShowsTheAnswer) {
     EXPECT_FALSE(register_button()->isEnabled());
     ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{c.message});
     EXPECT_TRUE(register_button()->isEnabled());
-    EXPECT_TRUE(window->isVisible());  // stays open, boxes as they were
+    EXPECT_TRUE(window->isVisible());  // stays open, boxes as they were, to try again
     EXPECT_EQ(box(names::user_name_box)->text(), "中文名");
   }
   EXPECT_EQ(received("/softregchuli1.asp", "username"), "中文名");
@@ -105,6 +108,65 @@ TEST_F(RegistrationWindowTest, SendsTheTypedAccountAndShowsTheAnswer) {
   EXPECT_EQ(received("/softregchuli1.asp", "tgid"), "");
   EXPECT_EQ(received("/softregchuli1.asp", "softid"), "<absent>");
   EXPECT_TRUE(server.requests().back().target.ends_with("&tgid="));
+}
+
+TEST_F(RegistrationWindowTest, ASuccessClosesTheWindowAndHandsOverTheUserName) {
+  // The marker anywhere decides.
+  for (const std::string reply : {"注册成功", "用户名已存在，注册成功与否请查询"}) {
+    reopen();
+    server.reply("/softregchuli1.asp", utf8_to_gbk(reply));
+    QSignalSpy registered(window, &RegistrationWindow::registered);
+    QSignalSpy closed(window, &RegistrationWindow::closed);
+    fill("newuser1", "abcdef", "abcdef", "123456");
+    click_register();
+    ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{"注册成功！"});
+    ASSERT_EQ(registered.count(), 1) << reply;
+    EXPECT_EQ(registered.at(0).at(0).toString(), "newuser1");
+    EXPECT_EQ(closed.count(), 1);
+    ASSERT_EVENTUALLY_TRUE(guard.isNull());
+  }
+}
+
+TEST_F(RegistrationWindowTest, EnterRegistersAndEscapeCancels) {
+  struct Case {
+    const char* focus;
+    Qt::Key key;
+    bool registers;  // else it closes
+  } cases[] = {
+      {names::user_name_box, Qt::Key_Return, true},
+      {names::promoter_code_box, Qt::Key_Enter, true},  // the keypad's Enter
+      {names::register_button, Qt::Key_Return, true},
+      {names::cancel_button, Qt::Key_Return, false},  // Enter clicks the button it is on
+      {names::password_box, Qt::Key_Escape, false},
+      {names::register_button, Qt::Key_Escape, false},
+  };
+  for (const auto& c : cases) {
+    reopen();
+    control<QWidget>(window, c.focus)->setFocus();
+    messages.shown.clear();
+    press(window, c.key);
+    if (c.registers) {
+      EXPECT_EQ(messages.texts(), QStringList{"请输入用户名，且长度大于4！"}) << c.focus;
+      EXPECT_TRUE(window->isVisible()) << c.focus;
+    } else {
+      EXPECT_TRUE(messages.texts().isEmpty()) << c.focus;
+      EXPECT_FALSE(window->isVisible()) << c.focus;
+      ASSERT_EVENTUALLY_TRUE(guard.isNull());
+    }
+  }
+}
+
+TEST_F(RegistrationWindowTest, WhileTheServiceAnswersEnterAndEscapeWait) {
+  server.reply("/softregchuli1.asp", utf8_to_gbk("用户名已存在"));
+  fill("abcde", "abcdef", "abcdef", "123456");
+  press(window, Qt::Key_Return);
+  EXPECT_FALSE(register_button()->isEnabled());
+  press(window, Qt::Key_Return);
+  press(window, Qt::Key_Escape);
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_EVENTUALLY_EQ(messages.texts(), QStringList{"用户名已存在"});
+  EXPECT_EQ(requests_to("/softregchuli1.asp"), 1u);
+  EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(RegistrationWindowTest, TheServicesRefusalIsShownOnScreenAsPlainText) {

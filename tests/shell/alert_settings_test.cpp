@@ -13,7 +13,13 @@
 
 #include "settings/preferences.h"
 #include "settings/private_profile.h"
+#include "settings/settings_tab.h"
 #include "shell/window_fixture.h"
+#include "support/clipped_captions.h"
+#include "ui/decorator_theme.h"
+#include "ui/pictures.h"
+#include "ui/skin.h"
+#include "ui/window_decorator.h"
 
 namespace plandesk::testing {
 namespace {
@@ -115,6 +121,26 @@ TEST_F(AlertSettingsTest, AnOversizedFileIsToldOfAndKeptWholeUnderAnotherName) {
       << messages.texts()[0].toStdString();
   EXPECT_EQ(read_bytes(dir / "plandesk-preferences.ini.too-large"), big);
   EXPECT_EQ(Preferences(dir.path()).kind_alerts(PlanType::x11x5_first).miss_threshold, 6);
+}
+
+TEST_F(AlertSettingsTest, WearsTheLoginLookWithEveryKindShownWhole) {
+  DecoratorTheme theme{QIcon()};
+  WindowDecorator decorator{theme};
+  window->settings_tab().dress_windows(decorator);
+  // Every kind is switched on: the longest names are listed. In the plain
+  // look of the tests and in the program's skin.
+  for (const bool skinned : {false, true}) {
+    if (skinned) attach_skin(*qApp);
+    auto* dialog = open_alert_settings();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(theme.picture(), QImage::fromData(login_picture()));
+    EXPECT_EQ(dialog->findChild<QLabel*>("decoration_caption")->text(), QStringLiteral("提醒设置"));
+    EXPECT_TRUE(dialog->findChild<QLabel*>("标签_提醒_1002")->isVisible());
+    EXPECT_EQ(clipped_captions(dialog).join("; ").toStdString(), "") << (skinned ? "skin" : "plain");
+    dialog->close();
+  }
+  qApp->setStyleSheet({});
+  window.reset();  // before the theme its decoration paints with
 }
 
 TEST_F(AlertSettingsTest, TheBannerWaitsHiddenInTheWindow) {
