@@ -118,12 +118,6 @@ void LoginWindow::open_registration() {
   if (busy_) return;
   hide();
   auto* registration = new RegistrationWindow(env_, this);
-  connect(registration, &RegistrationWindow::registered, this, [this](const QString& user_name) {
-    typed_ = true;  // a saved login read late must not replace it
-    user_name_->setText(user_name);
-    password_->clear();
-    password_->setFocus();
-  });
   connect(registration, &RegistrationWindow::closed, this, [this] {
     decorate(env_.registration_decorator);
     show();

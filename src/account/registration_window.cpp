@@ -85,17 +85,11 @@ void RegistrationWindow::register_account() {
   set_busy(true);
   run_off_ui_thread(
       this, [context = env_.context, account] { return plandesk::register_account(context, account); },
-      [this, user_name = account.user_name](const RegistrationResult& result) {
+      [this](const RegistrationResult& result) {
         set_busy(false);
-        if (!result.succeeded)
-          return env_.messages.show(this, MessageIcon::none, QString::fromStdString(result.reply_text));
-        // The new user logs in next: the window makes way for the login
-        // window, which tells of the success, since a box over this window
-        // would go with it.
-        QWidget* login = parentWidget();
-        emit registered(QString::fromStdString(user_name));
-        close();
-        env_.messages.show(login, MessageIcon::none, account_texts::registered);
+        env_.messages.show(this, MessageIcon::none,
+                           result.succeeded ? QString(account_texts::registered)
+                                            : QString::fromStdString(result.reply_text));
       });
 }
 

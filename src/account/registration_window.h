@@ -1,8 +1,7 @@
 #pragma once
 // The registration window, opened from the login window: checks the typed
 // account locally, asks the service to create it and shows the answer. It
-// does not log the new user in; closing it brings the login window back,
-// after a registration with the new user name in its user box.
+// does not log the new user in; closing it brings the login window back.
 
 #include <QWidget>
 
@@ -20,11 +19,7 @@ class RegistrationWindow : public QWidget {
   RegistrationWindow(AccountEnvironment env, QWidget* owner);
 
  signals:
-  // The service has created the account `user_name`; the window closes
-  // right after.
-  void registered(const QString& user_name);
-  // By "取消", Escape, the close box or after a registration; the window is
-  // destroyed right after.
+  // By "取消", Escape or the close box; the window is destroyed right after.
   void closed();
 
  protected:

@@ -233,37 +233,6 @@ TEST_F(LoginWindowTest, RegistrationHidesTheLoginUntilItCloses) {
   EXPECT_EQ(finished->count(), 0);
 }
 
-TEST_F(LoginWindowTest, AfterARegistrationTheNewUserLogsInFromHere) {
-  ASSERT_TRUE(save_credentials(dir / "hydwdsys.sht", {"olduser", "oldpass"}).ok);
-  server.reply("/softregchuli1.asp", utf8_to_gbk("注册成功"));
-  server.reply("/chkuser.asp", "willcome");
-  open();
-  QTest::mouseClick(control<QPushButton>(window, names::register_button), Qt::LeftButton);
-  auto* registration = testing::find_top_level("RegistrationWindow");
-  ASSERT_NE(registration, nullptr);
-  const QPointer<QWidget> registration_guard = registration;
-  namespace reg = testing::design_names::registration;
-  testing::type_text(control<QLineEdit>(registration, reg::user_name_box), "newuser1");
-  testing::type_text(control<QLineEdit>(registration, reg::password_box), "newpass1");
-  testing::type_text(control<QLineEdit>(registration, reg::confirmation_box), "newpass1");
-  testing::type_text(control<QLineEdit>(registration, reg::qq_box), "123456");
-  press(registration, Qt::Key_Return);
-
-  ASSERT_EVENTUALLY_TRUE(registration_guard.isNull());
-  EXPECT_EQ(messages.texts(), QStringList{"注册成功！"});
-  EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(theme.picture(), QImage::fromData(login_picture()));
-  EXPECT_EQ(user_box()->text(), "newuser1");
-  EXPECT_EQ(password_box()->text(), "");
-  EXPECT_EQ(focused(window), names::password_box);
-
-  testing::type_text(password_box(), "newpass1");
-  press(window, Qt::Key_Return);
-  ASSERT_TRUE(finished->wait());
-  EXPECT_EQ(received("/chkuser.asp", "username"), "newuser1");
-  EXPECT_EQ(received("/chkuser.asp", "password"), "newpass1");
-}
-
 TEST_F(LoginWindowTest, AnOversizedSavedLoginIsReportedAndNeverOverwritten) {
   std::string big = utf8_to_gbk("[配置]\r\nuser=demo\r\nupwd=demo123\r\n");
   big.resize(2 * 1024 * 1024, '\n');
