@@ -108,7 +108,7 @@ std::string too_large_error(const fs::path& file, std::uintmax_t size) {
 ProfileLoad PrivateProfile::load(const fs::path& file, Secrecy secrecy) {
   std::error_code ec;
   const auto status = fs::status(file, ec);
-  if (!fs::exists(status)) return {PrivateProfile(file, {}), {}};
+  if (!fs::exists(status)) return {PrivateProfile(file, {}, secrecy), {}};
   if (fs::is_directory(status)) return {std::nullopt, "无法读取文件" + describe(file) + "：这是一个文件夹"};
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {std::nullopt, "无法读取文件" + describe(file) + "：" + std::strerror(errno)};
