@@ -261,7 +261,7 @@ ProfileStatus PrivateProfile::write(std::string_view section, std::string_view k
   if (const auto found_key = target.keys.find(folded_key); found_key != target.keys.end()) {
     std::string& slot = found_key->second > lines_.size() ? added_[found_key->second - lines_.size() - 1]
                                                           : replaced_[found_key->second];
-    // The value written before is freed by the assignment.
+    // The assignment would free the value written before as it is.
     wipe(slot);
     slot = std::move(new_line);
     return {};
