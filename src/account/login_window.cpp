@@ -12,6 +12,7 @@
 #include "account/saved_credentials.h"
 #include "service/endpoints.h"
 #include "text/gbk.h"
+#include "text/secret.h"
 #include "ui/gbk_validator.h"
 #include "ui/message_box.h"
 #include "ui/window_decorator.h"
@@ -55,13 +56,15 @@ void LoginWindow::decorate(WindowDecorator& decorator) {
 // A saved-login file too large to be one is reported here, once per window.
 void LoginWindow::read_saved_credentials() {
   std::string unusable;
-  const SavedCredentials saved = plandesk::read_saved_credentials(env_.credentials_file(), &unusable);
+  SavedCredentials saved = plandesk::read_saved_credentials(env_.credentials_file(), &unusable);
   if (!typed_) {
     user_name_->setText(QString::fromStdString(saved.user_name));
     password_->setText(QString::fromStdString(saved.password));
     // With the user known, Enter logs in (or the password is typed first).
     if (!saved.user_name.empty()) password_->setFocus();
   }
+  // The password box holds it from here on.
+  wipe(saved.password);
   if (!unusable.empty()) env_.messages.show(this, MessageIcon::warning, QString::fromStdString(unusable));
   emit saved_credentials_read();
 }

@@ -21,7 +21,8 @@ struct SavedCredentials {
 
 // A missing or unreadable file, section or key reads as "". A file larger
 // than profile_size_limit is not read; `unusable`, when given, then gets
-// what to tell the user.
+// what to tell the user. The file's bytes are wiped once read; the password
+// returned is the caller's to wipe (text/secret.h) when done with it.
 SavedCredentials read_saved_credentials(const std::filesystem::path& file, std::string* unusable = nullptr);
 
 // Writes both keys, keeping every other line of the file; creates the file

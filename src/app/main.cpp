@@ -11,6 +11,7 @@
 #include "headless/password_prompt.h"
 #include "program/command_line.h"
 #include "program/exit_code.h"
+#include "text/secret.h"
 
 int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("PlanDesk");

@@ -27,6 +27,7 @@
 #include "service/endpoints.h"
 #include "service/http_request.h"
 #include "settings/plan_settings.h"
+#include "text/secret.h"
 
 namespace plandesk {
 namespace {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "headless/stop_signal.h"
+#include "text/secret.h"
 
 namespace plandesk {
 namespace {
@@ -50,14 +51,9 @@ std::optional<std::string> take_environment_password() {
   char* given = std::getenv("PLANDESK_PASSWORD");
   if (!given) return std::nullopt;
   std::optional<std::string> password(given);
-  ::explicit_bzero(given, std::strlen(given));
+  wipe(given, std::strlen(given));
   ::unsetenv("PLANDESK_PASSWORD");
   return password;
-}
-
-void wipe(std::string& secret) {
-  ::explicit_bzero(secret.data(), secret.capacity());
-  secret.clear();
 }
 
 std::optional<std::string> headless_password(std::optional<std::string> from_environment,

@@ -22,8 +22,4 @@ std::optional<std::string> take_environment_password();
 std::optional<std::string> headless_password(std::optional<std::string> from_environment,
                                              std::string_view user_name, const StopSignal& stop);
 
-// Overwrites the bytes of a secret before it is given back, so that a
-// password does not linger in freed memory.
-void wipe(std::string& secret);
-
 }  // namespace plandesk

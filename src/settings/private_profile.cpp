@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "text/gbk.h"
+#include "text/secret.h"
 
 namespace plandesk {
 namespace {
@@ -83,11 +85,9 @@ std::optional<KeyLine> key_line(std::string_view content) {
   return KeyLine{trim(content.substr(0, eq)), trim(content.substr(eq + 1))};
 }
 
-std::string encode_value(std::string_view value) {
-  const bool needs_quotes =
-      !value.empty() && (is_blank(value.front()) || is_blank(value.back()) || quoted(value));
-  if (!needs_quotes) return std::string(value);
-  return "\"" + std::string(value) + "\"";
+// A value that would not read back as typed.
+bool needs_quotes(std::string_view value) {
+  return !value.empty() && (is_blank(value.front()) || is_blank(value.back()) || quoted(value));
 }
 
 bool has_line_break(std::string_view s) {
@@ -105,43 +105,64 @@ std::string too_large_error(const fs::path& file, std::uintmax_t size) {
 
 }  // namespace
 
-ProfileLoad PrivateProfile::load(const fs::path& file) {
+ProfileLoad PrivateProfile::load(const fs::path& file, Secrecy secrecy) {
   std::error_code ec;
   const auto status = fs::status(file, ec);
-  if (!fs::exists(status)) return {PrivateProfile(file, {}), {}};
+  if (!fs::exists(status)) return {PrivateProfile(file, {}, secrecy), {}};
   if (fs::is_directory(status)) return {std::nullopt, "无法读取文件" + describe(file) + "：这是一个文件夹"};
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {std::nullopt, "无法读取文件" + describe(file) + "：" + std::strerror(errno)};
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > profile_size_limit) {
+  if (::fstat(fd, &info) != 0) info.st_size = 0;
+  if (static_cast<std::uintmax_t>(info.st_size) > profile_size_limit) {
     ::close(fd);
     return {std::nullopt, too_large_error(file, static_cast<std::uintmax_t>(info.st_size)), true};
   }
-  std::string bytes;
-  char buffer[4096];
+  // Read straight into one buffer a byte longer than the file, so that the
+  // read finding its end needs no more room: no reallocation leaves a copy
+  // of the bytes behind. A file that grew since (or whose size fstat does
+  // not tell) moves to a bigger buffer, the old one overwritten first.
+  std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+  std::size_t got = 0;
   for (;;) {
-    const auto n = ::read(fd, buffer, sizeof buffer);
+    if (got == bytes.size()) {
+      // A file that grows while it is read is held to the same bound.
+      if (got > profile_size_limit) {
+        ::close(fd);
+        wipe(bytes);
+        return {std::nullopt, too_large_error(file, got), true};
+      }
+      std::string bigger(std::min<std::size_t>(bytes.size() * 2, profile_size_limit + 1), '\0');
+      std::memcpy(bigger.data(), bytes.data(), got);
+      wipe(bytes);
+      bytes.swap(bigger);
+    }
+    const auto n = ::read(fd, bytes.data() + got, bytes.size() - got);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
       ::close(fd);
+      wipe(bytes);
       return {std::nullopt, "无法读取文件" + describe(file) + "：" + std::strerror(error)};
     }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    // A file that grows while it is read is held to the same bound.
-    if (bytes.size() > profile_size_limit) {
-      ::close(fd);
-      return {std::nullopt, too_large_error(file, bytes.size()), true};
-    }
+    got += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  return {PrivateProfile(file, std::move(bytes)), {}};
+  bytes.resize(got);  // shorter: stays where it is
+  return {PrivateProfile(file, std::move(bytes), secrecy), {}};
 }
 
-PrivateProfile::PrivateProfile(fs::path file, std::string gbk_bytes)
-    : file_(std::move(file)), bytes_(std::move(gbk_bytes)) {
+PrivateProfile::PrivateProfile(fs::path file, std::string gbk_bytes, Secrecy secrecy)
+    : file_(std::move(file)), secrecy_(secrecy), bytes_(std::move(gbk_bytes)) {
   index();
+}
+
+PrivateProfile::~PrivateProfile() {
+  if (secrecy_ != Secrecy::secret) return;
+  wipe(bytes_);
+  for (auto& [line, content] : replaced_) wipe(content);
+  for (std::string& content : added_) wipe(content);
 }
 
 void PrivateProfile::index() {
@@ -217,7 +238,18 @@ ProfileStatus PrivateProfile::write(std::string_view section, std::string_view k
   // back as typed.
   if (!fits_gbk(value)) return {false, "设置值含有无法保存的字符：" + std::string(key)};
 
-  std::string new_line = utf8_to_gbk(key) + "=" + utf8_to_gbk(encode_value(value));
+  // Built in one buffer of its final size: the value may be a password,
+  // and its only other copy is wiped.
+  const bool quotes = needs_quotes(value);
+  const std::string gbk_key = utf8_to_gbk(key);
+  std::string gbk_value = utf8_to_gbk(value);
+  std::string new_line;
+  new_line.reserve(gbk_key.size() + gbk_value.size() + 3);
+  new_line.append(gbk_key).append("=");
+  if (quotes) new_line.append("\"");
+  new_line.append(gbk_value);
+  if (quotes) new_line.append("\"");
+  wipe(gbk_value);
   auto found_section = sections_.find(*wanted_name(section));
   if (found_section == sections_.end()) {
     // A missing section goes at the end of the file.
@@ -227,10 +259,11 @@ ProfileStatus PrivateProfile::write(std::string_view section, std::string_view k
   Section& target = found_section->second;
   const auto folded_key = *wanted_name(key);
   if (const auto found_key = target.keys.find(folded_key); found_key != target.keys.end()) {
-    if (found_key->second > lines_.size())
-      added_[found_key->second - lines_.size() - 1] = std::move(new_line);
-    else
-      replaced_[found_key->second] = std::move(new_line);
+    std::string& slot = found_key->second > lines_.size() ? added_[found_key->second - lines_.size() - 1]
+                                                          : replaced_[found_key->second];
+    // The assignment would free the value written before as it is.
+    wipe(slot);
+    slot = std::move(new_line);
     return {};
   }
   target.keys.emplace(folded_key, add_line_after(target.tail, std::move(new_line)));
@@ -257,15 +290,24 @@ void PrivateProfile::render(LineRef line, std::string& out) const {
 
 std::string PrivateProfile::bytes() const {
   if (replaced_.empty() && added_.empty()) return bytes_;
+  // Room for everything at once, so that the bytes are never moved and left
+  // behind: every line read (replaced or not), every added line with its
+  // line end, and the line end a last line may get.
+  std::size_t room = bytes_.size() + 2;
+  for (const auto& [line, content] : replaced_) room += content.size();
+  for (const std::string& content : added_) room += content.size() + 2;
   std::string out;
-  out.reserve(bytes_.size() + 64 * added_.size());
+  out.reserve(room);
   for (LineRef line = 0; line < lines_.size(); ++line) render(line, out);
   render(lines_.size(), out);
   return out;
 }
 
 ProfileStatus PrivateProfile::save() const {
-  return write_file_atomically(file_, bytes());
+  std::string out = bytes();
+  const ProfileStatus saved = write_file_atomically(file_, out);
+  if (secrecy_ == Secrecy::secret) wipe(out);
+  return saved;
 }
 
 ProfileStatus write_file_atomically(const fs::path& file, std::string_view bytes) {

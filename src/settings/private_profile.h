@@ -7,9 +7,15 @@
 // The file is taken apart once, in one pass, into an index of sections and
 // keys; look-ups use the index and writes are kept as edits that `bytes()`
 // and `save()` apply in one more pass. CR, LF and CRLF all end a line.
+//
+// A secret file (the saved login) is held so that its bytes do not outlive
+// the profile in freed memory: the file is read into one buffer sized from
+// its size, and the profile overwrites what it holds when it goes, and what
+// it rendered for a save once that is written.
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,15 +35,23 @@ struct ProfileLoad;
 // other file, and reading it would only hold up the user.
 inline constexpr std::uintmax_t profile_size_limit = 1024 * 1024;
 
+enum class Secrecy { plain, secret };
+
 class PrivateProfile {
  public:
   // Reads the whole file. A missing file gives an empty profile (the first
   // write creates it); a file that exists but cannot be read, or is larger
   // than profile_size_limit, is an error, and the file is not read at all.
-  static ProfileLoad load(const std::filesystem::path& file);
+  static ProfileLoad load(const std::filesystem::path& file, Secrecy secrecy = Secrecy::plain);
 
   // A profile over bytes already in memory (GBK), saved to `file`.
-  PrivateProfile(std::filesystem::path file, std::string gbk_bytes);
+  PrivateProfile(std::filesystem::path file, std::string gbk_bytes, Secrecy secrecy = Secrecy::plain);
+  ~PrivateProfile();
+  PrivateProfile(const PrivateProfile&) = default;
+  PrivateProfile(PrivateProfile&&) = default;
+  // An assignment would free the bytes held before without overwriting them.
+  PrivateProfile& operator=(const PrivateProfile&) = delete;
+  PrivateProfile& operator=(PrivateProfile&&) = delete;
 
   // The value of a key, UTF-8. Section and key match case-insensitively (ASCII
   // letters), blanks around names and values are ignored, and one pair of
@@ -58,7 +72,8 @@ class PrivateProfile {
   // folder, readable by the owner only, renamed over the old one).
   ProfileStatus save() const;
 
-  // The file's bytes with the writes made so far.
+  // The file's bytes with the writes made so far; for a secret file, the
+  // caller's to wipe.
   std::string bytes() const;
   const std::filesystem::path& file() const { return file_; }
 
@@ -83,12 +98,15 @@ class PrivateProfile {
   void render(LineRef line, std::string& out) const;
 
   std::filesystem::path file_;
+  Secrecy secrecy_;
   std::string bytes_;  // as read
   std::vector<Line> lines_;
   // Only the first section of a name counts, as with the platform's functions.
   std::unordered_map<std::string, Section> sections_;  // folded GBK name -> section
   std::unordered_map<LineRef, std::string> replaced_;  // lines read whose content a write replaced
-  std::vector<std::string> added_;                     // contents of added lines, each ended by "\r\n"
+  // Contents of added lines, each ended by "\r\n". A deque never moves its
+  // elements, so no short line is left behind by growing.
+  std::deque<std::string> added_;
   std::unordered_map<LineRef, std::vector<LineRef>> added_after_;  // in file order
 };
 

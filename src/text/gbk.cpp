@@ -2,10 +2,12 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
 #include "text/ascii.h"
+#include "text/secret.h"
 
 namespace plandesk {
 namespace {
@@ -23,6 +25,8 @@ class Converter {
 
   // Converts `in`; an unconvertible or invalid input sequence is replaced by
   // "?" and `skip(bytes_left)` tells how many input bytes to step over.
+  // Passwords and the saved-login file pass through here, so neither the
+  // stack buffer nor an outgrown result buffer keeps a copy.
   template <typename Skip>
   std::string run(std::string_view in, Skip skip) {
     std::string out;
@@ -31,20 +35,24 @@ class Converter {
     char* src = const_cast<char*>(in.data());
     std::size_t src_left = in.size();
     char buffer[4096];
+    std::size_t buffer_used = 0;
     while (src_left > 0) {
       char* dst = buffer;
       std::size_t dst_left = sizeof buffer;
       const std::size_t rc = iconv(cd_, &src, &src_left, &dst, &dst_left);
-      out.append(buffer, static_cast<std::size_t>(dst - buffer));
+      const auto converted = static_cast<std::size_t>(dst - buffer);
+      buffer_used = std::max(buffer_used, converted);
+      append_wiping(out, std::string_view(buffer, converted));
       if (rc != static_cast<std::size_t>(-1)) break;
       if (errno == E2BIG) continue;
       // EILSEQ or EINVAL: one character cannot be converted or is cut short.
       const std::size_t step = skip(std::string_view(src, src_left));
-      out.push_back('?');
+      append_wiping(out, "?");
       src += step;
       src_left -= step;
       iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     }
+    wipe(buffer, buffer_used);
     return out;
   }
 
@@ -91,9 +99,16 @@ std::string gbk_to_utf8(std::string_view gbk) {
   return to_utf8().run(gbk, gbk_char_length);
 }
 
+// The round trips below are asked about passwords too: their copies are
+// wiped before they are freed.
 bool fits_gbk(std::string_view utf8) {
   if (is_ascii(utf8)) return true;
-  return gbk_to_utf8(utf8_to_gbk(utf8)) == utf8;
+  std::string gbk = utf8_to_gbk(utf8);
+  std::string back = gbk_to_utf8(gbk);
+  const bool fits = back == utf8;
+  wipe(gbk);
+  wipe(back);
+  return fits;
 }
 
 std::size_t gbk_char_length(std::string_view gbk) {
@@ -107,7 +122,10 @@ std::size_t gbk_char_length(std::string_view gbk) {
 
 std::size_t gbk_length(std::string_view utf8) {
   if (is_ascii(utf8)) return utf8.size();
-  return utf8_to_gbk(utf8).size();
+  std::string gbk = utf8_to_gbk(utf8);
+  const std::size_t length = gbk.size();
+  wipe(gbk);
+  return length;
 }
 
 }  // namespace plandesk

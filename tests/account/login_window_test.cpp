@@ -7,6 +7,7 @@
 #include "account/account_fixture.h"
 #include "account/saved_credentials.h"
 #include "support/design_names.h"
+#include "support/freed_memory.h"
 #include "ui/pictures.h"
 
 namespace plandesk {
@@ -71,6 +72,25 @@ TEST_F(LoginWindowTest, OffersTheSavedLoginAfterItsDelay) {
   ASSERT_TRUE(read.wait());
   EXPECT_EQ(user_box()->text(), "张三丰");
   EXPECT_EQ(password_box()->text(), "secret");
+}
+
+// Once the saved password is in its box, the window's own copy is wiped
+// before it is freed.
+TEST_F(LoginWindowTest, OffersTheSavedPasswordWithoutLeavingACopy) {
+  // Longer than a string holds in itself, so every copy is on the heap.
+  ASSERT_TRUE(save_credentials(dir / "hydwdsys.sht", {"demo", "Qz8mW3xK-saved-password"}).ok);
+  auto* w = new LoginWindow(environment());
+  window = guard = w;
+  QSignalSpy read(w, &LoginWindow::saved_credentials_read);
+  int copies = 0;
+  {
+    testing::FreedMemoryWatch watch("Qz8mW3xK");
+    w->show();
+    ASSERT_TRUE(read.wait());
+    copies = watch.blocks_with_marker();
+  }
+  EXPECT_EQ(password_box()->text(), "Qz8mW3xK-saved-password");
+  EXPECT_EQ(copies, 0);
 }
 
 TEST_F(LoginWindowTest, WithoutSavedLoginBothBoxesStayEmpty) {

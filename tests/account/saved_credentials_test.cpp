@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
+#include "support/freed_memory.h"
 #include "support/temp_dir.h"
 #include "text/gbk.h"
+#include "text/secret.h"
 
 namespace plandesk {
 namespace {
@@ -97,6 +101,43 @@ TEST_F(SavedCredentialsTest, AnOversizedFileIsNeitherReadNorWritten) {
   std::string none;
   EXPECT_EQ(read_saved_credentials(dir / "other.sht", &none).user_name, "demo");
   EXPECT_EQ(none, "");
+}
+
+// The saved login is read and written without leaving a copy of the
+// password in freed memory; the password read is the caller's, who wipes it.
+TEST_F(SavedCredentialsTest, LeavesNoPasswordInFreedMemory) {
+  constexpr std::string_view marker = "Qz8mW3xK";
+  // Longer than a string holds in itself, so every copy is on the heap.
+  const SavedCredentials login{"张三丰", "密码Qz8mW3xK-saved"};
+  struct Case {
+    const char* what;
+    std::function<bool()> run;
+  } cases[] = {
+      {"saving", [&] { return save_credentials(file, login).ok; }},
+      {"reading",
+       [&] {
+         SavedCredentials saved = read_saved_credentials(file);
+         const bool same = saved.password == login.password;
+         wipe(saved.password);
+         return same;
+       }},
+      {"changing", [&] { return update_saved_password(file, "张三丰", "新密码Qz8mW3xK-changed").ok; }},
+      {"leaving another user's alone",
+       [&] { return update_saved_password(file, "demo", "Qz8mW3xK-other").ok; }},
+      {"saving again", [&] { return save_credentials(file, login).ok; }},
+  };
+  for (const auto& c : cases) {
+    bool done = false;
+    int copies = 0;
+    {
+      testing::FreedMemoryWatch watch(marker);
+      done = c.run();
+      copies = watch.blocks_with_marker();
+    }
+    EXPECT_TRUE(done) << c.what;
+    EXPECT_EQ(copies, 0) << c.what;
+  }
+  EXPECT_EQ(read_saved_credentials(file).password, login.password);
 }
 
 }  // namespace
