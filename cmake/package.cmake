@@ -88,7 +88,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/systemd/plandesk-headless.service 
 # before this file was included.
 install(CODE "set(plandesk_objcopy \"${CMAKE_OBJCOPY}\")")
 install(CODE [[
-  if(CMAKE_INSTALL_DO_STRIP)
+  if(CMAKE_INSTALL_DO_STRIP AND plandesk_objcopy)
     foreach(program bin/plandesk bin/plandesk-service libexec/plandesk/plandesk-window)
       set(file "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${program}")
       if(EXISTS "${file}")
