@@ -1,6 +1,7 @@
 // Draws the pictures of the main window (background, tab buttons, minimise
-// and close buttons, program icon) into PNG files. Run by
-// resources/make-pictures; its output is committed in resources/pictures/.
+// and close buttons, program icon) into PNG files, and the program icon in
+// the sizes of the desktops' icon theme. Run by resources/make-pictures; its
+// output is committed in resources/pictures/ and resources/icons/.
 
 #include <QDir>
 #include <QFont>
@@ -51,7 +52,10 @@ void draw_logo(QPainter& p, QPointF centre, double radius) {
   ball.setColorAt(0, QColor(0xff, 0xd8, 0x6b));
   ball.setColorAt(0.55, QColor(0xf0, 0x8a, 0x24));
   ball.setColorAt(1, QColor(0xc6, 0x3b, 0x1c));
-  p.setPen(QPen(QColor(255, 255, 255, 200), 2));
+  // The ring keeps its share of the ball on large icons and thins on the
+  // smallest ones, where two pixels would swallow the ball.
+  const double ring = radius > 29 ? radius / 14.5 : qMin(2.0, radius / 7);
+  p.setPen(QPen(QColor(255, 255, 255, 200), ring));
   p.setBrush(ball);
   p.drawEllipse(centre, radius, radius);
   p.setPen(Qt::white);
@@ -239,12 +243,24 @@ QImage caption_button(bool close, State state) {
   return image;
 }
 
-QImage program_icon() {
-  QImage image = blank(64, 64);
+// Drawn at each size rather than scaled, so the small ones stay sharp.
+QImage program_icon(int size) {
+  QImage image = blank(size, size);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  draw_logo(p, QPointF(32, 32), 29);
+  draw_logo(p, QPointF(size / 2.0, size / 2.0), size * 29 / 64.0);
   return image;
+}
+
+// The sizes desktops look for in the hicolor theme.
+bool save_theme_icons(const QString& theme_folder) {
+  bool ok = true;
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const auto folder = QDir(theme_folder).filePath(QStringLiteral("%1x%1/apps").arg(size));
+    QDir().mkpath(folder);
+    ok = save(program_icon(size), folder, QStringLiteral("plandesk")) && ok;
+  }
+  return ok;
 }
 
 }  // namespace
@@ -252,15 +268,16 @@ QImage program_icon() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [ICON_THEME_FOLDER]\n", argv[0]);
     return 2;
   }
   const QString folder = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(folder);
 
   bool ok = save(background(), folder, QStringLiteral("background"));
-  ok = save(program_icon(), folder, QStringLiteral("program_icon")) && ok;
+  ok = save(program_icon(64), folder, QStringLiteral("program_icon")) && ok;
+  if (argc == 3) ok = save_theme_icons(QString::fromLocal8Bit(argv[2])) && ok;
   struct Tab {
     const char* name;
     const char* caption;

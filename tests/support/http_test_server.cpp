@@ -68,7 +68,9 @@ RawHttpServer::RawHttpServer(Responder responder, Loopback loopback) : responder
 
 RawHttpServer::~RawHttpServer() {
   const char stop = 's';
-  static_cast<void>(::write(stop_pipe_[1], &stop, 1));
+  // Unchecked: the pipe is ours and empty, so the byte fits. (Fortified
+  // builds refuse a write() whose result is dropped.)
+  [[maybe_unused]] const ssize_t written = ::write(stop_pipe_[1], &stop, 1);
   thread_.join();
   ::close(listener_);
   ::close(stop_pipe_[0]);
