@@ -142,6 +142,10 @@ TEST_F(AccessibilityWindowTest, StatisticsCellsAndHeadersAreSaidInWords) {
     ASSERT_EQ(column_headers.size(), 1) << h.column;
     EXPECT_EQ(column_headers[0]->text(QAccessible::Name), QString::fromUtf8(h.header));
     EXPECT_FALSE(column_headers[0]->text(QAccessible::Description).isEmpty());
+    // Qt makes the header cells anew at each question and leaves them to
+    // the asker: handed to its cache, they are deleted as any other.
+    for (QAccessibleInterface* header : column_headers)
+      QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
   }
 }
 
