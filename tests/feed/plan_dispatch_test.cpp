@@ -68,7 +68,7 @@ TEST(PlanDispatch, RunsStepsReportsAndAsksForARetry) {
   ASSERT_TRUE(opened.store) << opened.error;
   PlanStore& store = *opened.store;
   const auto file = dir.path() / "mcmcsjk.mdb";
-  const std::string none = "共执行计划0个，中0个，挂0个，成功率：100%";
+  const std::string none = "共执行计划0个，中0个，挂0个，成功率：—";
 
   const Case cases[] = {
       {"first draw: every kind opens a plan, in dispatch order",

@@ -174,7 +174,7 @@ TEST_F(PlanStepTest, FirstRunOpensAPlanAndReportsIt) {
     std::int64_t count;
     std::string report;
   };
-  const std::string none = "共执行计划0个，中0个，挂0个，成功率：100%\r\n\r\n\r\n\r\n\r\n";
+  const std::string none = "共执行计划0个，中0个，挂0个，成功率：—\r\n\r\n\r\n\r\n\r\n";
   const Case cases[] = {
       {1001, "20261211-023", "12345", 3, 10,
        "024→026期  后一定位  预测【0123456789】\r\n\r\n后一定位" + none},
@@ -206,7 +206,7 @@ TEST_F(PlanStepTest, BigSmallReportShowsTheLabel) {
   const auto label = plans(1002).at(0).ych;
   EXPECT_EQ(result.report,
             "024→026期  后一（个位）大小  预测【" + label +
-                "】\r\n\r\n后一（个位）大小共执行计划0个，中0个，挂0个，成功率：100%\r\n\r\n\r\n\r\n\r\n");
+                "】\r\n\r\n后一（个位）大小共执行计划0个，中0个，挂0个，成功率：—\r\n\r\n\r\n\r\n\r\n");
 }
 
 TEST_F(PlanStepTest, IssueJumpingPastThePlanReplacesIt) {
