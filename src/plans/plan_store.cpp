@@ -384,7 +384,15 @@ LedgerAccess PlanStore::ledger() {
 }
 
 PlanRowResult PlanStore::read_row(std::int64_t id) {
-  auto& statement = impl_->read_row;
+  return impl_->read_one_row(id, true);
+}
+
+PlanRowResult PlanStore::find_row(std::int64_t id) {
+  return impl_->read_one_row(id, false);
+}
+
+PlanRowResult PlanStore::Impl::read_one_row(std::int64_t id, bool missing_is_lost) {
+  auto& statement = read_row;
   sqlite::StatementUse use(statement);
   statement.bind_int(1, id);
   PlanRowResult result;
@@ -397,13 +405,14 @@ PlanRowResult PlanStore::read_row(std::int64_t id) {
                          std::string(statement.column_text(4)),
                          std::string(statement.column_text(5))};
   } else if (rc == SQLITE_DONE) {
+    if (!missing_is_lost) return result;
     // Deleted behind the store's back: what the ledger says is no longer
     // true, so it is read again rather than trusted.
-    impl_->drop_ledger();
-    impl_->lost_row = true;
+    drop_ledger();
+    lost_row = true;
     result.status = {false, "计划数据库操作失败：计划 " + std::to_string(id) + " 不存在"};
   } else {
-    result.status = impl_->failure(rc);
+    result.status = failure(rc);
   }
   return result;
 }

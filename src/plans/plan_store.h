@@ -186,6 +186,9 @@ class PlanStore {
   // One row by id, for the report lines on screen. A row the ledger names
   // that is no longer there drops the ledger (see `take_outside_change`).
   PlanRowResult read_row(std::int64_t id);
+  // One row by id that may be gone for good reason (a pending plan a step
+  // pruned): no row, and no error, when it is not there.
+  PlanRowResult find_row(std::int64_t id);
 
   // Whether the plans may have changed behind the store since the last
   // call: another program wrote to the file, or a row the ledger named

@@ -32,6 +32,9 @@ class PlanStore::Impl {
   }
   // Follow a change in the ledger, when there is one.
   StoreStatus settled(std::int64_t id, RowState state, int rc);
+  // Reads one row; `missing_is_lost` tells whether its absence means the
+  // ledger no longer matches the file.
+  PlanRowResult read_one_row(std::int64_t id, bool missing_is_lost);
   void opened(PlanType type, std::int64_t id, const std::string& time);
 
   std::filesystem::path path;
