@@ -57,6 +57,11 @@ class PlanStore::Impl {
   sqlite::Statement count_settled;
   // Whether `count_settled` reads the counts table rather than the rows.
   bool counts_table = false;
+  // Prepared when the store has the newest issue table.
+  sqlite::Statement newest_issue_read;
+  sqlite::Statement newest_issue_write;
+  sqlite::Statement newest_issue_clear;
+  bool newest_issue_table = false;
   sqlite::Statement data_version;
 
   // Present once read; kept exact by every change made through the store.

@@ -108,6 +108,37 @@ RunOutcome run_once(const ScriptedFeed& feed, const std::filesystem::path& data,
   return run;
 }
 
+// cqssc serves 040, then 044, then 042 (a lagging mirror), then 045, each
+// to a run of its own: the 042 run must neither prune the plan opened at
+// 044 nor open one on 043 to 045, which 045 would score at 044, a draw
+// served before that plan existed.
+TEST(HeadlessDrawSequence, AnOlderReplyAfterARestartChangesNothing) {
+  testing::TempDir files;
+  const auto data = files.path() / "data";
+  ScriptedFeed feed;
+  const auto serve = [&](int newest) { feed.serve(issues_down_from("20261213", newest), "12345"); };
+
+  serve(40);
+  ASSERT_EQ(run_once(feed, data, "cqssc").exit_code, 0);
+  serve(44);
+  const RunOutcome newer = run_once(feed, data, "cqssc");
+  ASSERT_EQ(newer.exit_code, 0) << newer.err;
+  ASSERT_NE(newer.out.find("045→047期  后一定位"), std::string::npos) << newer.out;
+  const auto handled = stored_rows(data);
+
+  serve(42);
+  const RunOutcome older = run_once(feed, data, "cqssc");
+  EXPECT_EQ(older.exit_code, 0) << older.err;
+  EXPECT_EQ(older.out, "") << "an older draw is not reported as news";
+  EXPECT_EQ(stored_rows(data), handled);
+
+  serve(45);
+  const RunOutcome newest = run_once(feed, data, "cqssc");
+  EXPECT_EQ(newest.exit_code, 0) << newest.err;
+  EXPECT_EQ(newest.out.find("043→045期"), std::string::npos) << newest.out;
+  for (const std::string& row : stored_rows(data)) EXPECT_EQ(row.find("|43|45|"), std::string::npos) << row;
+}
+
 // A draw that prunes a pending plan (one whose range no draw of the reply
 // reaches) prints what it changed like any other and ends well: the pruned
 // plan is simply no longer reported.

@@ -291,6 +291,38 @@ TEST_F(PlanStepTest, RunningTwiceForTheSameIssueChangesNothing) {
   }
 }
 
+// A step on an issue drawn before the newest one stepped for the lottery,
+// by any kind, changes nothing: no plan on issues already drawn, no open
+// plan pruned. A later issue, on its day, steps as ever.
+TEST_F(PlanStepTest, AnIssueDrawnBeforeTheNewestSteppedChangesNothing) {
+  struct Case {
+    int newer_type, older_type;
+    const char* newer;
+    const char* older;
+    const char* later;  // past the plan opened at `newer`: it is replaced
+    const char* numbers;
+  };
+  const Case cases[] = {
+      {1001, 1003, "20261211-044", "20261211-042", "20261211-048", "12345"},
+      {2002, 2002, "20261212-002", "20261211-120", "20261212-006", "12345"},
+      {3001, 3004, "2612110044", "2612110042", "2612110048", "12345"},
+      {4001, 4003, "733044", "733042", "733048", "03,07,01,10,05,02,09,04,08,06"},
+      {5002, 5002, "26121201", "26121187", "26121205", "03,07,01,11,05"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.older);
+    ASSERT_TRUE(plan_step(*store_, {c.newer, c.numbers, 3, type_of(c.newer_type), 4}).ok);
+    ASSERT_TRUE(plan_step(*store_, {c.newer, c.numbers, 3, type_of(c.older_type), 4}).ok);
+    const auto stepped = table_rows(file());
+    const auto older = plan_step(*store_, {c.older, c.numbers, 3, type_of(c.older_type), 4});
+    ASSERT_TRUE(older.ok) << older.error;
+    EXPECT_EQ(table_rows(file()), stepped);
+    ASSERT_TRUE(plan_step(*store_, {c.later, c.numbers, 3, type_of(c.older_type), 4}).ok);
+    EXPECT_NE(table_rows(file()), stepped);
+    ASSERT_TRUE(clear_plans(*store_).ok);
+  }
+}
+
 // A whole run of cqssc over a day's end: all-digit predictions hit at the
 // first issue, empty ones miss at the last.
 TEST_F(PlanStepTest, RunOverSeveralDraws) {
