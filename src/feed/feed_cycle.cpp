@@ -42,20 +42,6 @@ LotteryGroup lottery_group(LotteryCode lottery) {
   return LotteryGroup::cqssc_jxssc;
 }
 
-bool issue_is_older(std::string_view issue, std::string_view than) {
-  const auto digits = [](std::string_view text) {
-    std::string out;
-    for (const char c : text)
-      if (c >= '0' && c <= '9' && !(out.empty() && c == '0')) out += c;
-    return out;
-  };
-  const bool any_digit = issue.find_first_of("0123456789") != std::string_view::npos &&
-                         than.find_first_of("0123456789") != std::string_view::npos;
-  if (!any_digit) return false;
-  const std::string a = digits(issue), b = digits(than);
-  return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
 void note_selection(FeedState& state, LotteryCode lottery) {
   state.forced_refresh = true;
   state.reports_missing = true;
@@ -104,7 +90,7 @@ CycleDecision decide_feed_cycle(FeedState& state, LotteryCode lottery, const Pol
   // a cache) changes nothing: the screen stays on the newer draw and no plan
   // is settled or opened for issues already past.
   auto& newest_dispatched = state.newest_dispatched_of(lottery);
-  if (issue_is_older(newest.issue, newest_dispatched)) return decision;
+  if (drawn_before(lottery, newest.issue, newest_dispatched)) return decision;
 
   auto& last_seen = state.last_seen(lottery);
   const bool is_new = newest.issue != last_seen;

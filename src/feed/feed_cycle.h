@@ -13,6 +13,7 @@
 #include "feed/dispatch_table.h"
 #include "feed/draw_record.h"
 #include "lottery/lottery.h"
+#include "plans/issue_math.h"
 #include "settings/plan_settings.h"
 
 namespace plandesk {
@@ -27,7 +28,9 @@ inline constexpr std::string_view no_data_notice = "暂时没有获取到开奖�
 enum class LotteryGroup { cqssc_jxssc, hsssc, pk10, x11x5 };
 LotteryGroup lottery_group(LotteryCode lottery);
 
-// The program-wide state of the feed; nothing of it is saved.
+// The program-wide state of the feed; nothing of it is saved, but
+// `newest_dispatched` is brought up to the store's newest issues at each
+// cycle (see `apply_feed_cycle`).
 struct FeedState {
   std::optional<LotteryCode> selected_lottery;
   std::array<std::string, 4> last_seen_issue;  // by LotteryGroup
@@ -38,8 +41,9 @@ struct FeedState {
   // The plan text area lacks the selected lottery's reports: a selection
   // emptied it or the no-data notice took their place.
   bool reports_missing = false;
-  // The newest issue each lottery has handed to its plan kinds; a poll
-  // older than it runs no plan step.
+  // The newest issue each lottery has handed to its plan kinds, by this
+  // process or, as the store records it, any before; a poll drawn before it
+  // (`drawn_before`) changes nothing.
   std::array<std::string, 5> newest_dispatched;  // by LotteryCode
 
   std::string& last_seen(LotteryCode lottery) {
@@ -49,10 +53,6 @@ struct FeedState {
     return newest_dispatched[static_cast<std::size_t>(lottery)];
   }
 };
-
-// Whether `issue` comes before `than`, both read as whole numbers (every
-// digit of the text, the date included). False when either has no digit.
-bool issue_is_older(std::string_view issue, std::string_view than);
 
 // A selection: the lottery becomes the polled one and the next usable cycle
 // is forced. The window empties the plan text area at the same time.

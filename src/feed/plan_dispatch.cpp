@@ -1,8 +1,10 @@
 #include "feed/plan_dispatch.h"
 
+#include <string>
 #include <vector>
 
 #include "lottery/plan_type.h"
+#include "plans/issue_math.h"
 #include "plans/plan_step.h"
 
 namespace plandesk {
@@ -26,6 +28,11 @@ DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lot
       const PlanStepResult result = plan_step_without_report(store, input, drawn);
       if (!result.ok) stepped[i] = {false, result.error};
     }
+    // With every kind switched off no step records the issue: it is
+    // recorded alone, so kinds switched on later take no older reply for
+    // news either. A failure here costs only that; the decision stands.
+    if (decision.steps.empty())
+      store.transaction([&] { return store.note_newest_issue(lottery, decision.issue); });
   }
 
   for (std::size_t i = 0; i < decision.steps.size(); ++i) {
@@ -47,9 +54,18 @@ void notice_store_changes(PlanStore& store, FeedState& state) {
   if (store.take_outside_change()) state.reports_missing = true;
 }
 
+void take_newest_issue(PlanStore& store, FeedState& state, LotteryCode lottery) {
+  const NewestIssueResult stored = store.newest_issue(lottery);
+  // Unreadable, the steps read it again in their transactions and fail.
+  if (!stored.status.ok || !stored.issue) return;
+  std::string& newest = state.newest_dispatched_of(lottery);
+  if (newest.empty() || drawn_before(lottery, newest, *stored.issue)) newest = *stored.issue;
+}
+
 AppliedCycle apply_feed_cycle(PlanStore& store, FeedState& state, LotteryCode lottery, const PollResult& poll,
                               const PlanSettings& settings, bool lay_out_reports) {
   notice_store_changes(store, state);
+  take_newest_issue(store, state, lottery);
   AppliedCycle applied;
   applied.decision = decide_feed_cycle(state, lottery, poll, settings);
   applied.outcome = run_dispatch(store, state, lottery, applied.decision, lay_out_reports);

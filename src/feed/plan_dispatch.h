@@ -32,7 +32,9 @@ DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lot
                              const CycleDecision& decision, bool lay_out_reports = true);
 
 // One applied poll of `lottery`: the store's outside changes noticed, the
-// cycle decided and the dispatch it asks for run. The window's feed and the
+// newest issue the store has seen stepped taken in (so a reply older than
+// a draw an earlier process handled changes nothing), the cycle decided and
+// the dispatch it asks for run. The window's feed and the
 // headless mode both run exactly this, so the two cannot drift apart.
 struct AppliedCycle {
   CycleDecision decision;
@@ -45,5 +47,9 @@ AppliedCycle apply_feed_cycle(PlanStore& store, FeedState& state, LotteryCode lo
 // (or a row on screen vanished), the store reads its ledger again and the
 // cycle lays the reports out anew even when no plan step runs.
 void notice_store_changes(PlanStore& store, FeedState& state);
+
+// Brings the state's newest dispatched issue of `lottery` up to the one the
+// store records, when that is newer.
+void take_newest_issue(PlanStore& store, FeedState& state, LotteryCode lottery);
 
 }  // namespace plandesk

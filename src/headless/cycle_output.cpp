@@ -76,9 +76,9 @@ DrawTextOutput draw_text_output(PlanStore& store, LotteryCode lottery, const Dra
     if (!pending.status.ok) return {pending.status, {}};
     const SettledCounts counts = store.count_settled(step.plan_type);
     if (!counts.status.ok) return {counts.status, {}};
-    // Settled or pruned since (was pending, is no more), opened since (is
-    // pending, was not), and the open plan when asked for; ids grow with
-    // the opening, so their order is the report's.
+    // Settled since (was pending, is no more, and still there), opened
+    // since (is pending, was not), and the open plan when asked for; ids
+    // grow with the opening, so their order is the report's.
     const std::vector<std::int64_t> none;
     const std::vector<std::int64_t>& was = i < before.ids.size() ? before.ids[i] : none;
     std::vector<std::int64_t> is;
@@ -98,9 +98,10 @@ DrawTextOutput draw_text_output(PlanStore& store, LotteryCode lottery, const Dra
 
     std::string entries;
     for (const std::int64_t id : shown) {
-      const PlanRowResult read = store.read_row(id);
+      // A pending plan the step pruned is gone: it has nothing to report.
+      const PlanRowResult read = store.find_row(id);
       if (!read.status.ok) return {read.status, {}};
-      if (!read.row) continue;  // a pruned plan
+      if (!read.row) continue;
       // Texts of the service (the drawn issue and numbers) made visible
       // before they are put in lines.
       PlanRow row = std::move(*read.row);

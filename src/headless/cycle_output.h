@@ -49,7 +49,7 @@ struct JsonOutput {
 // a report, its type code, name, open plan ({"first","last","prediction"}
 // or null) and its figures as the report sums them up (plans run, hits,
 // misses, success rate in whole percent rounded down; null while none is
-// settled, where the report says 100). A kind whose step failed has its
+// settled, where the report says "—"). A kind whose step failed has its
 // type, name and `error` only.
 JsonOutput json_output(PlanStore& store, LotteryCode lottery, const DrawRecord& newest,
                        std::span<const DispatchStep> steps, std::span<const StoreStatus> kind_status);

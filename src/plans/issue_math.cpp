@@ -69,6 +69,28 @@ std::optional<std::int64_t> lottery_issue_number(LotteryCode lottery, std::strin
   return uses_day_issue(lottery) ? day_issue(issue) : running_issue(issue);
 }
 
+bool issue_is_older(std::string_view issue, std::string_view than) {
+  const auto digits = [](std::string_view text) {
+    std::string out;
+    for (const char c : text)
+      if (c >= '0' && c <= '9' && !(out.empty() && c == '0')) out += c;
+    return out;
+  };
+  const bool any_digit = issue.find_first_of("0123456789") != std::string_view::npos &&
+                         than.find_first_of("0123456789") != std::string_view::npos;
+  if (!any_digit) return false;
+  const std::string a = digits(issue), b = digits(than);
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+bool drawn_before(LotteryCode lottery, std::string_view issue, std::string_view than) {
+  if (!uses_day_issue(lottery)) return issue_is_older(issue, than);
+  const auto day = issue_days(lottery, issue).newest, than_day = issue_days(lottery, than).newest;
+  const auto number = day_issue(issue), than_number = day_issue(than);
+  if (!day || !than_day || !number || !than_number) return false;
+  return *day != *than_day ? *day < *than_day : *number < *than_number;
+}
+
 bool is_last_issue_of_day(std::string_view issue) {
   return issue.size() >= 3 && last_bytes(issue, 3) == "120";
 }

@@ -35,6 +35,16 @@ std::optional<std::int64_t> running_issue(std::string_view issue);
 // `running_issue` for the others.
 std::optional<std::int64_t> lottery_issue_number(LotteryCode lottery, std::string_view issue);
 
+// Whether `issue` comes before `than`, both read as whole numbers (every
+// digit of the text, the date included). False when either has no digit.
+bool issue_is_older(std::string_view issue, std::string_view than);
+
+// Whether `issue` of `lottery` was drawn before `than`, on its day: the day
+// games by draw day, then by day issue, since their numbers restart daily
+// (an issue text without a date tells nothing, so it is never older); the
+// other games as whole numbers.
+bool drawn_before(LotteryCode lottery, std::string_view issue, std::string_view than);
+
 // The day's last issue of cqssc / jxssc: its last three characters are "120".
 bool is_last_issue_of_day(std::string_view issue);
 

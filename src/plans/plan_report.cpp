@@ -34,7 +34,8 @@ void append_plan_summary(std::string& out, std::string_view kind_name, std::int6
                          std::int64_t misses) {
   out += kind_name;
   if (run < 1) {
-    out += "共执行计划0个，中0个，挂0个，成功率：100%\r\n\r\n\r\n";
+    // No rate can be had of nothing settled; the statistics tab says the same.
+    out += "共执行计划0个，中0个，挂0个，成功率：—\r\n\r\n\r\n";
     return;
   }
   // The hits are the plans run less the misses. Integer division of

@@ -21,7 +21,8 @@ std::string pad_issue(std::int64_t k);
 // where the summary follows. Every entry ends with "\r\n".
 void append_plan_entry(std::string& out, const PlanLine& line, std::string_view kind_name);
 // The summary that follows an open plan: `settled` plans run, `misses` of
-// them not hits.
+// them not hits, and the success rate in whole percent rounded down ("—"
+// while none is settled).
 void append_plan_summary(std::string& out, std::string_view kind_name, std::int64_t settled,
                          std::int64_t misses);
 

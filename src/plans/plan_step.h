@@ -42,8 +42,11 @@ struct PlanStepResult {
 // before the newest issue is stepped, so a hit between polls is never lost
 // and a plan whose range passed meanwhile still gets its result. Comparing a
 // draw a second time changes nothing. An issue text without a number changes
-// nothing. A store failure gives ok = false and the error. The report is
-// left empty: the client reads it through ReportDocument.
+// nothing, and so does an issue drawn before the newest one the store has
+// seen stepped for the lottery (`drawn_before`); the step records its issue
+// as that newest one in its transaction. A store failure gives ok = false
+// and the error. The report is left empty: the client reads it through
+// ReportDocument.
 PlanStepResult plan_step_without_report(PlanStore& store, const PlanStepInput& input,
                                         std::span<const DrawnIssue> drawn = {});
 

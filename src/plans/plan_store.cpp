@@ -4,6 +4,7 @@
 #include <ctime>
 #include <utility>
 
+#include "plans/newest_issue_table.h"
 #include "plans/plan_status.h"
 #include "plans/plan_store_impl.h"
 #include "plans/settled_counts_table.h"
@@ -101,6 +102,11 @@ std::unique_ptr<PlanStore::Impl> PlanStore::Impl::create(sqlite::Database db, st
     rc = impl->count_settled.prepare(impl->db, impl->counts_table ? counts_read_sql : count_settled_sql);
   for (const auto& [statement, sql] : statements)
     if (rc == SQLITE_OK) rc = statement->prepare(impl->db, sql);
+  // A store that could not take the table (read-only, a reader) goes without.
+  impl->newest_issue_table =
+      rc == SQLITE_OK && impl->newest_issue_read.prepare(impl->db, newest_issue_read_sql) == SQLITE_OK &&
+      impl->newest_issue_write.prepare(impl->db, newest_issue_write_sql) == SQLITE_OK &&
+      impl->newest_issue_clear.prepare(impl->db, newest_issue_clear_sql) == SQLITE_OK;
   if (rc != SQLITE_OK) {
     error = impl->db.error_message();
     return nullptr;
@@ -349,7 +355,10 @@ StoreStatus PlanStore::clear() {
   const int rc = impl_->counts_table ? delete_all_plans(impl_->db) : run(statement);
   if (rc != SQLITE_OK) return impl_->failed_change(rc);
   impl_->replace_ledger(PlanLedger());
-  return {};
+  if (!impl_->newest_issue_table) return {};
+  sqlite::StatementUse newest(impl_->newest_issue_clear);
+  const int newest_rc = run(impl_->newest_issue_clear);
+  return newest_rc == SQLITE_OK ? StoreStatus{} : impl_->failure(newest_rc);
 }
 
 bool PlanStore::has_ledger() const {
@@ -384,7 +393,15 @@ LedgerAccess PlanStore::ledger() {
 }
 
 PlanRowResult PlanStore::read_row(std::int64_t id) {
-  auto& statement = impl_->read_row;
+  return impl_->read_one_row(id, true);
+}
+
+PlanRowResult PlanStore::find_row(std::int64_t id) {
+  return impl_->read_one_row(id, false);
+}
+
+PlanRowResult PlanStore::Impl::read_one_row(std::int64_t id, bool missing_is_lost) {
+  auto& statement = read_row;
   sqlite::StatementUse use(statement);
   statement.bind_int(1, id);
   PlanRowResult result;
@@ -397,15 +414,40 @@ PlanRowResult PlanStore::read_row(std::int64_t id) {
                          std::string(statement.column_text(4)),
                          std::string(statement.column_text(5))};
   } else if (rc == SQLITE_DONE) {
+    if (!missing_is_lost) return result;
     // Deleted behind the store's back: what the ledger says is no longer
     // true, so it is read again rather than trusted.
-    impl_->drop_ledger();
-    impl_->lost_row = true;
+    drop_ledger();
+    lost_row = true;
     result.status = {false, "计划数据库操作失败：计划 " + std::to_string(id) + " 不存在"};
   } else {
-    result.status = impl_->failure(rc);
+    result.status = failure(rc);
   }
   return result;
+}
+
+NewestIssueResult PlanStore::newest_issue(LotteryCode lottery) {
+  NewestIssueResult result;
+  if (!impl_->newest_issue_table) return result;
+  auto& statement = impl_->newest_issue_read;
+  sqlite::StatementUse use(statement);
+  statement.bind_text(1, lottery_text(lottery));
+  const int rc = statement.step();
+  if (rc == SQLITE_ROW)
+    result.issue = std::string(statement.column_text(0));
+  else if (rc != SQLITE_DONE)
+    result.status = impl_->failure(rc);
+  return result;
+}
+
+StoreStatus PlanStore::note_newest_issue(LotteryCode lottery, std::string_view issue) {
+  if (!impl_->newest_issue_table) return {};
+  auto& statement = impl_->newest_issue_write;
+  sqlite::StatementUse use(statement);
+  statement.bind_text(1, lottery_text(lottery));
+  statement.bind_text(2, issue);
+  const int rc = run(statement);
+  return rc == SQLITE_OK ? StoreStatus{} : impl_->failure(rc);
 }
 
 bool PlanStore::take_outside_change() {

@@ -129,6 +129,11 @@ struct SettledCounts {
   std::int64_t misses = 0;  // every settled text other than a hit
 };
 
+struct NewestIssueResult {
+  StoreStatus status;
+  std::optional<std::string> issue;  // nullopt before the lottery's first step
+};
+
 class PlanStore {
  public:
   class Impl;
@@ -168,7 +173,15 @@ class PlanStore {
   // early, without an error, when `visit` returns false.
   StoreStatus visit_records(PlanType type, const std::function<bool(const PlanRecord&)>& visit);
 
-  // Deletes every plan of every type.
+  // The newest issue a step of `lottery` has taken, as received: whatever
+  // process stepped it, a reply drawn before it is old news.
+  NewestIssueResult newest_issue(LotteryCode lottery);
+  // Records `issue` as the newest of `lottery`, in the step's transaction.
+  // A store without the table (one that could not take it) records nothing.
+  StoreStatus note_newest_issue(LotteryCode lottery, std::string_view issue);
+
+  // Deletes every plan of every type, and the newest issues with them: a
+  // fresh start takes the service's draws as they come.
   StoreStatus clear();
 
   // The ledger of the store's plans (order, states, figures per type). It
@@ -186,6 +199,9 @@ class PlanStore {
   // One row by id, for the report lines on screen. A row the ledger names
   // that is no longer there drops the ledger (see `take_outside_change`).
   PlanRowResult read_row(std::int64_t id);
+  // One row by id that may be gone for good reason (a pending plan a step
+  // pruned): no row, and no error, when it is not there.
+  PlanRowResult find_row(std::int64_t id);
 
   // Whether the plans may have changed behind the store since the last
   // call: another program wrote to the file, or a row the ledger named

@@ -32,6 +32,9 @@ class PlanStore::Impl {
   }
   // Follow a change in the ledger, when there is one.
   StoreStatus settled(std::int64_t id, RowState state, int rc);
+  // Reads one row; `missing_is_lost` tells whether its absence means the
+  // ledger no longer matches the file.
+  PlanRowResult read_one_row(std::int64_t id, bool missing_is_lost);
   void opened(PlanType type, std::int64_t id, const std::string& time);
 
   std::filesystem::path path;
@@ -54,6 +57,11 @@ class PlanStore::Impl {
   sqlite::Statement count_settled;
   // Whether `count_settled` reads the counts table rather than the rows.
   bool counts_table = false;
+  // Prepared when the store has the newest issue table.
+  sqlite::Statement newest_issue_read;
+  sqlite::Statement newest_issue_write;
+  sqlite::Statement newest_issue_clear;
+  bool newest_issue_table = false;
   sqlite::Statement data_version;
 
   // Present once read; kept exact by every change made through the store.

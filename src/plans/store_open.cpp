@@ -14,6 +14,7 @@
 #include <set>
 #include <system_error>
 
+#include "plans/newest_issue_table.h"
 #include "plans/plan_store.h"
 #include "plans/plan_store_impl.h"
 #include "plans/settled_counts_table.h"
@@ -201,6 +202,7 @@ Probe probe(const fs::path& path, const Clock& clock) {
   db.exec("PRAGMA cache_size=-65536");
   db.exec(index_sql);
   install_counts_table(db);
+  install_newest_issue_table(db);
 
   std::string prepare_error;
   auto impl = PlanStore::Impl::create(std::move(db), path, clock, prepare_error);

@@ -151,7 +151,7 @@ void FeedController::apply_background_poll(LotteryCode lottery, const PollResult
   // Whoever handled a newer draw of the lottery, the selection or the
   // background, an older reply changes nothing.
   for (std::size_t i = 0; i < all_lotteries.size(); ++i)
-    if (issue_is_older(state.newest_dispatched[i], state_.newest_dispatched[i]))
+    if (drawn_before(all_lotteries[i], state.newest_dispatched[i], state_.newest_dispatched[i]))
       state.newest_dispatched[i] = state_.newest_dispatched[i];
   const PlanSettings& settings = settings_.current();
   auto [decision, outcome] = apply_feed_cycle(store_, state, lottery, poll, settings);
@@ -203,7 +203,7 @@ void FeedController::start_poll(LotteryCode lottery) {
 void FeedController::apply_poll(LotteryCode lottery, const PollResult& poll) {
   const PlanSettings& settings = settings_.current();
   auto [decision, outcome] = apply_feed_cycle(store_, state_, lottery, poll, settings);
-  if (poll.usable() && !issue_is_older(poll.draws.front().issue, state_.newest_dispatched_of(lottery)))
+  if (poll.usable() && !drawn_before(lottery, poll.draws.front().issue, state_.newest_dispatched_of(lottery)))
     last_polls_[index_of(lottery)] = poll;
 
   PublishedCycle cycle;

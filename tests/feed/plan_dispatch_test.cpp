@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "plans/issue_math.h"
 #include "plans/plan_store.h"
+#include "settings/plan_settings.h"
 #include "support/engine/plan_list.h"
 #include "support/engine/plan_report.h"
 #include "support/temp_dir.h"
@@ -68,7 +71,7 @@ TEST(PlanDispatch, RunsStepsReportsAndAsksForARetry) {
   ASSERT_TRUE(opened.store) << opened.error;
   PlanStore& store = *opened.store;
   const auto file = dir.path() / "mcmcsjk.mdb";
-  const std::string none = "共执行计划0个，中0个，挂0个，成功率：100%";
+  const std::string none = "共执行计划0个，中0个，挂0个，成功率：—";
 
   const Case cases[] = {
       {"first draw: every kind opens a plan, in dispatch order",
@@ -206,6 +209,108 @@ TEST(PlanDispatch, AReturnSettlesThePlansOfTheDrawsMissedMeanwhile) {
       outcome.reports->text().find("100082→100084期  第2名定位  预测【" + predicted + "】  第100083期 → 中"),
       std::string::npos)
       << outcome.reports->text();
+}
+
+// The text of a lottery's n-th issue in its own form: the day games 120 a
+// day from 2026-12-13, the others numbered on.
+std::string issue_text(LotteryCode lottery, int n) {
+  char text[32];
+  switch (lottery) {
+    case LotteryCode::cqssc:
+    case LotteryCode::jxssc:
+      std::snprintf(text, sizeof text, "202612%02d%03d", 13 + (n - 1) / 120, (n - 1) % 120 + 1);
+      break;
+    case LotteryCode::hsssc:
+      std::snprintf(text, sizeof text, "26121%05d", n);
+      break;
+    case LotteryCode::pk10:
+      std::snprintf(text, sizeof text, "%06d", 100000 + n);
+      break;
+    case LotteryCode::x11x5:
+      std::snprintf(text, sizeof text, "261213%02d", n);
+      break;
+  }
+  return text;
+}
+
+// A usable reply whose newest draw is the n-th, with the ten before it.
+PollResult reply_up_to(LotteryCode lottery, int n) {
+  const char* numbers = is_five_digit(lottery)         ? "12345"
+                        : lottery == LotteryCode::pk10 ? "01,02,03,04,05,06,07,08,09,10"
+                                                       : "01,02,03,04,05";
+  PollResult poll;
+  for (int issue = n; issue > n - 11; --issue) poll.draws.push_back({issue_text(lottery, issue), numbers});
+  poll.match_count = 11;
+  return poll;
+}
+
+// A service that serves an older draw after a newer one, to a process
+// started afresh or to one that ran before the newer draw was handled:
+// the older reply changes nothing, in the store or on screen, and no plan
+// is opened on issues drawn before it existed.
+TEST(PlanDispatch, AnOlderReplyChangesNothingWhoeverHandledTheNewerDraw) {
+  struct Sequence {
+    LotteryCode lottery;
+    int first, newer, older, newest;
+  };
+  const Sequence sequences[] = {
+      {LotteryCode::cqssc, 40, 44, 42, 45},
+      {LotteryCode::jxssc, 40, 44, 42, 45},
+      {LotteryCode::hsssc, 40, 44, 42, 45},
+      {LotteryCode::pk10, 40, 44, 42, 45},
+      {LotteryCode::x11x5, 40, 44, 42, 45},
+      // The day before's last issue, after the next day's second.
+      {LotteryCode::cqssc, 118, 122, 120, 123},
+  };
+  const PlanSettings settings = default_plan_settings();
+  for (const Sequence& c : sequences) {
+    SCOPED_TRACE(std::string(lottery_text(c.lottery)) + " " + issue_text(c.lottery, c.older));
+    TempDir dir;
+    const auto file = dir.path() / "mcmcsjk.mdb";
+    // Each run a process of its own, as `plandesk --headless --once` is.
+    const auto run = [&](int newest, FeedState state = {}) {
+      auto opened = open_store(dir.path());
+      EXPECT_TRUE(opened.store) << opened.error;
+      if (!opened.store) return CycleDecision{};
+      if (!state.selected_lottery) note_selection(state, c.lottery);
+      auto applied =
+          apply_feed_cycle(*opened.store, state, c.lottery, reply_up_to(c.lottery, newest), settings);
+      EXPECT_FALSE(applied.outcome.failed);
+      return applied.decision;
+    };
+    EXPECT_TRUE(run(c.first).dispatch);
+    // A process still running from before the newer draw.
+    FeedState earlier;
+    note_selection(earlier, c.lottery);
+    {
+      auto opened = open_store(dir.path());
+      ASSERT_TRUE(opened.store);
+      apply_feed_cycle(*opened.store, earlier, c.lottery, reply_up_to(c.lottery, c.first), settings);
+    }
+    EXPECT_TRUE(run(c.newer).dispatch);
+    const auto handled = stored_rows(file);
+
+    for (FeedState state : {FeedState{}, earlier}) {
+      const CycleDecision decision = run(c.older, state);
+      EXPECT_FALSE(decision.dispatch || decision.report_only || decision.display);
+      EXPECT_EQ(stored_rows(file), handled);
+    }
+
+    EXPECT_TRUE(run(c.newest).dispatch);
+    // No plan starts where one opened on the older reply would.
+    const std::string older = issue_text(c.lottery, c.older);
+    const auto frame = issue_frame(c.lottery, older, 3);
+    ASSERT_TRUE(frame);
+    const auto day = issue_days(c.lottery, older).next;
+    auto opened = open_store(dir.path());
+    ASSERT_TRUE(opened.store);
+    for (const PlanType type : all_plan_types) {
+      if (type.lottery() != c.lottery) continue;
+      for (const PlanRecord& plan : list_plans(*opened.store, type).plans)
+        EXPECT_FALSE(plan.qihao1 == frame->plan_first && plan.plan_day == day)
+            << type.code() << " " << plan.qihao1 << "→" << plan.qihao2 << " " << plan.jieguo;
+    }
+  }
 }
 
 // One kind's failed step leaves the reports of the kinds around it whole;

@@ -119,7 +119,7 @@ TEST_F(HeadlessTest, PrintsEachDispatchAndSettlesPlansAsDrawsCome) {
   const std::string& out = program.out();
   EXPECT_EQ(out.substr(0, out.find('\n')),
             "cqssc " + ServiceProcess::issue_of(newest) + " " + numbers_of(newest));
-  EXPECT_NE(out.find("后一定位共执行计划0个，中0个，挂0个，成功率：100%\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("后一定位共执行计划0个，中0个，挂0个，成功率：—\n"), std::string::npos) << out;
   EXPECT_EQ(out.find('\r'), std::string::npos) << "lines end with \\n alone";
 
   // Draw by draw until the open plan's range is over: then it is settled.

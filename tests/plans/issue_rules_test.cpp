@@ -34,6 +34,41 @@ TEST(IssueNumbers, DayAndRunningIssues) {
   }
 }
 
+TEST(IssueNumbers, DrawnBeforeOnItsDay) {
+  using L = LotteryCode;
+  struct Case {
+    L lottery;
+    const char* issue;
+    const char* than;
+    bool before;
+  };
+  const Case cases[] = {
+      {L::cqssc, "20261213042", "20261213044", true},
+      {L::cqssc, "20261213044", "20261213044", false},
+      {L::cqssc, "20261213045", "20261213044", false},
+      // A higher day issue of the day before is older; a new day's first is not.
+      {L::cqssc, "20261213120", "20261214002", true},
+      {L::jxssc, "20261214001", "20261213120", false},
+      {L::jxssc, "20261213-042", "20261213-044", true},
+      // Without a date the day games' numbers, which restart daily, tell nothing.
+      {L::cqssc, "001", "120", false},
+      {L::cqssc, "119", "120", false},
+      {L::cqssc, "20261213042", "120", false},
+      {L::hsssc, "2612130042", "2612130044", true},
+      {L::hsssc, "2612130044", "2612130042", false},
+      {L::pk10, "99999", "100000", true},
+      {L::pk10, "100044", "100044", false},
+      {L::x11x5, "26121187", "26121201", true},
+      {L::x11x5, "26121201", "26121187", false},
+      {L::x11x5, "", "26121201", false},
+      {L::x11x5, "abc", "26121201", false},
+      {L::x11x5, "26121201", "", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(drawn_before(c.lottery, c.issue, c.than), c.before)
+        << lottery_text(c.lottery) << " " << c.issue << " " << c.than;
+}
+
 TEST(IssueNumbers, FrameOfANewPlan) {
   struct Case {
     LotteryCode lottery;

@@ -68,7 +68,7 @@ std::vector<ReportCase> report_cases() {
        "后一（个位）大小",
        {{Row::pending, 24, 26, "大"}},
        "024→026期  后一（个位）大小  预测【大】\r\n\r\n"
-       "后一（个位）大小共执行计划0个，中0个，挂0个，成功率：100%" +
+       "后一（个位）大小共执行计划0个，中0个，挂0个，成功率：—" +
            end3 + "\r\n\r\n"},
       {"NoPlans", "后一定位", {}, "\r\n\r\n"},
       {"SettledPlansWithoutPendingHaveNoSummary",
@@ -98,7 +98,7 @@ std::vector<ReportCase> report_cases() {
        "后二直选单式",
        {{Row::pending, 1, 3, "01 23 45 67 89 90 "}},
        "001→003期  后二直选单式  预测【01 23 45 67 89 90 】\r\n\r\n"
-       "后二直选单式共执行计划0个，中0个，挂0个，成功率：100%" +
+       "后二直选单式共执行计划0个，中0个，挂0个，成功率：—" +
            end3 + "\r\n\r\n"},
       {"SevenPairsStandBetweenRules",
        "后二直选单式",
@@ -107,7 +107,7 @@ std::vector<ReportCase> report_cases() {
        "----------------------------\r\n"
        "01 23 45 67 89 90 99 \r\n"
        "----------------------------\r\n\r\n"
-       "后二直选单式共执行计划0个，中0个，挂0个，成功率：100%" +
+       "后二直选单式共执行计划0个，中0个，挂0个，成功率：—" +
            end3 + "\r\n\r\n"},
       // Lengths count GBK bytes: 7 Chinese characters are 21 UTF-8 bytes but
       // 14 GBK bytes, so both forms are the short ones.

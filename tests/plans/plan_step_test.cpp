@@ -174,7 +174,7 @@ TEST_F(PlanStepTest, FirstRunOpensAPlanAndReportsIt) {
     std::int64_t count;
     std::string report;
   };
-  const std::string none = "共执行计划0个，中0个，挂0个，成功率：100%\r\n\r\n\r\n\r\n\r\n";
+  const std::string none = "共执行计划0个，中0个，挂0个，成功率：—\r\n\r\n\r\n\r\n\r\n";
   const Case cases[] = {
       {1001, "20261211-023", "12345", 3, 10,
        "024→026期  后一定位  预测【0123456789】\r\n\r\n后一定位" + none},
@@ -206,7 +206,7 @@ TEST_F(PlanStepTest, BigSmallReportShowsTheLabel) {
   const auto label = plans(1002).at(0).ych;
   EXPECT_EQ(result.report,
             "024→026期  后一（个位）大小  预测【" + label +
-                "】\r\n\r\n后一（个位）大小共执行计划0个，中0个，挂0个，成功率：100%\r\n\r\n\r\n\r\n\r\n");
+                "】\r\n\r\n后一（个位）大小共执行计划0个，中0个，挂0个，成功率：—\r\n\r\n\r\n\r\n\r\n");
 }
 
 TEST_F(PlanStepTest, IssueJumpingPastThePlanReplacesIt) {
@@ -287,6 +287,38 @@ TEST_F(PlanStepTest, RunningTwiceForTheSameIssueChangesNothing) {
     ASSERT_TRUE(second.ok) << second.error;
     EXPECT_EQ(table_rows(file()), once) << c.name;
     EXPECT_EQ(second.report, first.report) << c.name;
+    ASSERT_TRUE(clear_plans(*store_).ok);
+  }
+}
+
+// A step on an issue drawn before the newest one stepped for the lottery,
+// by any kind, changes nothing: no plan on issues already drawn, no open
+// plan pruned. A later issue, on its day, steps as ever.
+TEST_F(PlanStepTest, AnIssueDrawnBeforeTheNewestSteppedChangesNothing) {
+  struct Case {
+    int newer_type, older_type;
+    const char* newer;
+    const char* older;
+    const char* later;  // past the plan opened at `newer`: it is replaced
+    const char* numbers;
+  };
+  const Case cases[] = {
+      {1001, 1003, "20261211-044", "20261211-042", "20261211-048", "12345"},
+      {2002, 2002, "20261212-002", "20261211-120", "20261212-006", "12345"},
+      {3001, 3004, "2612110044", "2612110042", "2612110048", "12345"},
+      {4001, 4003, "733044", "733042", "733048", "03,07,01,10,05,02,09,04,08,06"},
+      {5002, 5002, "26121201", "26121187", "26121205", "03,07,01,11,05"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.older);
+    ASSERT_TRUE(plan_step(*store_, {c.newer, c.numbers, 3, type_of(c.newer_type), 4}).ok);
+    ASSERT_TRUE(plan_step(*store_, {c.newer, c.numbers, 3, type_of(c.older_type), 4}).ok);
+    const auto stepped = table_rows(file());
+    const auto older = plan_step(*store_, {c.older, c.numbers, 3, type_of(c.older_type), 4});
+    ASSERT_TRUE(older.ok) << older.error;
+    EXPECT_EQ(table_rows(file()), stepped);
+    ASSERT_TRUE(plan_step(*store_, {c.later, c.numbers, 3, type_of(c.older_type), 4}).ok);
+    EXPECT_NE(table_rows(file()), stepped);
     ASSERT_TRUE(clear_plans(*store_).ok);
   }
 }

@@ -114,6 +114,10 @@ TEST(PlanStoreOpen, StoreOfTheEarlierVersionOpensAndKeepsWorking) {
   const auto result = list_plans(*opened.store, type_of(1001));
   ASSERT_EQ(result.plans.size(), 2u);
   EXPECT_EQ(result.plans[1].plan_day, std::nullopt);
+  // It gets the table of the newest issues, empty until the first step.
+  const auto newest = opened.store->newest_issue(LotteryCode::cqssc);
+  ASSERT_TRUE(newest.status.ok) << newest.status.error;
+  EXPECT_EQ(newest.issue, std::nullopt);
   const auto step = plan_step(*opened.store, {"20150301052", "12345", 3, type_of(1001), 0});
   ASSERT_TRUE(step.ok) << step.error;
   EXPECT_EQ(step.report,
@@ -132,15 +136,18 @@ TEST(PlanStoreOpen, StoreOfTheEarlierVersionOpensAndKeepsWorking) {
   ASSERT_TRUE(again.store) << again.error;
   EXPECT_TRUE(again.set_aside.empty());
   EXPECT_EQ(table_rows(file), rows);
+  EXPECT_EQ(again.store->newest_issue(LotteryCode::cqssc).issue, std::optional<std::string>("20150301052"));
 }
 
 TEST_F(PlanStoreTest, ClearDeletesEveryPlanOfEveryType) {
   ASSERT_TRUE(clear_plans(*store_).ok);  // empty table
   for (const PlanType type : all_plan_types) add_pending(type.code(), 1, 3, "1");
   add_miss(1001, 1, 3, "1");
+  ASSERT_TRUE(plan_step(*store_, {"20261211-050", "12345", 3, type_of(1001), 0}).ok);
   ASSERT_TRUE(clear_plans(*store_).ok);
   EXPECT_TRUE(table_rows(file()).empty());
-  // Plans opened afterwards start a fresh report.
+  EXPECT_EQ(store_->newest_issue(LotteryCode::cqssc).issue, std::nullopt);
+  // Plans opened afterwards start a fresh report, whatever issue comes first.
   ASSERT_TRUE(plan_step(*store_, {"20261211-001", "12345", 3, type_of(1001), 0}).ok);
   EXPECT_EQ(plans(1001).size(), 1u);
 }

@@ -52,7 +52,7 @@ std::vector<TextCase> text_cases() {
        "后一（个位）大小",
        {{Row::pending, 24, 26, "大", "", ""}},
        with_closing({"024→026期  后一（个位）大小  预测【大】", "",
-                     "后一（个位）大小共执行计划0个，中0个，挂0个，成功率：100%"})},
+                     "后一（个位）大小共执行计划0个，中0个，挂0个，成功率：—"})},
       {"LongPredictionStandsBetweenRules",
        1004,
        "后三直选单式",

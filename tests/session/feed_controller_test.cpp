@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "plans/plan_step.h"
 #include "settings/live_plan_settings.h"
 #include "settings/preferences.h"
 #include "shell/feed_server.h"
@@ -107,6 +108,29 @@ TEST_F(FeedSessionTest, TakesThePlanSettingsAsTheyStandAtEachDraw) {
   ASSERT_TRUE(next.statistics);
   EXPECT_EQ(next.statistics->rows.size(), 3u);
   EXPECT_EQ(next.statistics->rows[0].prediction.size(), 1u) << "the plan opened at this draw has one digit";
+}
+
+// The window started after another process (a headless run) stepped a
+// newer draw: a lagging reply of an older one is no news to it either.
+TEST_F(FeedSessionTest, AnOlderReplyThanAnotherProcessSteppedChangesNothing) {
+  {
+    auto other = open_store(dir_.path());
+    ASSERT_TRUE(other.store) << other.error;
+    const std::string newer = issue_text(LotteryCode::cqssc, 84);
+    ASSERT_TRUE(plan_step_without_report(*other.store, {newer, "12345", 3, PlanType::cqssc_single, 5}).ok);
+  }
+  const auto open_before = store_->list_pending(PlanType::cqssc_single).plans;
+  ASSERT_EQ(open_before.size(), 1u);
+
+  server_.set_reply(LotteryCode::cqssc, feed_reply(LotteryCode::cqssc, 82));
+  const PublishedCycle& older = next_cycle([&] { feed_->select_lottery(LotteryCode::cqssc); });
+  EXPECT_FALSE(older.dispatched);
+  EXPECT_FALSE(older.display);
+  const auto open_after = store_->list_pending(PlanType::cqssc_single).plans;
+  ASSERT_EQ(open_after.size(), 1u);
+  EXPECT_EQ(open_after[0].plan.id, open_before[0].plan.id);
+  EXPECT_EQ(feed_->state().newest_dispatched[static_cast<std::size_t>(LotteryCode::cqssc)],
+            issue_text(LotteryCode::cqssc, 84));
 }
 
 TEST_F(FeedSessionTest, AnUnusablePollPublishesItsProblemAndTheNotice) {

@@ -94,7 +94,7 @@ TEST_F(FeedCycleWindow, TheFirstForcedCycleShowsTheDrawAndRunsTheKindsInOrder) {
   const auto text = plan_text();
   EXPECT_TRUE(ascending(positions(
       text,
-      {"081→083期  后一定位  预测【", "后一定位共执行计划0个，中0个，挂0个，成功率：100%",
+      {"081→083期  后一定位  预测【", "后一定位共执行计划0个，中0个，挂0个，成功率：—",
        "081→083期  后一（个位）大小  预测【", "后一（个位）大小共执行计划0个", "081→083期  后二直选单式",
        "后二直选单式共执行计划0个", "081→083期  后三直选单式", "后三直选单式共执行计划0个"})))
       << text.toStdString();
