@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
 
 #include "account/account_environment.h"
 #include "account/account_tab.h"
@@ -21,6 +24,13 @@
 #include "ui/skin.h"
 
 namespace plandesk {
+namespace {
+
+// Requests that can wait on the service at once on Qt's pool: a login or a
+// registration, a password change, a promotion request, a bind, an export.
+constexpr int requests_at_once = 5;
+
+}  // namespace
 
 StartUp::StartUp(QApplication& app, ProgramOptions options, MessageBox& messages, DateTimeClock clock)
     : app_(app),
@@ -29,7 +39,14 @@ StartUp::StartUp(QApplication& app, ProgramOptions options, MessageBox& messages
       clock_(std::move(clock)),
       theme_(QIcon(QStringLiteral(":/pictures/program_icon.png"))),
       login_decorator_(theme_),
-      registration_decorator_(theme_) {}
+      registration_decorator_(theme_) {
+  // The account windows' and the promotion's requests, and an export, run
+  // on Qt's own pool, which Qt also waits on while it paints (image
+  // conversions); with one thread per core, two requests the service holds
+  // would freeze the window, and with it closing, until they time out.
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->setMaxThreadCount(std::max(pool->maxThreadCount(), QThread::idealThreadCount() + requests_at_once));
+}
 
 StartUp::~StartUp() {
   // Whatever ends the program, the workers waited for below and by the
