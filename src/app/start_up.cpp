@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
 
 #include "account/account_environment.h"
 #include "account/account_tab.h"
@@ -21,6 +24,13 @@
 #include "ui/skin.h"
 
 namespace plandesk {
+namespace {
+
+// Requests that can wait on the service at once on Qt's pool: a login or a
+// registration, a password change, a promotion request, a bind, an export.
+constexpr int requests_at_once = 5;
+
+}  // namespace
 
 StartUp::StartUp(QApplication& app, ProgramOptions options, MessageBox& messages, DateTimeClock clock)
     : app_(app),
@@ -29,9 +39,19 @@ StartUp::StartUp(QApplication& app, ProgramOptions options, MessageBox& messages
       clock_(std::move(clock)),
       theme_(QIcon(QStringLiteral(":/pictures/program_icon.png"))),
       login_decorator_(theme_),
-      registration_decorator_(theme_) {}
+      registration_decorator_(theme_) {
+  // The account windows' and the promotion's requests, and an export, run
+  // on Qt's own pool, which Qt also waits on while it paints (image
+  // conversions); with one thread per core, two requests the service holds
+  // would freeze the window, and with it closing, until they time out.
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->setMaxThreadCount(std::max(pool->maxThreadCount(), QThread::idealThreadCount() + requests_at_once));
+}
 
 StartUp::~StartUp() {
+  // Whatever ends the program, the workers waited for below and by the
+  // application's thread pool must not wait on the service.
+  context_.cancel.cancel();
   delete login_.data();
   promotion_.reset();
   main_window_.reset();
@@ -53,14 +73,14 @@ void StartUp::run() {
 
 void StartUp::continue_after_login(bool login_succeeded) {
   if (!login_succeeded) {
-    emit quit_requested(0, {});
+    end_program(0, {});
     return;
   }
   attach_skin(app_);
 
   OpenStoreResult opened = open_store(options_.data_dir);
   if (!opened.store) {
-    emit quit_requested(1, QString::fromStdString(opened.error));
+    end_program(1, QString::fromStdString(opened.error));
     return;
   }
   store_ = std::move(opened.store);
@@ -105,7 +125,18 @@ void StartUp::close_program() {
   else if (login_)
     login_->close();
   else
-    emit quit_requested(0, {});
+    end_program(0, {});
+}
+
+void StartUp::end_program(int exit_code, const QString& reason) {
+  if (quitting_) return;
+  quitting_ = true;
+  // Requests still waiting on the service (a login, a registration, a
+  // password change, the promotion's, the feed's polls) end now, so that
+  // the workers the program waits for on its way out are done within a
+  // moment, whatever the service does.
+  context_.cancel.cancel();
+  emit quit_requested(exit_code, reason);
 }
 
 void StartUp::bring_to_front() {
@@ -117,13 +148,7 @@ void StartUp::bring_to_front() {
 }
 
 bool StartUp::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == main_window_.get() && event->type() == QEvent::Close && !quitting_) {
-    quitting_ = true;
-    // Requests still waiting on the service end now, so that the workers the
-    // program waits for on its way out are done within a moment.
-    context_.cancel.cancel();
-    emit quit_requested(0, {});
-  }
+  if (watched == main_window_.get() && event->type() == QEvent::Close) end_program(0, {});
   return QObject::eventFilter(watched, event);
 }
 

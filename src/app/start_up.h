@@ -63,6 +63,8 @@ class StartUp : public QObject {
 
  private:
   void continue_after_login(bool login_succeeded);
+  // Cancels every request in flight and asks for the end, once.
+  void end_program(int exit_code, const QString& reason);
   void open_password_window();
   bool eventFilter(QObject* watched, QEvent* event) override;
 

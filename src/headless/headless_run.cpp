@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "feed/plan_dispatch.h"
 #include "feed/poll_draws.h"
 #include "headless/cycle_output.h"
+#include "headless/lottery_polls.h"
 #include "headless/output_channel.h"
 #include "headless/password_prompt.h"
 #include "headless/stop_signal.h"
@@ -126,9 +128,12 @@ LoginAnswer ask_login(const ServiceContext& service) {
   return answer;
 }
 
-// One process follows every listed lottery over the one store: each cycle
-// polls them in turn, each with a feed state of its own (as the window's
-// background lotteries have), and pauses once.
+// One process follows every listed lottery over the one store, each with a
+// feed state of its own (as the window's background lotteries have). Each
+// lottery is polled on a thread of its own and its reply applied on this
+// thread as it comes, so a lottery whose service stalls holds up no other;
+// a lottery is polled again a pause after its reply was applied, so its
+// own cycles never overlap.
 class HeadlessRun {
  public:
   HeadlessRun(const ProgramOptions& options, StopSignal& stop, const Output& output, PlanStore& store,
@@ -147,29 +152,74 @@ class HeadlessRun {
   }
 
   ExitCode run() {
+    LotteryPolls polls(service_, followed_.size(), [this] { stop_.wake(); });
     for (;;) {
-      // --once: the first failure in list order is the exit code; the
-      // others are still polled and each problem is told.
-      ExitCode first_failure = ExitCode::ok;
-      for (Followed& one : followed_) {
-        const ExitCode cycle = run_cycle(one);
+      const Clock::time_point now = Clock::now();
+      for (std::size_t at = 0; at < followed_.size(); ++at)
+        if (!followed_[at].done && !polls.running(at) && followed_[at].next_poll <= now)
+          polls.start(at, followed_[at].lottery);
+      while (auto reply = polls.take()) {
+        Followed& one = followed_[reply->first];
+        const ExitCode cycle = run_cycle(one, reply->second);
         if (stop_.requested()) return ExitCode::ok;
         // An output nobody can read ends the run whatever the mode; a store
         // that failed is tried again next cycle, unless there is none.
         if (cycle == ExitCode::output_unwritable) return cycle;
-        if (first_failure == ExitCode::ok) first_failure = cycle;
+        one.next_poll = Clock::now() + feed_cycle_interval;
+        if (!options_.once) continue;
+        one.done = true;
+        one.exit_code = cycle;
+        if (const ExitCode printed = print_in_list_order(); printed != ExitCode::ok) return printed;
       }
-      if (options_.once) return first_failure;
-      if (!stop_.pause(feed_cycle_interval)) return ExitCode::ok;
+      if (options_.once && std::ranges::all_of(followed_, &Followed::done)) return first_failure();
+      if (!stop_.wait_until(next_poll(polls))) return ExitCode::ok;
     }
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
+
   struct Followed {
     LotteryCode lottery = LotteryCode::cqssc;
     FeedState state;
-    bool printed_once = false;  // the first report shows each kind's open plan
+    bool printed_once = false;    // the first report shows each kind's open plan
+    Clock::time_point next_poll;  // the first poll at once
+    // --once: polled and applied, with its exit code and its output, which
+    // waits for the lotteries before it in the list.
+    bool done = false;
+    ExitCode exit_code = ExitCode::ok;
+    std::optional<std::string> output;
   };
+
+  // When the next poll falls due: the earliest of the lotteries that are
+  // not being polled.
+  Clock::time_point next_poll(const LotteryPolls& polls) const {
+    Clock::time_point next = Clock::time_point::max();
+    for (std::size_t at = 0; at < followed_.size(); ++at)
+      if (!followed_[at].done && !polls.running(at)) next = std::min(next, followed_[at].next_poll);
+    return next;
+  }
+
+  // --once: the first failure in list order is the exit code; the others
+  // are still polled and each problem is told.
+  ExitCode first_failure() const {
+    for (const Followed& one : followed_)
+      if (one.exit_code != ExitCode::ok) return one.exit_code;
+    return ExitCode::ok;
+  }
+
+  // --once prints the lotteries' reports in list order, whichever reply came
+  // first: each as soon as those before it are done.
+  ExitCode print_in_list_order() {
+    for (; next_printed_ < followed_.size() && followed_[next_printed_].done; ++next_printed_) {
+      Followed& one = followed_[next_printed_];
+      if (!one.output) continue;
+      const std::string text = std::move(*one.output);
+      one.output.reset();
+      if (const ExitCode written = write(one, text); written != ExitCode::ok) return written;
+    }
+    return ExitCode::ok;
+  }
 
   // With several lotteries a line on standard error says which one it is of.
   void say(const Followed& one, std::string_view text) const {
@@ -177,8 +227,7 @@ class HeadlessRun {
     output_.say(std::string(lottery_text(one.lottery)) + ": " + std::string(text));
   }
 
-  ExitCode run_cycle(Followed& one) {
-    const PollResult poll = poll_draws(service_, one.lottery);
+  ExitCode run_cycle(Followed& one, const PollResult& poll) {
     // A poll the stop cancelled is no cycle: nothing of it is used.
     if (stop_.requested()) return ExitCode::ok;
     if (!poll.usable()) say(one, poll_problem_text(poll.problem).headless);
@@ -222,10 +271,21 @@ class HeadlessRun {
       }
       text = std::move(draw.text);
     }
+    if (options_.once) {
+      one.output = std::move(text);
+      return result;
+    }
+    if (const ExitCode written = write(one, text); written != ExitCode::ok) return written;
+    return result;
+  }
+
+  // A stop while waiting for room on standard output is no failure: the
+  // run ends with 0 all the same.
+  ExitCode write(Followed& one, std::string_view text) {
     switch (output_.print(text)) {
       case WriteOutcome::written:
         one.printed_once = true;
-        return result;
+        return ExitCode::ok;
       case WriteOutcome::stopped:
         return ExitCode::ok;
       case WriteOutcome::failed:
@@ -250,6 +310,7 @@ class HeadlessRun {
   ServiceContext service_;
   PlanSettings settings_;
   std::vector<Followed> followed_;
+  std::size_t next_printed_ = 0;  // --once: the first lottery whose output waits
 };
 
 }  // namespace

@@ -48,9 +48,22 @@ bool StopSignal::requested() const {
   return stop_;
 }
 
-bool StopSignal::pause(std::chrono::milliseconds pause) {
+bool StopSignal::wait_until(std::chrono::steady_clock::time_point until) {
   std::unique_lock lock(mutex_);
-  return !woken_.wait_for(lock, pause, [this] { return stop_; });
+  const auto ended = [this] { return stop_ || woken_up_; };
+  // The largest time point would overflow in the wait's clock arithmetic.
+  if (until == std::chrono::steady_clock::time_point::max())
+    woken_.wait(lock, ended);
+  else
+    woken_.wait_until(lock, until, ended);
+  woken_up_ = false;
+  return !stop_;
+}
+
+void StopSignal::wake() {
+  std::lock_guard lock(mutex_);
+  woken_up_ = true;
+  woken_.notify_all();
 }
 
 }  // namespace plandesk

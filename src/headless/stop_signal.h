@@ -2,9 +2,10 @@
 // SIGINT and SIGTERM for a program without an event loop: a watcher thread
 // turns the first caught signal into a stop request, cancels the requests
 // in flight (so a poll waiting on the service ends at once), and wakes the
-// pause between cycles. What is being written meanwhile finishes: each
+// wait between cycles. What is being written meanwhile finishes: each
 // plan step is one transaction, and the loop checks for the stop between
-// steps of its own.
+// steps of its own. The same wait ends early when a poll's reply comes in
+// (`wake`), so one thread can wait for both.
 
 #include <chrono>
 #include <condition_variable>
@@ -28,8 +29,12 @@ class StopSignal {
   // once when it came already.
   void cancel_on_stop(const CancelToken& token);
   bool requested() const;
-  // Waits `pause` or until the stop; true when the whole pause passed.
-  bool pause(std::chrono::milliseconds pause);
+  // Waits until `until` (for ever with time_point::max()), a wake() or the
+  // stop; false once the stop came. A wake() made while nobody waited ends
+  // the next wait at once.
+  bool wait_until(std::chrono::steady_clock::time_point until);
+  // Ends the current or the next wait early, from any thread.
+  void wake();
   // Readable from the first caught signal on, for a wait in poll(2) (a
   // write to a reader that stopped reading); -1 without signal handling.
   int signal_fd() const { return signal_fd_; }
@@ -41,6 +46,7 @@ class StopSignal {
   mutable std::mutex mutex_;
   std::condition_variable woken_;
   bool stop_ = false;
+  bool woken_up_ = false;
   std::optional<CancelToken> token_;
   int wake_pipe_[2] = {-1, -1};  // ends the watcher when the program ends first
   std::thread watcher_;

@@ -1,6 +1,7 @@
 #include "session/feed_controller.h"
 
 #include <QTimer>
+#include <algorithm>
 
 #include "feed/plan_dispatch.h"
 #include "feed/poll_draws.h"
@@ -26,11 +27,10 @@ FeedController::FeedController(ServiceContext service, PlanStore& store, const L
       store_(store),
       settings_(settings),
       preferences_(preferences),
-      polls_(this, &pool_),
-      background_polls_(this, &pool_),
       ledger_load_(this, &pool_) {
-  // A selection superseding a poll that hangs must not wait behind it.
-  pool_.setMaxThreadCount(4);
+  // One poll per lottery and the ledger's load: nothing ever waits for a
+  // thread behind a poll that hangs.
+  pool_.setMaxThreadCount(static_cast<int>(all_lotteries.size()) + 1);
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("时钟1"));
   timer_->setInterval(feed_cycle_interval);
@@ -73,9 +73,12 @@ void FeedController::receive_poll(LotteryCode lottery, const PollResult& poll) {
   apply_poll(lottery, poll);
 }
 
+bool FeedController::poll_in_flight() const {
+  return std::ranges::any_of(polling_, [](bool polling) { return polling; });
+}
+
 void FeedController::select_lottery(LotteryCode lottery) {
   note_selection(state_, lottery);
-  polls_.drop_results();
   held_poll_.reset();
   shown_issue_.clear();
   emit lottery_selected(lottery);
@@ -108,12 +111,7 @@ void FeedController::show_followed_at_once(LotteryCode lottery) {
 void FeedController::set_follow_all(bool on) {
   if (on == follow_all_) return;
   follow_all_ = on;
-  if (on) {
-    background_tick();
-    return;
-  }
-  background_polls_.drop_results();
-  background_running_.fill(false);
+  if (on) background_tick();
 }
 
 std::vector<LotteryCode> FeedController::background_lotteries() const {
@@ -125,25 +123,19 @@ std::vector<LotteryCode> FeedController::background_lotteries() const {
   return lotteries;
 }
 
-void FeedController::background_tick() {
-  for (const LotteryCode lottery : background_lotteries())
-    if (!background_running_[index_of(lottery)]) start_background_poll(lottery);
+bool FeedController::followed_in_background(LotteryCode lottery) const {
+  const std::vector<LotteryCode> followed = background_lotteries();
+  return std::ranges::find(followed, lottery) != followed.end();
 }
 
-void FeedController::start_background_poll(LotteryCode lottery) {
-  background_running_[index_of(lottery)] = true;
-  background_polls_.run([service = service_, lottery] { return poll_draws(service, lottery); },
-                        [this, lottery](const PollResult& poll) {
-                          background_running_[index_of(lottery)] = false;
-                          apply_background_poll(lottery, poll);
-                        },
-                        [] {});
+void FeedController::background_tick() {
+  for (const LotteryCode lottery : background_lotteries()) start_poll(lottery);
 }
 
 void FeedController::apply_background_poll(LotteryCode lottery, const PollResult& poll) {
-  // A lottery selected meanwhile has its own poll; a ledger still being
-  // read is not waited for: the next background poll comes soon enough.
-  if (!follow_all_ || lottery == state_.selected_lottery || ledger_loading_) return;
+  // A ledger still being read is not waited for: the next background poll
+  // comes soon enough.
+  if (ledger_loading_) return;
   const std::size_t at = index_of(lottery);
   if (poll.usable()) last_polls_[at] = poll;
   FeedState& state = background_states_[at];
@@ -182,8 +174,7 @@ void FeedController::complete_cycle(PublishedCycle& cycle, const PlanSettings& s
 }
 
 void FeedController::tick() {
-  if (!state_.selected_lottery || current_poll_running_) return;
-  start_poll(*state_.selected_lottery);
+  if (state_.selected_lottery) start_poll(*state_.selected_lottery);
 }
 
 void FeedController::set_service_context(ServiceContext service) {
@@ -191,13 +182,22 @@ void FeedController::set_service_context(ServiceContext service) {
 }
 
 void FeedController::start_poll(LotteryCode lottery) {
-  current_poll_running_ = true;
-  polls_.run([service = service_, lottery] { return poll_draws(service, lottery); },
-             [this, lottery](const PollResult& poll) {
-               current_poll_running_ = false;
-               receive_poll(lottery, poll);
-             },
-             [this] { emit poll_dropped(); });
+  bool& polling = polling_[index_of(lottery)];
+  if (polling) return;
+  polling = true;
+  run_off_ui_thread(
+      this, [service = service_, lottery] { return poll_draws(service, lottery); },
+      [this, lottery](const PollResult& poll) {
+        polling_[index_of(lottery)] = false;
+        route_poll(lottery, poll);
+      },
+      &pool_);
+}
+
+void FeedController::route_poll(LotteryCode lottery, const PollResult& poll) {
+  if (lottery == state_.selected_lottery) return receive_poll(lottery, poll);
+  if (followed_in_background(lottery)) return apply_background_poll(lottery, poll);
+  emit poll_dropped();
 }
 
 void FeedController::apply_poll(LotteryCode lottery, const PollResult& poll) {

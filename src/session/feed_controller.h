@@ -8,9 +8,15 @@
 // `LivePlanSettings`, never from a window's controls.
 //
 // With "后台跟踪全部彩种" on, every other lottery with a kind switched on is
-// followed too, every 30 s, one poll at a time per lottery: each runs its
-// own decisions and plan steps exactly as a selection of it would, and its
-// cycles are published as background ones (nothing on screen moves).
+// followed too, every 30 s: each runs its own decisions and plan steps
+// exactly as a selection of it would, and its cycles are published as
+// background ones (nothing on screen moves).
+//
+// Each lottery has at most one poll in flight, whether it was started for
+// the selection or in the background, and a reply is applied as what its
+// lottery is when it comes (selected, followed, or no longer wanted and
+// dropped). So a lottery whose service hangs holds one thread and no other
+// lottery's cycles, however often it is selected or followed again.
 
 #include <QObject>
 #include <QThreadPool>
@@ -40,14 +46,16 @@ class FeedController : public QObject {
                  Preferences& preferences, QObject* parent = nullptr);
   ~FeedController() override;
 
-  // Forces a refresh and polls the lottery at once; `lottery_selected` tells
-  // the views to empty what they show of the previous one. A poll still in
-  // flight is superseded: its reply is dropped.
+  // Forces a refresh and polls the lottery at once (or takes the reply of
+  // its poll in flight); `lottery_selected` tells the views to empty what
+  // they show of the previous one. The reply of a poll of the previous
+  // lottery is dropped, unless that lottery is followed in the background.
   void select_lottery(LotteryCode lottery);
 
   // What 时钟1 runs: a cycle of the selected lottery, unless none is
   // selected yet or its poll is still in flight (cycles never overlap). A
-  // superseded poll that still runs does not hold the ticks up.
+  // superseded poll of another lottery that still runs does not hold the
+  // ticks up.
   void tick();
 
   // Deletes every plan of every lottery; on success `plans_cleared` carries
@@ -65,8 +73,8 @@ class FeedController : public QObject {
   void set_service_context(ServiceContext service);
 
   // Follows every lottery with a kind switched on, or only the selected one.
-  // Switched on, the others are polled at once; switched off, their polls
-  // in flight are dropped.
+  // Switched on, the others are polled at once; switched off, the replies
+  // of their polls in flight are dropped.
   void set_follow_all(bool on);
   bool follow_all() const { return follow_all_; }
   // The lotteries followed besides the selected one (none unless following
@@ -78,7 +86,7 @@ class FeedController : public QObject {
 
   const FeedState& state() const { return state_; }
   // Any poll still running, superseded ones included.
-  bool poll_in_flight() const { return polls_.running() > 0; }
+  bool poll_in_flight() const;
   // The store's ledger is in memory: the first poll's reply, when it comes
   // before, waits for it rather than read every plan on this thread.
   bool ledger_ready() const { return !ledger_loading_; }
@@ -94,10 +102,14 @@ class FeedController : public QObject {
   void poll_dropped();
 
  private:
+  // Polls `lottery` unless its poll is in flight.
   void start_poll(LotteryCode lottery);
   void start_ledger_load();
+  // A reply goes where its lottery now is: the selection, the background,
+  // or nowhere.
+  void route_poll(LotteryCode lottery, const PollResult& poll);
   void receive_poll(LotteryCode lottery, const PollResult& poll);
-  void start_background_poll(LotteryCode lottery);
+  bool followed_in_background(LotteryCode lottery) const;
   void apply_background_poll(LotteryCode lottery, const PollResult& poll);
   // Publishes the selected lottery's reports from its ledger and its last
   // draw, before its first poll after a selection comes back.
@@ -112,26 +124,24 @@ class FeedController : public QObject {
   FeedState state_;
   QTimer* timer_ = nullptr;
   QTimer* background_timer_ = nullptr;
-  bool current_poll_running_ = false;  // a poll of the current selection runs
   bool follow_all_ = false;
-  // Per lottery: the state of its background decisions, whether its
-  // background poll runs, and its last usable draws (shown at a selection).
+  // Per lottery: whether its poll is in flight, the state of its background
+  // decisions, and its last usable draws (shown at a selection).
+  std::array<bool, all_lotteries.size()> polling_{};
   std::array<FeedState, all_lotteries.size()> background_states_{};
-  std::array<bool, all_lotteries.size()> background_running_{};
   std::array<std::optional<PollResult>, all_lotteries.size()> last_polls_{};
   // The draw the selected lottery's reports were last laid out for: the
   // statistics rows after a clear name the cycle position from it.
   std::string shown_issue_;
-  // Every selection drops the results of the polls started before it.
-  BackgroundWork polls_;
-  BackgroundWork background_polls_;
   BackgroundWork ledger_load_;
   bool ledger_loading_ = false;
   // The reply that came while the ledger was being read.
   std::optional<std::pair<LotteryCode, PollResult>> held_poll_;
-  // Polls block in the network call; a pool of our own keeps them from
-  // queueing behind unrelated work. Destroyed last, after it has waited for
-  // any poll still running.
+  // Polls block in the network call; a pool of our own, with a thread for
+  // each lottery's poll and the ledger's load, keeps them from queueing
+  // behind unrelated work or behind each other. Destroyed first, after it
+  // has waited for any poll still running (the service record's token ends
+  // them when the program closes).
   QThreadPool pool_;
 };
 

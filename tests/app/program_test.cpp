@@ -18,6 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "account/saved_credentials.h"
+#include "app/vnc_input.h"
+#include "support/http_test_server.h"
 #include "support/temp_dir.h"
 
 namespace plandesk {
@@ -303,6 +306,67 @@ TEST_F(ProgramTest, TerminationClosesAStartUpFailureBox) {
     ASSERT_TRUE(program.ends_within(std::chrono::seconds(60))) << "signal " << signal << " was ignored";
     EXPECT_EQ(program.exit_code(), 1) << program.err();
     EXPECT_EQ(testing::read_bytes(not_a_folder), "x");
+  }
+}
+
+// Ending the program while the service holds a request open, as a user
+// does (SIGTERM at the session's end, the main window's close box): every
+// request in flight is cancelled, so the process is gone at once with 0
+// whatever the service does. The program runs on Qt's vnc platform, where
+// the test presses Enter to log in with the saved login and clicks.
+TEST_F(ProgramTest, EndsAtOnceWhileTheServiceHoldsARequest) {
+  struct Case {
+    std::string stalled;  // the request that gets a head and then nothing
+    bool close_box;       // closed by the main window's close box, else by SIGTERM
+  } cases[] = {{"/chkuser.asp", false}, {"/getsj.asp", false}, {"/gettgc.asp", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stalled);
+    // One connection at a time: every request after the stalled one waits too.
+    testing::RawHttpServer server([&](const std::string& request) {
+      if (request.find(c.stalled) != std::string::npos)
+        return testing::RawReply{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n[", true};
+      return testing::raw_reply(request.find("/chkuser.asp") != std::string::npos ? "willcome" : "");
+    });
+    const auto asked_for = [&](const std::string& path) {
+      for (const auto& request : server.requests())
+        if (request.find(path) != std::string::npos) return true;
+      return false;
+    };
+    testing::TempDir run_home, run_files;
+    const auto data = run_home.path() / "data";
+    std::filesystem::create_directories(data);
+    ASSERT_TRUE(save_credentials(data / "hydwdsys.sht", {"demo", "demo123"}).ok);
+    const int port = testing::free_loopback_port();
+    auto environment = env(false);
+    environment["HOME"] = run_home.path().string();
+    environment["QT_QPA_PLATFORM"] = "vnc:size=1024x768:port=" + std::to_string(port);
+    Program program({"--data-dir", data.string(), "--service-url", server.url()}, environment,
+                    run_files.path());
+    ASSERT_TRUE(program.started());
+    testing::VncInput input(port, std::chrono::seconds(60));
+    ASSERT_TRUE(input.connected()) << program.err();
+
+    // Enter logs in once the saved login is in the boxes (500 ms after the
+    // window opens); a box that an earlier Enter raised takes the next one.
+    for (int i = 0; i < 300 && !asked_for("/chkuser.asp"); ++i) {
+      ASSERT_TRUE(input.press_key(0xff0d));
+      for (int j = 0; j < 100 && !asked_for("/chkuser.asp"); ++j)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    for (int i = 0; i < 30000 && !asked_for(c.stalled); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(asked_for(c.stalled)) << program.err();
+    ASSERT_TRUE(program.running()) << program.err();
+
+    if (c.close_box) {
+      // 图形按钮2 (772,-2, 28 x 20) of the main window at its first place, 50,50.
+      ASSERT_TRUE(input.click(50 + 786, 50 + 8));
+    } else {
+      program.terminate();
+    }
+    // Generous: the cancelled requests end within about 100 ms.
+    ASSERT_TRUE(program.ends_within(std::chrono::seconds(3))) << program.err();
+    EXPECT_EQ(program.exit_code(), 0) << program.err();
   }
 }
 

@@ -30,6 +30,7 @@
 #include "lottery/plan_type.h"
 #include "plans/plan_store.h"
 #include "program/data_folder_lock.h"
+#include "shell/feed_server.h"
 #include "support/http_test_server.h"
 #include "support/service_process.h"
 #include "support/temp_dir.h"
@@ -302,26 +303,76 @@ TEST_F(HeadlessTest, JsonCarriesOpenPlansAndFiguresOfEveryKind) {
   EXPECT_TRUE(single["open_plan"].isObject()) << "the next plan is open";
 }
 
-TEST_F(HeadlessTest, StopWhileAPollWaitsOnTheServiceEndsAtOnceWithZero) {
-  // Logins succeed; the draw request gets a head and then nothing.
-  testing::RawHttpServer stalling([](const std::string& request) {
-    if (request.find("/chkuser.asp") != std::string::npos) return testing::raw_reply("willcome");
-    return testing::RawReply{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n[", true};
-  });
-  HeadlessProgram program({"--service-url", QString::fromStdString(stalling.url()), "--data-dir",
-                           QString::fromStdString(data.string()), "--user", "demo"},
+// A stop while the login or a poll waits on a service that never finishes
+// its reply: the request is cancelled and the run ends at once, with 0.
+TEST_F(HeadlessTest, StopWhileARequestWaitsOnTheServiceEndsAtOnceWithZero) {
+  for (const std::string stalled : {"/chkuser.asp", "/getsj.asp"}) {
+    SCOPED_TRACE(stalled);
+    // The stalled request gets a head and then nothing; a login before it
+    // succeeds.
+    testing::RawHttpServer stalling([&](const std::string& request) {
+      if (request.find(stalled) != std::string::npos)
+        return testing::RawReply{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n[", true};
+      return testing::raw_reply("willcome");
+    });
+    HeadlessProgram program({"--service-url", QString::fromStdString(stalling.url()), "--data-dir",
+                             QString::fromStdString(data.string()), "--user", "demo"},
+                            demo_password);
+    const auto sent = [&] {
+      for (const auto& request : stalling.requests())
+        if (request.find(stalled) != std::string::npos) return true;
+      return false;
+    };
+    for (int i = 0; i < 60000 && !sent(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(sent()) << program.err();
+    const auto asked = std::chrono::steady_clock::now();
+    program.send(SIGTERM);
+    EXPECT_EQ(program.finish(), 0) << program.err();
+    // Generous: a cancelled request ends within a fraction of a second.
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3));
+    EXPECT_EQ(program.out(), "");
+    expect_intact_store(data);
+  }
+}
+
+// One lottery whose service never answers holds up no other: each of the
+// others is polled, gets its plans and is printed, draw after draw, while
+// the stuck one keeps its one poll; a stop still ends the run at once.
+TEST_F(HeadlessTest, AStuckLotteryHoldsUpNoOther) {
+  testing::FeedServer feed;
+  const auto first_issue = [](LotteryCode lottery) { return is_five_digit(lottery) ? 80 : 500; };
+  for (const LotteryCode lottery : all_lotteries)
+    feed.set_reply(lottery, testing::feed_reply(lottery, first_issue(lottery)));
+  feed.hold(LotteryCode::cqssc);  // the first in list order
+  HeadlessProgram program({"--service-url", QString::fromStdString(feed.base_url()), "--data-dir",
+                           QString::fromStdString(data.string()), "--user", "demo", "--lottery", "all"},
                           demo_password);
-  const auto poll_sent = [&] {
-    for (const auto& request : stalling.requests())
-      if (request.find("/getsj.asp") != std::string::npos) return true;
-    return false;
+  const std::vector<LotteryCode> others{LotteryCode::jxssc, LotteryCode::hsssc, LotteryCode::pk10,
+                                        LotteryCode::x11x5};
+  const auto header = [&](LotteryCode lottery, int draw) {
+    return std::string(lottery_text(lottery)) + " " +
+           testing::issue_text(lottery, first_issue(lottery) + draw) + " ";
   };
-  for (int i = 0; i < 60000 && !poll_sent(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_TRUE(poll_sent()) << program.err();
+  for (const LotteryCode lottery : others)
+    ASSERT_TRUE(program.wait_for_output(header(lottery, 0))) << program.err();
+  for (const LotteryCode lottery : others)
+    feed.set_reply(lottery, testing::feed_reply(lottery, first_issue(lottery) + 1));
+  for (const LotteryCode lottery : others)
+    ASSERT_TRUE(program.wait_for_output(header(lottery, 1))) << program.err();
+  EXPECT_EQ(feed.requests(LotteryCode::cqssc), 1) << "one poll of a lottery at a time";
+
+  const auto asked = std::chrono::steady_clock::now();
   program.send(SIGTERM);
   EXPECT_EQ(program.finish(), 0) << program.err();
-  EXPECT_EQ(program.out(), "");
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3));
   expect_intact_store(data);
+  const OpenStoreResult opened = open_store(data);
+  ASSERT_TRUE(opened.store) << opened.error;
+  for (const PlanType type : all_plan_types) {
+    const auto kind = opened.store->kind_ledger(type);
+    ASSERT_TRUE(kind.status.ok);
+    EXPECT_EQ(kind.kind->pending().size(), type.lottery() == LotteryCode::cqssc ? 0u : 1u) << type.code();
+  }
 }
 
 // Whether the process has its SIGTERM handler in place yet.

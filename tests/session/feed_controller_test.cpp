@@ -7,14 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "lottery/plan_type.h"
 #include "plans/plan_step.h"
 #include "settings/live_plan_settings.h"
 #include "settings/preferences.h"
 #include "shell/feed_server.h"
+#include "support/engine/plan_list.h"
 #include "support/eventually.h"
 #include "support/temp_dir.h"
 
@@ -37,6 +40,10 @@ class FeedSessionTest : public ::testing::Test {
     QObject::connect(feed_.get(), &FeedController::cycle_applied,
                      [this](const PublishedCycle& cycle) { cycles_.push_back(cycle); });
   }
+
+  // A feed held back for a test must not keep the controller's polls, which
+  // it waits for when it goes, running for ever.
+  void TearDown() override { server_.release(); }
 
   // Runs `action` and waits for the cycle it brings.
   const PublishedCycle& next_cycle(const std::function<void()>& action) {
@@ -157,6 +164,52 @@ TEST_F(FeedSessionTest, ClearingPublishesTheStatisticsAsTheyNowStand) {
   ASSERT_EQ(statistics[0].rows.rows.size(), 4u);
   EXPECT_EQ(statistics[0].rows.rows[0].statistics.run(), 0);
   EXPECT_EQ(feed_->plan_counts().value_or(PlanCounts{1, 1}).plans, 0u);
+}
+
+// The newest issue each lottery's cycles dispatched, from what was published.
+std::map<LotteryCode, std::string> dispatched_issues(const std::vector<PublishedCycle>& cycles) {
+  std::map<LotteryCode, std::string> issues;
+  for (const PublishedCycle& cycle : cycles)
+    if (cycle.dispatched) issues[cycle.lottery] = cycle.issue;
+  return issues;
+}
+
+// A lottery whose feed never answers holds up no other, however often the
+// user selects it again or switches following every lottery off and on: it
+// keeps its one poll in flight, and the others get their draws and plans.
+TEST_F(FeedSessionTest, AStuckLotteryHoldsUpNoOther) {
+  const auto first_issue = [](LotteryCode lottery) { return is_five_digit(lottery) ? 80 : 500; };
+  for (const LotteryCode lottery : all_lotteries)
+    server_.set_reply(lottery, feed_reply(lottery, first_issue(lottery)));
+  server_.hold(LotteryCode::pk10);
+  feed_->set_follow_all(true);
+  for (int again = 0; again < 6; ++again) {
+    feed_->select_lottery(LotteryCode::pk10);
+    feed_->select_lottery(LotteryCode::cqssc);
+    feed_->set_follow_all(false);
+    feed_->set_follow_all(true);
+    feed_->tick();
+    feed_->background_tick();
+  }
+  const std::vector<LotteryCode> others{LotteryCode::cqssc, LotteryCode::jxssc, LotteryCode::hsssc,
+                                        LotteryCode::x11x5};
+  for (const LotteryCode lottery : others)
+    ASSERT_EVENTUALLY_EQ(dispatched_issues(cycles_)[lottery], issue_text(lottery, first_issue(lottery)));
+  EXPECT_EQ(server_.requests(LotteryCode::pk10), 1) << "one poll of a lottery at a time";
+
+  // The next draws come in while pk10 still hangs.
+  for (const LotteryCode lottery : others)
+    server_.set_reply(lottery, feed_reply(lottery, first_issue(lottery) + 1));
+  feed_->tick();
+  feed_->background_tick();
+  for (const LotteryCode lottery : others)
+    ASSERT_EVENTUALLY_EQ(dispatched_issues(cycles_)[lottery], issue_text(lottery, first_issue(lottery) + 1));
+  for (const PlanType type : all_plan_types)
+    if (type.lottery() != LotteryCode::pk10) {
+      EXPECT_FALSE(list_plans(*store_, type).plans.empty()) << type.code();
+    }
+  EXPECT_TRUE(feed_->poll_in_flight()) << "the pk10 poll still waits";
+  EXPECT_EQ(server_.requests(LotteryCode::pk10), 1);
 }
 
 }  // namespace

@@ -6,6 +6,10 @@ namespace plandesk::testing {
 
 FeedServer::FeedServer()
     : server_([this](httplib::Server& server) {
+        // Any login is accepted, so that a program can log in before it polls.
+        server.Get("/chkuser.asp", [](const httplib::Request&, httplib::Response& response) {
+          response.set_content("willcome", "text/html");
+        });
         server.Get("/getsj.asp", [this](const httplib::Request& request, httplib::Response& response) {
           const auto ssc = request.get_param_value("ssc");
           std::unique_lock lock(mutex_);

@@ -1,7 +1,7 @@
 #pragma once
 // An in-process draw-feed server on 127.0.0.1: "/getsj.asp" answers with the
-// reply the test set for its "ssc" value. Replies can be held back to play a
-// slow service.
+// reply the test set for its "ssc" value, "/chkuser.asp" accepts every
+// login. Replies can be held back to play a slow service.
 
 #include <condition_variable>
 #include <map>
