@@ -6,6 +6,11 @@
 
 namespace plandesk {
 
+// The assignment names every field: one added to the record must be added
+// there too, or an assignment would drop it.
+static_assert(sizeof(ServiceContext) == 4 * sizeof(std::string) + sizeof(CancelToken),
+              "swap the new field of ServiceContext in its assignment");
+
 ServiceContext& ServiceContext::operator=(ServiceContext other) noexcept {
   using std::swap;
   swap(user_name, other.user_name);
