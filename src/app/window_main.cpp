@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   plandesk::ActivationServer activation;
   if (!activation.listen(channel))
     std::fprintf(stderr, "plandesk: a second start on this data folder will not find this window (%s)\n",
-                 qPrintable(channel));
+                 channel.isEmpty() ? "no folder of this user's own for its socket" : qPrintable(channel));
 
   plandesk::QtMessageBox messages;
   plandesk::StartUp start_up(app, line.options, messages);

@@ -7,6 +7,7 @@
 #include "service/endpoints.h"
 #include "service/http_request.h"
 #include "text/gbk.h"
+#include "text/secret.h"
 
 namespace plandesk {
 namespace {
@@ -40,7 +41,9 @@ PollResult poll_draws(const ServiceContext& ctx, LotteryCode lottery) {
   // The request as the plain text fetch makes it, keeping why it failed.
   HttpRequestOptions options;
   options.cancel = ctx.cancel;
-  HttpResult reply = http_request(draw_feed_url(ctx, lottery), options);
+  std::string url = draw_feed_url(ctx, lottery);
+  HttpResult reply = http_request(url, options);
+  wipe(url);  // it carries the password
   if (!reply.ok) {
     PollResult failed = parse_draws({}, lottery);
     failed.problem = problem_of(reply.failure);

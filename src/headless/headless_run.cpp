@@ -64,6 +64,8 @@ struct Login {
   ExitCode failure = ExitCode::ok;  // ok: `user_name` and `password` are filled
   std::string user_name;
   std::string password;
+  // Also a moved-from one: a short password stays in the string's own room.
+  ~Login() { wipe(password); }
 };
 
 Login find_login(const ProgramOptions& options, std::optional<std::string> environment_password,
@@ -71,6 +73,7 @@ Login find_login(const ProgramOptions& options, std::optional<std::string> envir
   const std::string& user_name = options.headless_options.user_name;
   if (!user_name.empty()) {
     auto password = headless_password(std::move(environment_password), user_name, stop);
+    if (environment_password) wipe(*environment_password);
     if (!password) {
       if (stop.requested()) return {ExitCode::ok, {}, {}};
       output.say(
@@ -114,7 +117,9 @@ struct LoginAnswer {
 LoginAnswer ask_login(const ServiceContext& service) {
   HttpRequestOptions request;
   request.cancel = service.cancel;
-  HttpResult reply = http_request(login_url(service, service.user_name, service.password), request);
+  std::string url = login_url(service, service.user_name, service.password);
+  HttpResult reply = http_request(url, request);
+  wipe(url);
   if (!reply.ok) return {LoginOutcome::unreachable, false, 0, reply.error};
   reply.body.resize(std::min(reply.body.size(), reply.body.find('\0')));
   LoginAnswer answer{read_login_reply(reply.body), true, 0, {}};
@@ -345,6 +350,7 @@ int run_headless(const ProgramOptions& options) {
   }
 
   Login credentials = find_login(options, std::move(environment_password), stop, output);
+  if (environment_password) wipe(*environment_password);
   if (credentials.failure != ExitCode::ok || stop.requested()) return exit_status(credentials.failure);
 
   // The service record keeps the one copy of the password the polls need.

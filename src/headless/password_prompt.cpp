@@ -58,7 +58,12 @@ std::optional<std::string> take_environment_password() {
 
 std::optional<std::string> headless_password(std::optional<std::string> from_environment,
                                              std::string_view user_name, const StopSignal& stop) {
-  if (from_environment) return from_environment;
+  if (from_environment) {
+    // Moved out, and the room a short password had in the argument wiped.
+    std::optional<std::string> taken = std::move(from_environment);
+    wipe(*from_environment);
+    return taken;
+  }
   if (!::isatty(STDIN_FILENO)) return std::nullopt;
   std::fprintf(stderr, "Password for %.*s: ", static_cast<int>(user_name.size()), user_name.data());
   std::fflush(stderr);

@@ -2,6 +2,7 @@
 
 #include "service/http_request.h"
 #include "service/query.h"
+#include "text/secret.h"
 
 namespace plandesk {
 namespace {
@@ -11,6 +12,13 @@ ServiceUrl account_request(const ServiceContext& ctx, std::string_view path) {
   ServiceUrl url(ctx.base_url, path);
   url.param("username", ctx.user_name).param("password", ctx.password).param("softid", ctx.soft_id);
   return url;
+}
+
+// The reply of a URL, which is wiped once sent: it holds the password.
+std::string fetch(std::string url, const CancelToken& cancel) {
+  std::string reply = http_get_text(url, cancel);
+  wipe(url);
+  return reply;
 }
 
 }  // namespace
@@ -23,7 +31,7 @@ std::string login_url(const ServiceContext& ctx, std::string_view user_name, std
 }
 
 LoginOutcome login(const ServiceContext& ctx, std::string_view user_name, std::string_view password) {
-  return read_login_reply(http_get_text(login_url(ctx, user_name, password), ctx.cancel));
+  return read_login_reply(fetch(login_url(ctx, user_name, password), ctx.cancel));
 }
 
 std::string registration_url(const ServiceContext& ctx, const NewAccount& account) {
@@ -36,7 +44,7 @@ std::string registration_url(const ServiceContext& ctx, const NewAccount& accoun
 }
 
 RegistrationResult register_account(const ServiceContext& ctx, const NewAccount& account) {
-  return read_registration_reply(http_get_text(registration_url(ctx, account), ctx.cancel));
+  return read_registration_reply(fetch(registration_url(ctx, account), ctx.cancel));
 }
 
 std::string password_change_url(const ServiceContext& ctx, std::string_view new_password) {
@@ -49,7 +57,7 @@ std::string password_change_url(const ServiceContext& ctx, std::string_view new_
 }
 
 bool change_password(const ServiceContext& ctx, std::string_view new_password) {
-  return read_password_change_reply(http_get_text(password_change_url(ctx, new_password), ctx.cancel));
+  return read_password_change_reply(fetch(password_change_url(ctx, new_password), ctx.cancel));
 }
 
 std::string draw_history_url(const ServiceContext& ctx, std::string_view request_code) {
@@ -61,7 +69,7 @@ std::string promotion_text_url(const ServiceContext& ctx) {
 }
 
 std::string fetch_promotion_text(const ServiceContext& ctx) {
-  return read_promotion_text(http_get_text(promotion_text_url(ctx), ctx.cancel));
+  return read_promotion_text(fetch(promotion_text_url(ctx), ctx.cancel));
 }
 
 std::string referral_list_url(const ServiceContext& ctx) {
@@ -69,7 +77,7 @@ std::string referral_list_url(const ServiceContext& ctx) {
 }
 
 std::vector<ReferralRow> fetch_referral_list(const ServiceContext& ctx) {
-  return read_referral_list(http_get_text(referral_list_url(ctx), ctx.cancel));
+  return read_referral_list(fetch(referral_list_url(ctx), ctx.cancel));
 }
 
 std::string bound_account_url(const ServiceContext& ctx) {
@@ -77,7 +85,7 @@ std::string bound_account_url(const ServiceContext& ctx) {
 }
 
 BoundAccount fetch_bound_account(const ServiceContext& ctx) {
-  return read_bound_account_reply(http_get_text(bound_account_url(ctx), ctx.cancel));
+  return read_bound_account_reply(fetch(bound_account_url(ctx), ctx.cancel));
 }
 
 std::string bind_account_url(const ServiceContext& ctx, std::string_view account,
@@ -89,7 +97,7 @@ std::string bind_account_url(const ServiceContext& ctx, std::string_view account
 }
 
 bool bind_payout_account(const ServiceContext& ctx, std::string_view account, std::string_view holder_name) {
-  return read_bind_reply(http_get_text(bind_account_url(ctx, account, holder_name), ctx.cancel));
+  return read_bind_reply(fetch(bind_account_url(ctx, account, holder_name), ctx.cancel));
 }
 
 }  // namespace plandesk

@@ -1,15 +1,65 @@
 #include "service/http_curl_global.h"
 
+#include <malloc.h>
+#include <string.h>  // explicit_bzero
+
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace plandesk {
 namespace {
 
+// libcurl's memory, every block overwritten before it goes back: libcurl
+// copies the request's URL (and with it the password) into several buffers
+// of its own, and the reply through others. The size of a block is the
+// allocator's own (malloc_usable_size), so nothing needs to be recorded.
+void wipe_block(void* block) {
+  if (block) ::explicit_bzero(block, ::malloc_usable_size(block));
+}
+
+void* curl_malloc(std::size_t size) {
+  return std::malloc(size);
+}
+
+void curl_free(void* block) {
+  wipe_block(block);
+  std::free(block);
+}
+
+// Never grows in place: a moved block would be freed without being wiped.
+void* curl_realloc(void* block, std::size_t size) {
+  if (!block) return std::malloc(size);
+  if (size == 0) {
+    curl_free(block);
+    return nullptr;
+  }
+  const std::size_t had = ::malloc_usable_size(block);
+  if (size <= had) return block;
+  void* bigger = std::malloc(size);
+  if (!bigger) return nullptr;
+  std::memcpy(bigger, block, had);
+  curl_free(block);
+  return bigger;
+}
+
+char* curl_strdup(const char* text) {
+  const std::size_t size = std::strlen(text) + 1;
+  auto* copy = static_cast<char*>(std::malloc(size));
+  if (copy) std::memcpy(copy, text, size);
+  return copy;
+}
+
+void* curl_calloc(std::size_t count, std::size_t size) {
+  return std::calloc(count, size);
+}
+
 class SharedCookieStore {
  public:
   SharedCookieStore() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    curl_global_init_mem(CURL_GLOBAL_DEFAULT, &curl_malloc, &curl_free, &curl_realloc, &curl_strdup,
+                         &curl_calloc);
     share_ = curl_share_init();
     curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &SharedCookieStore::lock);
     curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &SharedCookieStore::unlock);

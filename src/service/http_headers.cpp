@@ -1,6 +1,7 @@
 #include "service/http_headers.h"
 
 #include "service/url.h"
+#include "text/secret.h"
 
 namespace plandesk {
 namespace {
@@ -31,6 +32,10 @@ std::string http_agent_text(std::string_view headers) {
 }
 
 std::size_t complete_request_headers(std::string& headers, std::string_view url, std::string_view cookies) {
+  // Room for every line added, made at once: the Referer carries the URL
+  // and its password, and a buffer outgrown on the way would keep them.
+  constexpr std::size_t added_lines = 160;
+  reserve_wiping(headers, headers.size() + url.size() + cookies.size() + added_lines);
   const auto absent = [&](std::string_view name) { return headers.find(name) == std::string::npos; };
   if (absent("Referer:")) {
     if (!headers.empty()) headers += "\r\n";

@@ -11,15 +11,24 @@
 #include "service/http_headers.h"
 #include "service/url.h"
 #include "text/gbk.h"
+#include "text/secret.h"
 
 namespace plandesk {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// What the callbacks of one transfer collect and watch.
+// What the callbacks of one transfer collect and watch. What a reply
+// brings is overwritten when left behind, as every buffer of a request is
+// (URLs carry the password, replies the session).
 struct Transfer {
   Transfer(const HttpLimits& bounds, const CancelToken& token) : limits(bounds), cancel(token) {}
+  ~Transfer() {
+    wipe(body);
+    wipe(headers);
+  }
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
 
   const HttpLimits& limits;
   const CancelToken& cancel;
@@ -44,7 +53,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
     transfer.too_large = true;
     return 0;  // aborts the transfer
   }
-  transfer.body.append(data, bytes);
+  append_wiping(transfer.body, std::string_view(data, bytes));
   return bytes;
 }
 
@@ -62,7 +71,8 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     transfer.too_large = true;
     return 0;
   }
-  transfer.headers.append(line).append("\r\n");
+  append_wiping(transfer.headers, line);
+  append_wiping(transfer.headers, "\r\n");
   return bytes;
 }
 
@@ -137,9 +147,7 @@ bool has_control_byte(std::string_view text) {
 // cannot stand in a request line: a space would split the line, and "#"
 // would cut the query short. Both are percent-encoded, which a server decodes
 // back to the same byte.
-std::string request_target(std::string_view path) {
-  std::string out;
-  out.reserve(path.size());
+void append_request_target(std::string& out, std::string_view path) {
   for (const char c : path) {
     if (c == ' ')
       out += "%20";
@@ -148,18 +156,23 @@ std::string request_target(std::string_view path) {
     else
       out.push_back(c);
   }
-  return out;
 }
 
 // The address handed to libcurl: lower-cased host, explicit port, and the
 // path and query as the caller wrote them. Empty when the URL is unusable.
+// Built in one buffer of its final size, so no partial copy is left.
 std::string curl_address(std::string_view url, const UrlParts& parts) {
   if (has_control_byte(url) || !is_usable_host(parts.host)) return {};
   std::int64_t port = parts.port;
   if (port < 0 || port > 65535) return {};
   if (port == 0) port = parts.secure ? 443 : 80;  // an empty port means the default one
-  return (parts.secure ? "https://" : "http://") + parts.host + ":" + std::to_string(port) +
-         request_target(parts.path);
+  const std::string_view scheme = parts.secure ? "https://" : "http://";
+  const std::string port_text = std::to_string(port);
+  std::string out;
+  out.reserve(scheme.size() + parts.host.size() + 1 + port_text.size() + parts.path.size() * 3);
+  out.append(scheme).append(parts.host).append(":").append(port_text);
+  append_request_target(out, parts.path);
+  return out;
 }
 
 struct CurlDeleter {
@@ -184,7 +197,12 @@ HeaderList header_list(std::string_view headers, bool via_proxy) {
   while (at < headers.size()) {
     std::size_t end = headers.find("\r\n", at);
     if (end == std::string_view::npos) end = headers.size();
-    if (end > at && !add(std::string(headers.substr(at, end - at)))) return {};
+    if (end > at) {
+      std::string line(headers.substr(at, end - at));  // the Referer holds the URL
+      const bool added = add(line);
+      wipe(line);
+      if (!added) return {};
+    }
     at = end + 2;
   }
   if (!add("Expect:")) return {};
@@ -261,8 +279,10 @@ HttpResult exchange(const std::string& url, HttpRequestOptions& options, std::st
   location_given = false;
 
   if (options.cancel.cancelled()) return failed(HttpFailure::cancelled, "cancelled");
-  const UrlParts parts = parse_url(url);
-  const std::string address = curl_address(url, parts);
+  UrlParts parts = parse_url(url);
+  std::string address = curl_address(url, parts);
+  const WipedAtExit address_wiped(address);
+  wipe(parts.path);
   if (address.empty()) return failed(HttpFailure::bad_url, "unusable address");
 
   const int method = options.method.value_or(0);
@@ -273,6 +293,7 @@ HttpResult exchange(const std::string& url, HttpRequestOptions& options, std::st
   cookie_line_at = complete_request_headers(headers, url, options.cookies.value_or(""));
 
   std::string body_bytes;
+  const WipedAtExit body_wiped(body_bytes);
   if (method != 0) {
     body_bytes = options.post_bytes.value_or("");
     if (body_bytes.empty()) body_bytes = options.post_text.value_or("");
@@ -359,6 +380,8 @@ HttpResult exchange(const std::string& url, HttpRequestOptions& options, std::st
 HttpResult http_request(const std::string& url, HttpRequestOptions& options) {
   std::string headers = options.headers.value_or("");
   std::string address = url;
+  const WipedAtExit headers_wiped(headers);
+  const WipedAtExit address_wiped(address);
   HttpResult result;
   for (int follow_ups = 0;; ++follow_ups) {
     std::size_t cookie_line_at = 0;
@@ -372,12 +395,21 @@ HttpResult http_request(const std::string& url, HttpRequestOptions& options) {
     }
     // Same path and query at the new place; the Referer stays the first
     // address, and the merged cookie text replaces the one just sent.
-    address = options.location + parse_url(address).path;
+    UrlParts old = parse_url(address);
+    std::string next = options.location;
+    append_wiping(next, old.path);
+    wipe(old.path);
+    wipe(address);
+    address.swap(next);
     options.location.clear();
     headers.resize(cookie_line_at);
   }
   if (options.headers) *options.headers = headers;
-  if (result.ok && reply_is_utf8(result.body, options.reply_headers)) result.body = utf8_to_gbk(result.body);
+  if (result.ok && reply_is_utf8(result.body, options.reply_headers)) {
+    std::string gbk = utf8_to_gbk(result.body);
+    wipe(result.body);
+    result.body.swap(gbk);
+  }
   return result;
 }
 

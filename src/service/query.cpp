@@ -1,6 +1,7 @@
 #include "service/query.h"
 
 #include "text/gbk.h"
+#include "text/secret.h"
 
 namespace plandesk {
 namespace {
@@ -34,11 +35,20 @@ ServiceUrl::ServiceUrl(std::string_view base_url, std::string_view path) {
   url_.append(base_url).append(path);
 }
 
+ServiceUrl::~ServiceUrl() {
+  wipe(url_);
+}
+
 ServiceUrl& ServiceUrl::param(std::string_view key, std::string_view value) {
+  std::string gbk = utf8_to_gbk(value);
+  std::string escaped = query_escape(gbk);
+  reserve_wiping(url_, url_.size() + 1 + key.size() + 1 + escaped.size());
   url_.push_back(separator_);
   separator_ = '&';
   url_.append(key).push_back('=');
-  url_.append(query_escape(utf8_to_gbk(value)));
+  url_.append(escaped);
+  wipe(gbk);
+  wipe(escaped);
   return *this;
 }
 

@@ -14,9 +14,17 @@ std::string query_escape(std::string_view bytes);
 
 // base_url + path, then "?" and key=value pairs in the order added, joined
 // by "&". Keys are literal texts; values are UTF-8 and go out as escaped GBK.
+// Most URLs carry the password, so every buffer the URL and its values
+// leave behind (the URL's own included, when it goes) is overwritten.
 class ServiceUrl {
  public:
   ServiceUrl(std::string_view base_url, std::string_view path);
+  ~ServiceUrl();
+  ServiceUrl(const ServiceUrl&) = default;
+  ServiceUrl(ServiceUrl&&) = default;
+  ServiceUrl& operator=(const ServiceUrl&) = delete;
+  ServiceUrl& operator=(ServiceUrl&&) = delete;
+
   ServiceUrl& param(std::string_view key, std::string_view value);
   const std::string& text() const { return url_; }
 

@@ -9,7 +9,16 @@ namespace plandesk {
 
 // Texts are UTF-8 here; the endpoint calls convert them to GBK on the wire.
 // A copy is handed to each thread that makes requests, so nothing is shared.
+// Each copy overwrites its password when it goes, and an assignment the
+// password it held, so only the copies in use keep one.
 struct ServiceContext {
+  ServiceContext() = default;
+  ServiceContext(const ServiceContext&) = default;
+  ServiceContext(ServiceContext&&) = default;
+  // By value: the old fields end in `other`, which wipes them.
+  ServiceContext& operator=(ServiceContext other) noexcept;
+  ~ServiceContext();
+
   std::string user_name;
   std::string password;
   std::string soft_id = "1";

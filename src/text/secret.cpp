@@ -15,14 +15,18 @@ void wipe(std::string& secret) {
   secret.clear();
 }
 
+void reserve_wiping(std::string& out, std::size_t capacity) {
+  if (capacity <= out.capacity()) return;
+  std::string bigger;
+  bigger.reserve(capacity);
+  bigger.append(out);
+  wipe(out);
+  out.swap(bigger);
+}
+
 void append_wiping(std::string& out, std::string_view more) {
-  if (out.capacity() - out.size() < more.size()) {
-    std::string bigger;
-    bigger.reserve(std::max(out.capacity() * 2, out.size() + more.size()));
-    bigger.append(out);
-    wipe(out);
-    out.swap(bigger);
-  }
+  if (out.capacity() - out.size() < more.size())
+    reserve_wiping(out, std::max(out.capacity() * 2, out.size() + more.size()));
   out.append(more);
 }
 

@@ -17,4 +17,20 @@ void wipe(void* bytes, std::size_t size);
 // before it is freed, so growing leaves no partial copy behind.
 void append_wiping(std::string& out, std::string_view more);
 
+// Makes room for at least `capacity` bytes; an old buffer given up for a
+// bigger one is overwritten first.
+void reserve_wiping(std::string& out, std::size_t capacity);
+
+// Wipes a string when the scope ends, however it ends.
+class WipedAtExit {
+ public:
+  explicit WipedAtExit(std::string& secret) : secret_(secret) {}
+  ~WipedAtExit() { wipe(secret_); }
+  WipedAtExit(const WipedAtExit&) = delete;
+  WipedAtExit& operator=(const WipedAtExit&) = delete;
+
+ private:
+  std::string& secret_;
+};
+
 }  // namespace plandesk

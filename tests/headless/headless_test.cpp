@@ -29,11 +29,15 @@
 #include "lottery/lottery.h"
 #include "lottery/plan_type.h"
 #include "plans/plan_store.h"
+#include "process_memory.h"
 #include "program/data_folder_lock.h"
+#include "service/endpoints.h"
+#include "service/query.h"
 #include "shell/feed_server.h"
 #include "support/http_test_server.h"
 #include "support/service_process.h"
 #include "support/temp_dir.h"
+#include "text/gbk.h"
 
 namespace plandesk {
 namespace {
@@ -667,6 +671,47 @@ TEST_F(HeadlessTest, ThePasswordLeavesTheEnvironmentOnceRead) {
     program.send(SIGTERM);
     EXPECT_EQ(program.finish(), 0) << program.err();
   }
+}
+
+// After a few polls the password is only where the run keeps it for the
+// next one: its one UTF-8 copy. No request URL (the percent-encoded GBK
+// form), no GBK conversion, no buffer of libcurl is left holding it. The
+// password differs in each form, and its UTF-8 form fits a string's own
+// room (no heap block), as short passwords do.
+TEST_F(HeadlessTest, AfterPollsThePasswordIsOnlyInTheRunsOwnCopy) {
+  ASSERT_TRUE(service.running());
+  const std::string password = "Kq7密码Zx&#9w";
+  ServiceContext account;
+  account.base_url = service.base_url();
+  ASSERT_TRUE(register_account(account, {"copies", password, "12345", ""}).succeeded);
+  service.draw("cqssc");
+  HeadlessProgram program(folder_and_service(data) + QStringList{"--user", "copies"},
+                          {{"PLANDESK_PASSWORD", QString::fromStdString(password)}});
+  ASSERT_TRUE(program.wait_for_output("共执行计划")) << program.err();
+  for (int draw = 0; draw < 2; ++draw) {
+    const std::size_t from = program.out().size();
+    const std::string record = service.draw("cqssc");
+    ASSERT_TRUE(program.wait_for_output("cqssc " + ServiceProcess::issue_of(record) + " ", from));
+    ASSERT_TRUE(program.wait_for_output("共执行计划", from));
+  }
+
+  const std::string gbk = utf8_to_gbk(password);
+  ASSERT_NE(gbk, password);
+  ASSERT_NE(query_escape(gbk), gbk);
+  // Held still while it is read: the next poll is seconds away, but a
+  // moving process could show a form twice or not at all.
+  program.send(SIGSTOP);
+  const auto counts =
+      testing::count_in_memory(static_cast<pid_t>(program.pid()), {password, gbk, query_escape(gbk)});
+  program.send(SIGCONT);
+  if (!counts) GTEST_SKIP() << "the kernel does not let this process read its child's memory";
+  EXPECT_GE((*counts)[0], 1u) << "the run's own copy is found: the memory was read";
+  EXPECT_LE((*counts)[0], 1u) << "UTF-8 copies";
+  EXPECT_EQ((*counts)[1], 0u) << "GBK copies";
+  EXPECT_EQ((*counts)[2], 0u) << "percent-encoded copies (request URLs)";
+
+  program.send(SIGTERM);
+  EXPECT_EQ(program.finish(), 0) << program.err();
 }
 
 TEST(Launcher, TheWindowProgramNeverSeesThePassword) {
