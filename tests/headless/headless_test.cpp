@@ -30,6 +30,7 @@
 #include "lottery/plan_type.h"
 #include "plans/plan_store.h"
 #include "program/data_folder_lock.h"
+#include "settings/plan_settings.h"
 #include "support/http_test_server.h"
 #include "support/service_process.h"
 #include "support/temp_dir.h"
@@ -300,6 +301,46 @@ TEST_F(HeadlessTest, JsonCarriesOpenPlansAndFiguresOfEveryKind) {
   ASSERT_TRUE(single["success_rate"].isDouble());
   EXPECT_EQ(single["success_rate"].toInteger(), hit ? 100 : 0);
   EXPECT_TRUE(single["open_plan"].isObject()) << "the next plan is open";
+}
+
+// A hand-edited mcmpz.ini with a cycle no plan can work with: that kind
+// runs no plan and says what to mend, the others run.
+TEST_F(HeadlessTest, AKindWhoseSettingsCannotWorkRunsNoPlan) {
+  ASSERT_TRUE(service.running());
+  std::filesystem::create_directories(data);
+  PlanSettings settings = default_plan_settings();
+  settings[SettingsKind::ssc_single].cycle = "0";
+  ASSERT_TRUE(save_settings(data, settings).ok);
+  const std::string problem = "时时彩后一定位的计划周期须是不小于 1 的整数";
+  service.draw("cqssc");
+
+  HeadlessProgram text(as_demo() + QStringList{"--once"}, demo_password);
+  EXPECT_EQ(text.finish(), 0) << text.err();
+  EXPECT_NE(text.out().find("\n【后一定位】设置有误，未运行：" + problem + "\n"), std::string::npos)
+      << text.out();
+  EXPECT_EQ(text.out().find("后一定位共执行计划"), std::string::npos) << text.out();
+  EXPECT_NE(text.out().find("后二直选单式共执行计划"), std::string::npos) << text.out();
+
+  service.draw("cqssc");
+  HeadlessProgram json(as_demo() + QStringList{"--once", "--format", "json"}, demo_password);
+  EXPECT_EQ(json.finish(), 0) << json.err();
+  const QJsonArray kinds =
+      QJsonDocument::fromJson(QByteArray::fromStdString(json.out())).object()["kinds"].toArray();
+  ASSERT_EQ(kinds.size(), 4) << json.out();
+  EXPECT_EQ(kinds[0].toObject(), (QJsonObject{{"type", 1001},
+                                              {"name", QStringLiteral("后一定位")},
+                                              {"error", QString::fromStdString(problem)}}));
+  EXPECT_TRUE(kinds[2].toObject()["open_plan"].isObject()) << json.out();
+
+  const OpenStoreResult opened = open_store(data);
+  ASSERT_TRUE(opened.store) << opened.error;
+  const auto kind_plans = [&](PlanType type) {
+    const auto kind = opened.store->kind_ledger(type);
+    EXPECT_TRUE(kind.status.ok);
+    return kind.kind ? kind.kind->pending().size() : 0u;
+  };
+  EXPECT_EQ(kind_plans(PlanType::cqssc_single), 0u) << "no plan stored for the kind";
+  EXPECT_EQ(kind_plans(PlanType::cqssc_two_digit), 1u);
 }
 
 TEST_F(HeadlessTest, StopWhileAPollWaitsOnTheServiceEndsAtOnceWithZero) {
