@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -500,6 +501,50 @@ TEST_F(HeadlessTest, OnceFailsWhenThePlanStoreCannotBeWritten) {
     } else {
       EXPECT_NE(program.out().find("计划数据库出错"), std::string::npos) << program.out();
     }
+  }
+  expect_intact_store(data);
+}
+
+// A store that cannot be opened for a cause that may pass ends the run as a
+// failed store write does, so that a service manager starts it again; the
+// folder is left as it was.
+TEST_F(HeadlessTest, AStoreThatMayOpenLaterEndsWithSix) {
+  ASSERT_TRUE(service.running());
+  service.draw("cqssc");
+  {
+    HeadlessProgram first(as_demo() + QStringList{"--once"}, demo_password);
+    ASSERT_EQ(first.finish(), 0) << first.err();
+  }
+  const auto file = data / "mcmcsjk.mdb";
+  struct Case {
+    const char* name;
+    const char* lock_sql;  // run and held by the test while the program runs
+    std::function<void()> in_child;
+  } cases[] = {
+      {"another program holds the store locked",
+       "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;",
+       {}},
+      {"a full disk", nullptr,
+       [] {
+         ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+         const rlimit none{0, 0};
+         ::setrlimit(RLIMIT_FSIZE, &none);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = std::filesystem::last_write_time(file);
+    sqlite3* db = nullptr;
+    if (c.lock_sql) {
+      ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(db, c.lock_sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
+    HeadlessProgram program(as_demo() + QStringList{"--once"}, demo_password, c.in_child);
+    EXPECT_EQ(program.finish(), 6) << program.err();
+    sqlite3_close(db);
+    EXPECT_EQ(program.out(), "");
+    EXPECT_NE(program.err().find("无法打开计划数据库"), std::string::npos) << program.err();
+    EXPECT_EQ(std::filesystem::last_write_time(file), before);
   }
   expect_intact_store(data);
 }
