@@ -32,6 +32,12 @@ bool has_ok_word(std::string_view bytes) {
   return false;
 }
 
+// The product's one refusal rule: a reply naming a failure refuses, whatever
+// success marker it also holds. Searched in the reply converted to UTF-8.
+bool says_refused(std::string_view utf8_text) {
+  return contains(utf8_text, "不成功") || contains(utf8_text, "失败") || contains(utf8_text, "错误");
+}
+
 void check_login(std::string_view reply) {
   const LoginOutcome outcome = read_login_reply(reply);
   if (outcome == LoginOutcome::accepted)
@@ -49,13 +55,13 @@ void check_registration(std::string_view reply) {
   const RegistrationResult result = read_registration_reply(reply);
   check(is_valid_utf8(result.reply_text), "the registration reply shown is valid UTF-8");
   check(result.reply_text == gbk_to_utf8(reply), "the whole registration reply is shown");
-  check(result.succeeded == contains(result.reply_text, "注册成功"), "registration succeeds on its marker");
+  check(result.succeeded == (!says_refused(result.reply_text) && contains(result.reply_text, "注册成功")),
+        "registration succeeds on its marker and no refusal");
 }
 
 void check_password_change(std::string_view reply) {
   const std::string text = gbk_to_utf8(reply);
-  const bool refused = contains(text, "不成功") || contains(text, "失败") || contains(text, "错误");
-  check(read_password_change_reply(reply) == (!refused && contains(text, "成功")),
+  check(read_password_change_reply(reply) == (!says_refused(text) && contains(text, "成功")),
         "a password change succeeds on its marker and no refusal");
 }
 
@@ -94,7 +100,9 @@ void check_bound_account(std::string_view reply) {
 void check_bind(std::string_view reply) {
   const bool bound = read_bind_reply(reply);
   if (bound) check(contains(reply, "ok"), "a binding is confirmed by ok");
-  if (is_valid_utf8(reply)) check(bound == has_ok_word(reply), "a UTF-8 bind reply is read by plain search");
+  if (is_valid_utf8(reply))
+    check(bound == (has_ok_word(reply) && !says_refused(gbk_to_utf8(reply))),
+          "a UTF-8 bind reply is read by plain search and no refusal");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "settings/setting_check.h"
 #include "text/leading_int.h"
 
 namespace plandesk {
@@ -32,10 +33,20 @@ std::vector<DispatchStep> dispatch_steps(LotteryCode lottery, const PlanSettings
   for (const auto& row : dispatch_rows(lottery)) {
     const auto& kind = settings[row.settings];
     if (!kind.enabled) continue;
+    std::string problem = kind_settings_problem(settings, row.settings);
+    if (!problem.empty()) {
+      steps.push_back({row.plan_type, 0, 0, std::move(problem)});
+      continue;
+    }
+    // Whole numbers of their ranges by now.
     steps.push_back(
         {row.plan_type, leading_int(kind.cycle), kind_has_count(row.settings) ? leading_int(kind.count) : 0});
   }
   return steps;
+}
+
+std::string settings_problem_line(const DispatchStep& step) {
+  return "【" + plan_kind_name(step.plan_type) + "】设置有误，未运行：" + step.settings_problem;
 }
 
 }  // namespace plandesk

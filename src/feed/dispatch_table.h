@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "lottery/lottery.h"
@@ -25,15 +27,29 @@ constexpr DispatchRow dispatch_row(PlanType type) {
 // The rows of a lottery in dispatch order; the reports follow this order.
 std::span<const DispatchRow> dispatch_rows(LotteryCode lottery);
 
-// One plan step to run: the settings read as their leading decimal numbers.
+// One plan step to run with the kind's cycle and count.
 struct DispatchStep {
+  DispatchStep(PlanType type, std::int64_t cycle_of = 0, std::int64_t count_of = 0, std::string problem = {})
+      : plan_type(type), cycle(cycle_of), count(count_of), settings_problem(std::move(problem)) {}
+
   PlanType plan_type;
   std::int64_t cycle = 0;
   std::int64_t count = 0;  // 0 for the big/small kind, which has none
+  // Non-empty: the kind's settings cannot work (a cycle of 0, a count of
+  // "abc" or beyond its outcomes), and this line says what to mend. Such a
+  // step runs no plan (cycle and count are 0); its report is the line,
+  // until the settings are mended.
+  std::string settings_problem;
   bool operator==(const DispatchStep&) const = default;
 };
 
-// The steps of the lottery's switched-on kinds, in dispatch order.
+// The steps of the lottery's switched-on kinds, in dispatch order. The
+// live settings are not those saved: whatever the settings tab refuses to
+// save is refused here as well.
 std::vector<DispatchStep> dispatch_steps(LotteryCode lottery, const PlanSettings& settings);
+
+// What a kind's report shows instead while its settings cannot work, without
+// a line end: "【后一定位】设置有误，未运行：时时彩后一定位的计划周期须是…".
+std::string settings_problem_line(const DispatchStep& step);
 
 }  // namespace plandesk

@@ -24,6 +24,7 @@ DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lot
     for (const DrawRecord& draw : decision.draws) drawn.push_back({draw.issue, draw.numbers});
     for (std::size_t i = 0; i < decision.steps.size(); ++i) {
       const DispatchStep& step = decision.steps[i];
+      if (!step.settings_problem.empty()) continue;
       const PlanStepInput input{decision.issue, decision.numbers, step.cycle, step.plan_type, step.count};
       const PlanStepResult result = plan_step_without_report(store, input, drawn);
       if (!result.ok) stepped[i] = {false, result.error};
@@ -39,6 +40,12 @@ DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lot
     const DispatchStep& step = decision.steps[i];
     StoreStatus status = stepped[i];
     const std::string kind_name = plan_kind_name(step.plan_type);
+    // Nothing failed: the kind waits for its settings, and says for which.
+    if (!step.settings_problem.empty()) {
+      outcome.kind_status.push_back(status);
+      if (lay_out_reports) outcome.reports->add_text(settings_problem_line(step) + "\r\n\r\n");
+      continue;
+    }
     if (status.ok && lay_out_reports) status = outcome.reports->add_kind(store, step.plan_type, kind_name);
     outcome.kind_status.push_back(status);
     if (status.ok) continue;

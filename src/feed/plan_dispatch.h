@@ -14,7 +14,8 @@ namespace plandesk {
 
 struct DispatchOutcome {
   // Every kind's report in dispatch order; a kind whose store operations
-  // failed gives a line saying so instead. Never null.
+  // failed, or whose settings cannot work, gives a line saying so instead.
+  // Never null.
   std::shared_ptr<ReportDocument> reports = std::make_shared<ReportDocument>();
   bool failed = false;  // some kind failed: the next usable cycle runs them again
   // Per step of the decision, in its order: how its plan step and report went.

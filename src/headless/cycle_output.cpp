@@ -66,6 +66,10 @@ DrawTextOutput draw_text_output(PlanStore& store, LotteryCode lottery, const Dra
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const DispatchStep& step = steps[i];
     const std::string name = plan_kind_name(step.plan_type);
+    if (!step.settings_problem.empty()) {
+      out += settings_problem_line(step) + "\n";
+      continue;
+    }
     if (i < kind_status.size() && !kind_status[i].ok) {
       out += failure_line(name, kind_status[i]);
       continue;
@@ -139,9 +143,11 @@ JsonOutput json_output(PlanStore& store, LotteryCode lottery, const DrawRecord& 
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const DispatchStep& step = steps[i];
     const std::string name = plan_kind_name(step.plan_type);
-    if (i < kind_status.size() && !kind_status[i].ok) {
-      kinds.append(QJsonObject{
-          {"type", step.plan_type.code()}, {"name", utf8(name)}, {"error", utf8(kind_status[i].error)}});
+    const bool failed = i < kind_status.size() && !kind_status[i].ok;
+    if (!step.settings_problem.empty() || failed) {
+      const std::string& error = failed ? kind_status[i].error : step.settings_problem;
+      kinds.append(
+          QJsonObject{{"type", step.plan_type.code()}, {"name", utf8(name)}, {"error", utf8(error)}});
       continue;
     }
     // From the counts table and the pending index, as the text output: the

@@ -34,7 +34,8 @@ struct DrawTextOutput {
 // What one draw changed, a few lines whatever the history: "<lottery>
 // <issue> <numbers>", then per kind of `steps` that has a report the entries
 // of the plans this draw settled or opened (with `with_open_plan` its open
-// plan as well) and its summary line, or the line of a kind that failed.
+// plan as well) and its summary line, or the line of a kind that failed or
+// whose settings cannot work.
 // Every line is ended with "\n" (UTF-8).
 DrawTextOutput draw_text_output(PlanStore& store, LotteryCode lottery, const DrawRecord& newest,
                                 std::span<const DispatchStep> steps, std::span<const StoreStatus> kind_status,
@@ -49,8 +50,8 @@ struct JsonOutput {
 // a report, its type code, name, open plan ({"first","last","prediction"}
 // or null) and its figures as the report sums them up (plans run, hits,
 // misses, success rate in whole percent rounded down; null while none is
-// settled, where the report says "—"). A kind whose step failed has its
-// type, name and `error` only.
+// settled, where the report says "—"). A kind whose step failed, or whose
+// settings cannot work, has its type, name and `error` only.
 JsonOutput json_output(PlanStore& store, LotteryCode lottery, const DrawRecord& newest,
                        std::span<const DispatchStep> steps, std::span<const StoreStatus> kind_status);
 

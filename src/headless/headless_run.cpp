@@ -393,7 +393,9 @@ int run_headless(const ProgramOptions& options) {
   OpenStoreResult opened = open_store(options.data_dir);
   if (!opened.store) {
     output.say(opened.error);
-    return exit_status(ExitCode::data_folder_unusable);
+    // A full disk or a lock that may pass is worth a restart; a folder that
+    // needs mending is not.
+    return exit_status(opened.may_pass ? ExitCode::store_unwritable : ExitCode::data_folder_unusable);
   }
   if (!opened.set_aside.empty())
     output.say("the plan database could not be used and was kept as " + opened.set_aside.string());

@@ -218,6 +218,10 @@ struct OpenStoreResult {
   std::unique_ptr<PlanStore> store;  // null when no store could be opened at all
   std::filesystem::path set_aside;   // non-empty when an unusable file was renamed aside
   std::string error;                 // non-empty (a short UTF-8 message) when store is null
+  // With no store: the cause may pass by itself (a full disk, an I/O
+  // error, a file busy or locked by another program), so opening again
+  // later may work. False: the folder or file needs mending first.
+  bool may_pass = false;
 };
 
 // Opens "mcmcsjk.mdb" in `data_dir` (created when missing). No file there:

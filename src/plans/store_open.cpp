@@ -18,6 +18,7 @@
 #include "plans/plan_store.h"
 #include "plans/plan_store_impl.h"
 #include "plans/settled_counts_table.h"
+#include "sqlite/failure_may_pass.h"
 
 namespace plandesk {
 namespace {
@@ -65,6 +66,7 @@ struct Probe {
   Verdict verdict = Verdict::failed;
   std::unique_ptr<PlanStore::Impl> impl;
   std::string error;
+  bool may_pass = false;  // a failure that trying again later may not meet
 };
 
 // Errors that say something about the file's content rather than about
@@ -75,12 +77,18 @@ bool is_content_error(int rc) {
          primary == SQLITE_SCHEMA;
 }
 
-Probe failed(Verdict verdict, std::string error) {
-  return {verdict, nullptr, std::move(error)};
+Probe failed(Verdict verdict, std::string error, bool may_pass = false) {
+  return {verdict, nullptr, std::move(error), may_pass};
 }
 
 Probe database_failure(const sqlite::Database& db, int rc) {
-  return failed(is_content_error(rc) ? Verdict::unusable : Verdict::failed, open_error(db.error_message()));
+  return failed(is_content_error(rc) ? Verdict::unusable : Verdict::failed, open_error(db.error_message()),
+                sqlite::failure_may_pass(rc, db.system_error()));
+}
+
+Probe system_failure(int error_number) {
+  return failed(Verdict::failed, open_error(std::strerror(error_number)),
+                sqlite::system_failure_may_pass(error_number));
 }
 
 // SQLite's type affinity of a declared column type.
@@ -152,10 +160,11 @@ Probe check_table(sqlite::Database& db, bool& has_day) {
   return {Verdict::usable, nullptr, {}};
 }
 
-bool has_sqlite_header(const fs::path& path, std::string& error) {
+// False with `error_number` set when the file cannot be read.
+bool has_sqlite_header(const fs::path& path, int& error_number) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = open_error(std::strerror(errno));
+    error_number = errno;
     return false;
   }
   char header[16] = {};
@@ -168,10 +177,13 @@ bool has_sqlite_header(const fs::path& path, std::string& error) {
 // of another format (SQLite may roll back a journal into it).
 Probe probe(const fs::path& path, const Clock& clock) {
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return failed(Verdict::unusable, open_error("不是普通文件"));
-  std::string error;
-  if (!has_sqlite_header(path, error)) {
-    if (!error.empty()) return failed(Verdict::failed, error);
+  const bool regular = fs::is_regular_file(path, ec);
+  // What cannot be looked at (an I/O error) is no proof of another kind of file.
+  if (ec && ec != std::errc::no_such_file_or_directory) return system_failure(ec.value());
+  if (!regular) return failed(Verdict::unusable, open_error("不是普通文件"));
+  int error_number = 0;
+  if (!has_sqlite_header(path, error_number)) {
+    if (error_number != 0) return system_failure(error_number);
     return failed(Verdict::unusable, open_error("不是 SQLite 数据库"));
   }
 
@@ -188,7 +200,9 @@ Probe probe(const fs::path& path, const Clock& clock) {
   // never set aside: its plans are intact.
   if (!has_day) {
     rc = db.exec(add_day_sql);
-    if (rc != SQLITE_OK) return failed(Verdict::failed, open_error(db.error_message()));
+    if (rc != SQLITE_OK)
+      return failed(Verdict::failed, open_error(db.error_message()),
+                    sqlite::failure_may_pass(rc, db.system_error()));
   }
 
   // Durability first: every committed step is synced to the disk before the
@@ -247,15 +261,18 @@ fs::path aside_name(const fs::path& path, const Clock& clock) {
 
 // Moves the file at `path` and its SQLite siblings to `aside`. A journal left
 // beside a fresh store would be played into it, so the siblings go too.
-std::string move_aside(const fs::path& path, const fs::path& aside) {
-  if (anything_at(path) && !rename_no_replace(path, aside))
-    return "无法移开不可用的计划数据库：" + std::string(std::strerror(errno));
+Probe move_aside(const fs::path& path, const fs::path& aside) {
+  const auto refused = [] {
+    const int error_number = errno;
+    return failed(Verdict::failed, "无法移开不可用的计划数据库：" + std::string(std::strerror(error_number)),
+                  sqlite::system_failure_may_pass(error_number));
+  };
+  if (anything_at(path) && !rename_no_replace(path, aside)) return refused();
   for (const char* suffix : sibling_suffixes) {
     const fs::path sibling = with_suffix(path, suffix);
-    if (anything_at(sibling) && !rename_no_replace(sibling, with_suffix(aside, suffix)))
-      return "无法移开不可用的计划数据库：" + std::string(std::strerror(errno));
+    if (anything_at(sibling) && !rename_no_replace(sibling, with_suffix(aside, suffix))) return refused();
   }
-  return {};
+  return {Verdict::usable, nullptr, {}, false};
 }
 
 void remove_with_siblings(const fs::path& path) {
@@ -266,12 +283,13 @@ void remove_with_siblings(const fs::path& path) {
 
 // Creates the store with its empty table under a temporary name, owner-only,
 // and moves it into place only when complete, so that an interrupted
-// creation never leaves a half-made store at the path.
-std::string create_store(const fs::path& path) {
+// creation never leaves a half-made store at the path. Verdict `usable`
+// when done.
+Probe create_store(const fs::path& path) {
   const fs::path temporary = with_suffix(path, ".creating");
   remove_with_siblings(temporary);  // ours, left by an interrupted creation
   const int fd = ::open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd < 0) return open_error(std::strerror(errno));
+  if (fd < 0) return system_failure(errno);
   ::close(fd);
 
   sqlite::Database db;
@@ -283,12 +301,16 @@ std::string create_store(const fs::path& path) {
     if (rc == SQLITE_OK) rc = db.exec(index_sql);
     if (rc == SQLITE_OK) rc = db.exec("COMMIT");
   }
-  std::string error = rc == SQLITE_OK ? std::string() : open_error(db.error_message());
+  Probe result{Verdict::usable, nullptr, {}, false};
+  if (rc != SQLITE_OK) {
+    result = database_failure(db, rc);
+    result.verdict = Verdict::failed;  // a store being made is never set aside
+  }
   db.close();
-  if (error.empty() && !rename_no_replace(temporary, path) && errno != EEXIST)
-    error = open_error(std::strerror(errno));
+  if (result.verdict == Verdict::usable && !rename_no_replace(temporary, path) && errno != EEXIST)
+    result = system_failure(errno);
   remove_with_siblings(temporary);
-  return error;
+  return result;
 }
 
 }  // namespace
@@ -318,8 +340,10 @@ OpenStoreResult open_store(const std::filesystem::path& data_dir, Clock clock) {
   OpenStoreResult result;
   std::error_code ec;
   fs::create_directories(data_dir, ec);
+  const std::error_code folder_error = ec;
   if (!fs::is_directory(data_dir, ec)) {
     result.error = open_error("数据目录不可用");
+    result.may_pass = folder_error && sqlite::system_failure_may_pass(folder_error.value());
     return result;
   }
   const fs::path path = data_dir / store_file_name;
@@ -332,11 +356,13 @@ OpenStoreResult open_store(const std::filesystem::path& data_dir, Clock clock) {
     }
     if (found.verdict == Verdict::failed) {
       result.error = std::move(found.error);
+      result.may_pass = found.may_pass;
       return result;
     }
     const fs::path aside = aside_name(path, clock);
-    if (std::string error = move_aside(path, aside); !error.empty()) {
-      result.error = std::move(error);
+    if (Probe moved = move_aside(path, aside); moved.verdict != Verdict::usable) {
+      result.error = std::move(moved.error);
+      result.may_pass = moved.may_pass;
       return result;
     }
     result.set_aside = aside;
@@ -347,13 +373,15 @@ OpenStoreResult open_store(const std::filesystem::path& data_dir, Clock clock) {
     if (orphans) move_aside(path, aside_name(path, clock));
   }
 
-  if (std::string error = create_store(path); !error.empty()) {
-    result.error = std::move(error);
+  if (Probe made = create_store(path); made.verdict != Verdict::usable) {
+    result.error = std::move(made.error);
+    result.may_pass = made.may_pass;
     return result;
   }
   Probe created = probe(path, clock);
   if (created.verdict != Verdict::usable) {
     result.error = created.error.empty() ? open_error("新建失败") : std::move(created.error);
+    result.may_pass = created.may_pass;
     return result;
   }
   result.store = std::make_unique<PlanStore>(std::move(created.impl));

@@ -17,10 +17,11 @@ constexpr const char* exit_codes_text =
     "  0  done, or stopped by SIGINT or SIGTERM\n"
     "  1  PlanDesk is already running on the data folder\n"
     "  2  the command line was refused\n"
-    "  3  the data folder cannot be made or used (--headless)\n"
+    "  3  the data folder cannot be made or used until it is mended (--headless)\n"
     "  4  the login was refused or there is none to use (--headless)\n"
     "  5  the service cannot be reached or gave nothing usable (--headless)\n"
-    "  6  the plan store could not be written (--headless)\n"
+    "  6  the plan store could not be written, or opened for a cause that may\n"
+    "     pass: a full disk, an I/O error, a lock held elsewhere (--headless)\n"
     "  7  standard output could not be written (--headless)\n";
 
 // "cqssc", "cqssc,pk10" or "all" into `lotteries`; false with `why` set

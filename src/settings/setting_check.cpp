@@ -34,12 +34,24 @@ bool fits(std::string_view text, SettingRange range) {
   return value && *value >= range.min && *value <= range.max;
 }
 
-std::string describe(const SettingProblem& problem) {
-  std::string line(kind_caption(problem.kind));
+// "计划周期须是不小于 1 的整数", without the kind.
+std::string requirement(const SettingProblem& problem) {
   if (problem.field == SettingField::cycle)
-    return line + "的计划周期须是不小于 " + std::to_string(problem.range.min) + " 的整数";
-  return line + "的注数须是 " + std::to_string(problem.range.min) + " 到 " +
-         std::to_string(problem.range.max) + " 之间的整数";
+    return "计划周期须是不小于 " + std::to_string(problem.range.min) + " 的整数";
+  return "注数须是 " + std::to_string(problem.range.min) + " 到 " + std::to_string(problem.range.max) +
+         " 之间的整数";
+}
+
+std::string describe(const SettingProblem& problem) {
+  return std::string(kind_caption(problem.kind)) + "的" + requirement(problem);
+}
+
+// The kind's cycle, then its count, where they are not of their range.
+void add_problems(const PlanSettings& settings, SettingsKind kind, std::vector<SettingProblem>& problems) {
+  const auto& values = settings[kind];
+  if (!fits(values.cycle, cycle_range())) problems.push_back({kind, SettingField::cycle, cycle_range()});
+  if (kind_has_count(kind) && !fits(values.count, count_range(kind)))
+    problems.push_back({kind, SettingField::count, count_range(kind)});
 }
 
 }  // namespace
@@ -78,12 +90,7 @@ SettingsCheck check_plan_settings(const PlanSettings& settings) {
   SettingsCheck check;
   for (std::size_t i = 0; i < plan_kind_count; ++i) {
     const auto kind = static_cast<SettingsKind>(i);
-    const auto& values = settings[kind];
-    if (!values.enabled) continue;
-    if (!fits(values.cycle, cycle_range()))
-      check.problems.push_back({kind, SettingField::cycle, cycle_range()});
-    if (kind_has_count(kind) && !fits(values.count, count_range(kind)))
-      check.problems.push_back({kind, SettingField::count, count_range(kind)});
+    if (settings[kind].enabled) add_problems(settings, kind, check.problems);
   }
   for (const auto& problem : check.problems) {
     if (!check.error.empty()) check.error += "\n";
@@ -91,6 +98,14 @@ SettingsCheck check_plan_settings(const PlanSettings& settings) {
   }
   check.ok = check.problems.empty();
   return check;
+}
+
+std::string kind_settings_problem(const PlanSettings& settings, SettingsKind kind) {
+  std::vector<SettingProblem> problems;
+  add_problems(settings, kind, problems);
+  std::string line;
+  for (const auto& problem : problems) line += line.empty() ? describe(problem) : "，" + requirement(problem);
+  return line;
 }
 
 }  // namespace plandesk

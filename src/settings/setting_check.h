@@ -50,4 +50,10 @@ struct SettingsCheck {
 // section left them (empty); it is checked once it is switched on.
 SettingsCheck check_plan_settings(const PlanSettings& settings);
 
+// What keeps one kind's cycle and count from working, in one line naming
+// the kind and what its boxes must hold, such as "时时彩后一定位的计划周期须是
+// 不小于 1 的整数" ("，注数须是 …" added when the count is wrong too);
+// empty when the kind can run. The switch is not looked at.
+std::string kind_settings_problem(const PlanSettings& settings, SettingsKind kind);
+
 }  // namespace plandesk

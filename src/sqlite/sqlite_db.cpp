@@ -14,6 +14,7 @@ Database& Database::operator=(Database&& other) noexcept {
     close();
     db_ = std::exchange(other.db_, nullptr);
     open_error_ = std::move(other.open_error_);
+    open_system_error_ = other.open_system_error_;
   }
   return *this;
 }
@@ -21,9 +22,11 @@ Database& Database::operator=(Database&& other) noexcept {
 int Database::open(const std::filesystem::path& path, int flags) {
   close();
   open_error_.clear();
+  open_system_error_ = 0;
   const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     open_error_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    open_system_error_ = db_ ? sqlite3_system_errno(db_) : 0;
     close();
     return rc;
   }

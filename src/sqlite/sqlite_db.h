@@ -52,6 +52,9 @@ class Database {
   std::int64_t last_insert_rowid() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
   std::string error_message() const;
+  // The errno value behind the last failure (of the open too), 0 when none
+  // is known.
+  int system_error() const { return db_ ? sqlite3_system_errno(db_) : open_system_error_; }
   // error_message(), or the text of `rc` when the connection holds no
   // message of its own for it.
   std::string failure_text(int rc) const;
@@ -60,6 +63,7 @@ class Database {
  private:
   sqlite3* db_ = nullptr;
   std::string open_error_;
+  int open_system_error_ = 0;
 };
 
 class Statement {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/setting_check.h"
+
 namespace plandesk {
 namespace {
 
@@ -66,19 +68,62 @@ TEST(DispatchTable, ReadsTheSettingsInTableOrder) {
     EXPECT_EQ(dispatch_steps(c.lottery, settings), c.steps) << lottery_text(c.lottery);
 }
 
-TEST(DispatchTable, SkipsSwitchedOffKindsAndReadsLeadingNumbers) {
+TEST(DispatchTable, SkipsSwitchedOffKindsAndReadsWholeNumbers) {
   auto settings = default_like_settings();
   settings[S::ssc_two].enabled = false;
-  settings[S::ssc_single].cycle = "abc";
-  settings[S::ssc_single].count = " 7x";
+  settings[S::ssc_two].cycle = "abc";  // off: not looked at
+  settings[S::ssc_single].cycle = "07";
   settings[S::ssc_size].count = "9";  // the big/small kind has no count
-  settings[S::ssc_three].cycle = "";
   settings[S::pk10_first].enabled = false;
-  settings[S::pk10_third].count = "-2";
   EXPECT_EQ(dispatch_steps(L::cqssc, settings),
-            (std::vector<DispatchStep>{{T(1001), 0, 7}, {T(1002), 3, 0}, {T(1004), 0, 500}}));
+            (std::vector<DispatchStep>{{T(1001), 7, 5, {}}, {T(1002), 3, 0, {}}, {T(1004), 3, 500, {}}}));
   EXPECT_EQ(dispatch_steps(L::pk10, settings),
-            (std::vector<DispatchStep>{{T(4002), 3, 5}, {T(4003), 3, -2}}));
+            (std::vector<DispatchStep>{{T(4002), 3, 5, {}}, {T(4003), 3, 5, {}}}));
+}
+
+// Live settings the settings tab would refuse to save run no plan: the
+// step stays in its place with a line saying what to mend.
+TEST(DispatchTable, SettingsThatCannotWorkRunNoPlan) {
+  struct Case {
+    S kind;
+    const char* cycle;
+    const char* count;
+    const char* problem;
+  } cases[] = {
+      {S::ssc_single, "0", "5", "时时彩后一定位的计划周期须是不小于 1 的整数"},
+      {S::ssc_single, "3", "abc", "时时彩后一定位的注数须是 1 到 10 之间的整数"},
+      {S::ssc_size, "abc", "", "时时彩后一大小的计划周期须是不小于 1 的整数"},
+      {S::ssc_two, "-3", "50", "时时彩后二的计划周期须是不小于 1 的整数"},
+      {S::ssc_three, "3", "-1", "时时彩后三的注数须是 1 到 1000 之间的整数"},
+      {S::ssc_three, "3", "1001", "时时彩后三的注数须是 1 到 1000 之间的整数"},
+      {S::pk10_second, "", "11", "PK10第二名的计划周期须是不小于 1 的整数，注数须是 1 到 10 之间的整数"},
+      {S::x11x5_third, " 3", "12", "11选5百位的计划周期须是不小于 1 的整数，注数须是 1 到 11 之间的整数"},
+      {S::ssc_single, "3x", "0", "时时彩后一定位的计划周期须是不小于 1 的整数，注数须是 1 到 10 之间的整数"},
+  };
+  for (const auto& c : cases) {
+    auto settings = default_like_settings();
+    settings[c.kind].cycle = c.cycle;
+    settings[c.kind].count = c.count;
+    const std::string what = std::string(kind_caption(c.kind)) + " " + c.cycle + "/" + c.count;
+    const std::size_t slot = static_cast<std::size_t>(keys_of(c.kind).slot) - 1;
+    for (const L lottery : all_lotteries) {
+      if (settings_section(lottery) != keys_of(c.kind).section) continue;
+      const auto steps = dispatch_steps(lottery, settings);
+      ASSERT_EQ(steps.size(), dispatch_rows(lottery).size()) << what;
+      for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (i != slot) {
+          EXPECT_EQ(steps[i].settings_problem, "") << what << ": the other kinds run";
+          continue;
+        }
+        EXPECT_EQ(steps[i].settings_problem, c.problem) << what;
+        EXPECT_EQ(steps[i].cycle, 0) << what;
+        EXPECT_EQ(steps[i].count, 0) << what;
+        EXPECT_EQ(settings_problem_line(steps[i]),
+                  "【" + plan_kind_name(steps[i].plan_type) + "】设置有误，未运行：" + c.problem)
+            << what;
+      }
+    }
+  }
 }
 
 TEST(DrawDisplay, FormatsTheNewestDrawPerLottery) {

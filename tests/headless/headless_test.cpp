@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -33,6 +34,7 @@
 #include "program/data_folder_lock.h"
 #include "service/endpoints.h"
 #include "service/query.h"
+#include "settings/plan_settings.h"
 #include "shell/feed_server.h"
 #include "support/http_test_server.h"
 #include "support/service_process.h"
@@ -307,6 +309,46 @@ TEST_F(HeadlessTest, JsonCarriesOpenPlansAndFiguresOfEveryKind) {
   EXPECT_TRUE(single["open_plan"].isObject()) << "the next plan is open";
 }
 
+// A hand-edited mcmpz.ini with a cycle no plan can work with: that kind
+// runs no plan and says what to mend, the others run.
+TEST_F(HeadlessTest, AKindWhoseSettingsCannotWorkRunsNoPlan) {
+  ASSERT_TRUE(service.running());
+  std::filesystem::create_directories(data);
+  PlanSettings settings = default_plan_settings();
+  settings[SettingsKind::ssc_single].cycle = "0";
+  ASSERT_TRUE(save_settings(data, settings).ok);
+  const std::string problem = "时时彩后一定位的计划周期须是不小于 1 的整数";
+  service.draw("cqssc");
+
+  HeadlessProgram text(as_demo() + QStringList{"--once"}, demo_password);
+  EXPECT_EQ(text.finish(), 0) << text.err();
+  EXPECT_NE(text.out().find("\n【后一定位】设置有误，未运行：" + problem + "\n"), std::string::npos)
+      << text.out();
+  EXPECT_EQ(text.out().find("后一定位共执行计划"), std::string::npos) << text.out();
+  EXPECT_NE(text.out().find("后二直选单式共执行计划"), std::string::npos) << text.out();
+
+  service.draw("cqssc");
+  HeadlessProgram json(as_demo() + QStringList{"--once", "--format", "json"}, demo_password);
+  EXPECT_EQ(json.finish(), 0) << json.err();
+  const QJsonArray kinds =
+      QJsonDocument::fromJson(QByteArray::fromStdString(json.out())).object()["kinds"].toArray();
+  ASSERT_EQ(kinds.size(), 4) << json.out();
+  EXPECT_EQ(kinds[0].toObject(), (QJsonObject{{"type", 1001},
+                                              {"name", QStringLiteral("后一定位")},
+                                              {"error", QString::fromStdString(problem)}}));
+  EXPECT_TRUE(kinds[2].toObject()["open_plan"].isObject()) << json.out();
+
+  const OpenStoreResult opened = open_store(data);
+  ASSERT_TRUE(opened.store) << opened.error;
+  const auto kind_plans = [&](PlanType type) {
+    const auto kind = opened.store->kind_ledger(type);
+    EXPECT_TRUE(kind.status.ok);
+    return kind.kind ? kind.kind->pending().size() : 0u;
+  };
+  EXPECT_EQ(kind_plans(PlanType::cqssc_single), 0u) << "no plan stored for the kind";
+  EXPECT_EQ(kind_plans(PlanType::cqssc_two_digit), 1u);
+}
+
 // A stop while the login or a poll waits on a service that never finishes
 // its reply: the request is cancelled and the run ends at once, with 0.
 TEST_F(HeadlessTest, StopWhileARequestWaitsOnTheServiceEndsAtOnceWithZero) {
@@ -514,6 +556,50 @@ TEST_F(HeadlessTest, OnceFailsWhenThePlanStoreCannotBeWritten) {
     } else {
       EXPECT_NE(program.out().find("计划数据库出错"), std::string::npos) << program.out();
     }
+  }
+  expect_intact_store(data);
+}
+
+// A store that cannot be opened for a cause that may pass ends the run as a
+// failed store write does, so that a service manager starts it again; the
+// folder is left as it was.
+TEST_F(HeadlessTest, AStoreThatMayOpenLaterEndsWithSix) {
+  ASSERT_TRUE(service.running());
+  service.draw("cqssc");
+  {
+    HeadlessProgram first(as_demo() + QStringList{"--once"}, demo_password);
+    ASSERT_EQ(first.finish(), 0) << first.err();
+  }
+  const auto file = data / "mcmcsjk.mdb";
+  struct Case {
+    const char* name;
+    const char* lock_sql;  // run and held by the test while the program runs
+    std::function<void()> in_child;
+  } cases[] = {
+      {"another program holds the store locked",
+       "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;",
+       {}},
+      {"a full disk", nullptr,
+       [] {
+         ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+         const rlimit none{0, 0};
+         ::setrlimit(RLIMIT_FSIZE, &none);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = std::filesystem::last_write_time(file);
+    sqlite3* db = nullptr;
+    if (c.lock_sql) {
+      ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(db, c.lock_sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
+    HeadlessProgram program(as_demo() + QStringList{"--once"}, demo_password, c.in_child);
+    EXPECT_EQ(program.finish(), 6) << program.err();
+    sqlite3_close(db);
+    EXPECT_EQ(program.out(), "");
+    EXPECT_NE(program.err().find("无法打开计划数据库"), std::string::npos) << program.err();
+    EXPECT_EQ(std::filesystem::last_write_time(file), before);
   }
   expect_intact_store(data);
 }

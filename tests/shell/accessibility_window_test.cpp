@@ -99,7 +99,7 @@ TEST_F(AccessibilityWindowTest, ThePlanReportReadsAsText) {
 
 TEST_F(AccessibilityWindowTest, StatisticsCellsAndHeadersAreSaidInWords) {
   set_box("编辑框_ssc后一定位注数", "10");  // every digit: each plan hits at its first draw
-  set_box("编辑框_ssc后二注数", "0");       // no pair: each plan misses
+  set_box("编辑框_ssc后二注数", "1");       // one pair, never drawn: each plan misses
   set_box("编辑框_ssc后二", "1");
   set_checked("选择框_ssc后三", false);
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 80));
@@ -120,7 +120,7 @@ TEST_F(AccessibilityWindowTest, StatisticsCellsAndHeadersAreSaidInWords) {
     EXPECT_FALSE(cell.text(QAccessible::Description).isEmpty());
   }
 
-  server.set_reply(L::cqssc, feed_reply(L::cqssc, 81, 50, "67890"));
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 81, 50, missed_by(1003, "67890")));
   tick_and_wait();
   statistics_reset();
   const Case after_a_draw[] = {

@@ -27,19 +27,38 @@ TEST_F(DispatchSettings, AnUncheckedKindIsSkippedWithItsPlansUntouched) {
   EXPECT_GE(plans(1004).size(), 2u) << "the other kinds went on";
 }
 
-TEST_F(DispatchSettings, TypedTextsCountAsTheirLeadingNumber) {
-  set_box("编辑框_ssc后一定位", "abc");     // cycle 0
-  set_box("编辑框_ssc后一定位注数", "2x");  // two digits
-  set_box("编辑框_ssc后三", " 5 ");
+// What the tab refuses to save runs no plan either: the kind's report says
+// what to mend until it is mended, and the kinds around it go on.
+TEST_F(DispatchSettings, TypedSettingsThatCannotWorkRunNoPlan) {
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 80));
   select_and_wait(L::cqssc);
-
   const auto single = plans(1001);
   ASSERT_EQ(single.size(), 1u);
-  EXPECT_EQ(single[0].qihao1, 81);
-  EXPECT_EQ(single[0].qihao2, 80) << "a plan of cycle 0 covers no issue";
-  EXPECT_EQ(single[0].ych.size(), 2u);
-  EXPECT_EQ(plans(1004).at(0).qihao2, 85);
+
+  set_box("编辑框_ssc后一定位", "0");
+  set_box("编辑框_ssc后三注数", "abc");
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 83));
+  tick_and_wait();
+
+  EXPECT_TRUE(plan_text().contains(
+      QStringLiteral("【后一定位】设置有误，未运行：时时彩后一定位的计划周期须是不小于 1 的整数")))
+      << plan_text().toStdString();
+  EXPECT_TRUE(plan_text().contains(
+      QStringLiteral("【后三直选单式】设置有误，未运行：时时彩后三的注数须是 1 到 1000 之间的整数")));
+  EXPECT_FALSE(plan_text().contains(QStringLiteral("后一定位  预测【"))) << "no plan of cycle 0";
+  const auto after = plans(1001);
+  ASSERT_EQ(after.size(), 1u) << "no plan stored for the kind";
+  EXPECT_EQ(after[0].id, single[0].id);
+  EXPECT_EQ(after[0].jieguo, single[0].jieguo);
+  EXPECT_EQ(plans(1004).size(), 1u);
+  EXPECT_GE(plans(1003).size(), 2u) << "the other kinds went on";
+
+  set_box("编辑框_ssc后一定位", "3");
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 86));
+  tick_and_wait();
+  EXPECT_GE(plans(1001).size(), 2u) << "mended, the kind runs at the next draw";
+  EXPECT_FALSE(plan_text().contains(QStringLiteral("【后一定位】设置有误")));
+  EXPECT_TRUE(plan_text().contains(QStringLiteral("【后三直选单式】设置有误")));
 }
 
 TEST_F(DispatchSettings, JxssscUsesTheSameControlsWithItsOwnTypes) {

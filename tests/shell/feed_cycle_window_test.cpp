@@ -111,21 +111,22 @@ TEST_F(FeedCycleWindow, TheFirstForcedCycleShowsTheDrawAndRunsTheKindsInOrder) {
 
 TEST_F(FeedCycleWindow, ANewDrawSettlesThePlans) {
   set_box("编辑框_ssc后一定位注数", "10");  // every digit: the next draw hits
-  set_box("编辑框_ssc后二注数", "0");       // no pair: the plan misses at its last issue
+  set_box("编辑框_ssc后二注数", "1");       // one pair, not drawn: the plan misses at its last issue
   set_box("编辑框_ssc后二", "1");
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 80));
   select_and_wait(L::cqssc);
 
-  server.set_reply(L::cqssc, feed_reply(L::cqssc, 81, 50, "67890"));
+  const std::string drawn = missed_by(1003, "67890");
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 81, 50, drawn));
   tick_and_wait();
   EXPECT_EQ(label_text("标签3"), "当前期号：20150301-081");
-  EXPECT_EQ(label_text("标签4"), "67890");
+  EXPECT_EQ(label_text("标签4"), QString::fromStdString(drawn));
 
   const auto single = plans(1001);
   ASSERT_EQ(single.size(), 2u);
   EXPECT_EQ(single[0].jieguo, "中");
   EXPECT_EQ(single[0].zjqihao, "081");
-  EXPECT_EQ(single[0].kjh, "67890");
+  EXPECT_EQ(single[0].kjh, drawn);
   EXPECT_EQ(single[1].jieguo, "等开");
   EXPECT_EQ(single[1].qihao1, 82);
   const auto pairs = plans(1003);
@@ -133,7 +134,9 @@ TEST_F(FeedCycleWindow, ANewDrawSettlesThePlans) {
   EXPECT_EQ(pairs[0].jieguo, "挂");
 
   const auto text = plan_text();
-  EXPECT_TRUE(text.contains("081→083期  后一定位  第081期 开奖号码<67890> → 中")) << text.toStdString();
+  EXPECT_TRUE(
+      text.contains(QString::fromStdString("081→083期  后一定位  第081期 开奖号码<" + drawn + "> → 中")))
+      << text.toStdString();
   EXPECT_TRUE(text.contains("后一定位共执行计划1个，中1个，挂0个，成功率：100%"));
   EXPECT_TRUE(text.contains("081→081期  后二直选单式  挂"));
   EXPECT_EQ(text.count("后一定位共执行计划"), 1) << "the area was emptied before the new reports";

@@ -124,7 +124,8 @@ TEST_F(SettingsTabTest, ValuesNoPlanCanWorkWithAreRefusedAndNothingIsWritten) {
 }
 
 // Files written before values were checked are read as ever: the box shows
-// the text, the dispatch its leading number. Saving it again is refused.
+// the text (the dispatch runs no plan of the kind until it is mended).
+// Saving it again is refused.
 TEST_F(SettingsTabTest, AnOldFileWithUnusableValuesStillLoads) {
   auto text = gbk_to_utf8(default_settings_file());
   text.replace(text.find("后一定位周期=3"), std::string("后一定位周期=3").size(), "后一定位周期=abc");

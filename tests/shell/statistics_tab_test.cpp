@@ -64,7 +64,7 @@ TEST_F(StatisticsTabTest, IsTheFifthTabWithItsOwnPictureButton) {
 
 TEST_F(StatisticsTabTest, DrawsFillTheRowsAndHitsAndMissesMoveTheFigures) {
   set_box("编辑框_ssc后一定位注数", "10");  // every digit: each plan hits at its first draw
-  set_box("编辑框_ssc后二注数", "0");       // no pair: each plan misses
+  set_box("编辑框_ssc后二注数", "1");       // one pair, never drawn: each plan misses
   set_box("编辑框_ssc后二", "1");
   set_checked("选择框_ssc后三", false);
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 80));
@@ -77,18 +77,18 @@ TEST_F(StatisticsTabTest, DrawsFillTheRowsAndHitsAndMissesMoveTheFigures) {
   EXPECT_EQ(figures(0), (QStringList{"0", "0", "0", "—", "100.0%", "0", "0", "0"}));
   EXPECT_EQ(cell(1, 8), "87.5%") << "big/small over three issues";
   EXPECT_EQ(cell(2, 1), "081→081");
-  EXPECT_EQ(cell(2, 8), "0.0%");
+  EXPECT_EQ(cell(2, 8), "1.0%");
 
-  server.set_reply(L::cqssc, feed_reply(L::cqssc, 81, 50, "67890"));
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 81, 50, missed_by(1003, "67890")));
   tick_and_wait();
   EXPECT_EQ(cell(0, 1), "082→084");
   EXPECT_EQ(figures(0), (QStringList{"1", "1", "0", "100.0%", "100.0%", "0", "0", "1"}));
-  EXPECT_EQ(figures(2), (QStringList{"1", "0", "1", "0.0%", "0.0%", "1", "1", "0"}));
+  EXPECT_EQ(figures(2), (QStringList{"1", "0", "1", "0.0%", "1.0%", "1", "1", "0"}));
 
-  server.set_reply(L::cqssc, feed_reply(L::cqssc, 82, 50, "12345"));
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 82, 50, missed_by(1003, "12345")));
   tick_and_wait();
   EXPECT_EQ(figures(0), (QStringList{"2", "2", "0", "100.0%", "100.0%", "0", "0", "2"}));
-  EXPECT_EQ(figures(2), (QStringList{"2", "0", "2", "0.0%", "0.0%", "2", "2", "0"}));
+  EXPECT_EQ(figures(2), (QStringList{"2", "0", "2", "0.0%", "1.0%", "2", "2", "0"}));
 
   // The chart shows the kind chosen in the table.
   const auto& chart = window->statistics_tab().chart();
@@ -97,10 +97,10 @@ TEST_F(StatisticsTabTest, DrawsFillTheRowsAndHitsAndMissesMoveTheFigures) {
   EXPECT_EQ(chart.kind_name(), "后二直选单式");
   EXPECT_EQ(letters(chart.statistics().recent()), "MM");
   EXPECT_EQ(chart.statistics().rate_series(), (std::vector<RatePoint>{{1, 0}, {2, 0}}));
-  EXPECT_EQ(chart.expected_rate(), 0.0);
+  EXPECT_NEAR(chart.expected_rate(), 0.01, 1e-9) << "one pair in a hundred";
 
   // A further draw keeps the chosen kind in the chart.
-  server.set_reply(L::cqssc, feed_reply(L::cqssc, 83, 50, "12345"));
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 83, 50, missed_by(1003, "12345")));
   tick_and_wait();
   EXPECT_EQ(chart.kind_name(), "后二直选单式");
   EXPECT_EQ(letters(chart.statistics().recent()), "MMM");
@@ -108,19 +108,19 @@ TEST_F(StatisticsTabTest, DrawsFillTheRowsAndHitsAndMissesMoveTheFigures) {
   // Clearing the plans empties the figures; the next draw opens new plans.
   messages.accept_questions = true;
   window->feed().clear_all_plans();
-  EXPECT_EQ(figures(2), (QStringList{"0", "0", "0", "—", "0.0%", "0", "0", "0"}));
+  EXPECT_EQ(figures(2), (QStringList{"0", "0", "0", "—", "1.0%", "0", "0", "0"}));
   EXPECT_EQ(cell(2, 1), "");
   EXPECT_EQ(letters(chart.statistics().recent()), "");
 }
 
 TEST_F(StatisticsTabTest, ShowsWhereTheOpenPlanStandsAndShortensLongPredictions) {
-  set_box("编辑框_ssc后二注数", "0");  // the pair plan stays open to its last issue
+  set_box("编辑框_ssc后二注数", "1");  // one pair, never drawn: the plan stays open to its last issue
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 80));
   select_and_wait(L::cqssc);
   ASSERT_EQ(table()->model()->rowCount(), 4);
   EXPECT_EQ(cell(2, 3), "第1/3期");
 
-  server.set_reply(L::cqssc, feed_reply(L::cqssc, 81));
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 81, 50, missed_by(1003, "12345")));
   tick_and_wait();
   EXPECT_EQ(cell(2, 1), "081→083");
   EXPECT_EQ(cell(2, 3), "第2/3期");

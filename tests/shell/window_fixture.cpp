@@ -65,6 +65,14 @@ QString WindowTest::history_text(int row, int column) const {
   return model->data(model->index(row, column)).toString();
 }
 
+std::string WindowTest::missed_by(int type, std::string numbers) const {
+  const auto rows = plans(type);
+  EXPECT_EQ(numbers.size(), 5u) << numbers;
+  if (rows.empty() || numbers.size() != 5) return numbers;
+  if (rows.back().ych == numbers.substr(3)) numbers[4] = static_cast<char>('0' + (numbers[4] - '0' + 1) % 10);
+  return numbers;
+}
+
 std::vector<PlanRecord> WindowTest::plans(int type) const {
   const auto plan_type = PlanType::from_code(type);
   EXPECT_TRUE(plan_type) << type << " is no plan type";

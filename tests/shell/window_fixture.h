@@ -60,6 +60,10 @@ class WindowTest : public ::testing::Test {
   int history_row_count() const;
   QString history_text(int row, int column) const;
   std::vector<PlanRecord> plans(int type) const;
+  // Five-digit `numbers`, their last digit moved on where their last two
+  // are the prediction of the open one-pair plan of `type`: a draw that
+  // plan misses.
+  std::string missed_by(int type, std::string numbers) const;
   void set_box(const char* name, const char* text) const;
   void set_checked(const char* name, bool checked) const;
 
