@@ -24,6 +24,7 @@ enum class PollProblem {
   unreachable,     // any other failed request: unknown host, reset, cancelled
   login_rejected,  // the service answered "用户名或密码错误"
   unusable_reply,  // an answer, but not draws the client can use
+  error_status,    // an answer with an error status (not 2xx): its page is not read
 };
 
 // What the user is told of a poll problem, UTF-8: the window's status line
@@ -46,6 +47,8 @@ constexpr PollProblemText poll_problem_text(PollProblem problem) {
     case PollProblem::login_rejected:
       return {"登录已失效（用户名或密码错误）",
               "the service no longer accepts the login (wrong user name or password)"};
+    case PollProblem::error_status:
+      return {"服务器返回错误", "the service answered but gave nothing usable (an HTTP error status)"};
     case PollProblem::unusable_reply:
     case PollProblem::none:
       break;

@@ -21,6 +21,8 @@ PollProblem problem_of(HttpFailure failure) {
     case HttpFailure::body_too_large:
     case HttpFailure::too_many_redirects:
       return PollProblem::unusable_reply;
+    case HttpFailure::error_status:
+      return PollProblem::error_status;
     case HttpFailure::none:
     case HttpFailure::bad_url:
     case HttpFailure::transfer:

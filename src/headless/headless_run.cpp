@@ -113,7 +113,10 @@ LoginAnswer ask_login(const ServiceContext& service) {
   HttpRequestOptions request;
   request.cancel = service.cancel;
   HttpResult reply = http_request(login_url(service, service.user_name, service.password), request);
-  if (!reply.ok) return {LoginOutcome::unreachable, false, 0, reply.error};
+  // An error status is an answer, but its page is not read: a "willcome" in
+  // a 500 page is no login.
+  const bool answered = reply.ok || reply.failure == HttpFailure::error_status;
+  if (!answered) return {LoginOutcome::unreachable, false, 0, reply.error};
   reply.body.resize(std::min(reply.body.size(), reply.body.find('\0')));
   LoginAnswer answer{read_login_reply(reply.body), true, 0, {}};
   const std::string& head = request.reply_headers;
@@ -122,7 +125,7 @@ LoginAnswer ask_login(const ServiceContext& service) {
   if (const auto blank = answer.detail.find(' '); blank != std::string::npos)
     answer.http_status = std::atoi(answer.detail.c_str() + blank + 1);
   if (answer.detail.empty()) answer.detail = "no status line";
-  if (reply.body.empty()) answer.detail += ", an empty reply";
+  if (reply.ok && reply.body.empty()) answer.detail += ", an empty reply";
   return answer;
 }
 

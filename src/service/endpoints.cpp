@@ -1,10 +1,29 @@
 #include "service/endpoints.h"
 
+#include <algorithm>
+
+#include "service/http_failure_text.h"
 #include "service/http_request.h"
 #include "service/query.h"
 
 namespace plandesk {
 namespace {
+
+// One request as the plain text fetch makes it, keeping why it failed.
+struct Fetched {
+  bool ok = false;
+  std::string body;  // GBK, up to its first zero byte
+  std::string error;
+};
+
+Fetched fetch(const ServiceContext& ctx, const std::string& url) {
+  HttpRequestOptions options;
+  options.cancel = ctx.cancel;
+  HttpResult result = http_request(url, options);
+  if (!result.ok) return {false, {}, http_failure_text(result)};
+  result.body.resize(std::min(result.body.size(), result.body.find('\0')));
+  return {true, std::move(result.body), {}};
+}
 
 // Every request but login and registration names the account from ctx.
 ServiceUrl account_request(const ServiceContext& ctx, std::string_view path) {
@@ -23,7 +42,7 @@ std::string login_url(const ServiceContext& ctx, std::string_view user_name, std
 }
 
 LoginOutcome login(const ServiceContext& ctx, std::string_view user_name, std::string_view password) {
-  return read_login_reply(http_get_text(login_url(ctx, user_name, password), ctx.cancel));
+  return read_login_reply(fetch(ctx, login_url(ctx, user_name, password)).body);
 }
 
 std::string registration_url(const ServiceContext& ctx, const NewAccount& account) {
@@ -36,7 +55,10 @@ std::string registration_url(const ServiceContext& ctx, const NewAccount& accoun
 }
 
 RegistrationResult register_account(const ServiceContext& ctx, const NewAccount& account) {
-  return read_registration_reply(http_get_text(registration_url(ctx, account), ctx.cancel));
+  const Fetched reply = fetch(ctx, registration_url(ctx, account));
+  RegistrationResult result = read_registration_reply(reply.body);
+  result.error = reply.error;
+  return result;
 }
 
 std::string password_change_url(const ServiceContext& ctx, std::string_view new_password) {
@@ -49,7 +71,7 @@ std::string password_change_url(const ServiceContext& ctx, std::string_view new_
 }
 
 bool change_password(const ServiceContext& ctx, std::string_view new_password) {
-  return read_password_change_reply(http_get_text(password_change_url(ctx, new_password), ctx.cancel));
+  return read_password_change_reply(fetch(ctx, password_change_url(ctx, new_password)).body);
 }
 
 std::string draw_history_url(const ServiceContext& ctx, std::string_view request_code) {
@@ -60,24 +82,30 @@ std::string promotion_text_url(const ServiceContext& ctx) {
   return account_request(ctx, "/gettgc.asp").text();
 }
 
-std::string fetch_promotion_text(const ServiceContext& ctx) {
-  return read_promotion_text(http_get_text(promotion_text_url(ctx), ctx.cancel));
+PromotionTextResult fetch_promotion_text(const ServiceContext& ctx) {
+  Fetched reply = fetch(ctx, promotion_text_url(ctx));
+  if (!reply.ok) return {false, {}, std::move(reply.error)};
+  return {true, read_promotion_text(reply.body), {}};
 }
 
 std::string referral_list_url(const ServiceContext& ctx) {
   return account_request(ctx, "/gettguser.asp").text();
 }
 
-std::vector<ReferralRow> fetch_referral_list(const ServiceContext& ctx) {
-  return read_referral_list(http_get_text(referral_list_url(ctx), ctx.cancel));
+ReferralListResult fetch_referral_list(const ServiceContext& ctx) {
+  Fetched reply = fetch(ctx, referral_list_url(ctx));
+  if (!reply.ok) return {false, {}, std::move(reply.error)};
+  return {true, read_referral_list(reply.body), {}};
 }
 
 std::string bound_account_url(const ServiceContext& ctx) {
   return account_request(ctx, "/getzhifubao.asp").text();
 }
 
-BoundAccount fetch_bound_account(const ServiceContext& ctx) {
-  return read_bound_account_reply(http_get_text(bound_account_url(ctx), ctx.cancel));
+BoundAccountResult fetch_bound_account(const ServiceContext& ctx) {
+  Fetched reply = fetch(ctx, bound_account_url(ctx));
+  if (!reply.ok) return {false, {}, std::move(reply.error)};
+  return {true, read_bound_account_reply(reply.body), {}};
 }
 
 std::string bind_account_url(const ServiceContext& ctx, std::string_view account,
@@ -89,7 +117,7 @@ std::string bind_account_url(const ServiceContext& ctx, std::string_view account
 }
 
 bool bind_payout_account(const ServiceContext& ctx, std::string_view account, std::string_view holder_name) {
-  return read_bind_reply(http_get_text(bind_account_url(ctx, account, holder_name), ctx.cancel));
+  return read_bind_reply(fetch(ctx, bind_account_url(ctx, account, holder_name)).body);
 }
 
 }  // namespace plandesk

@@ -348,9 +348,27 @@ HttpResult exchange(const std::string& url, HttpRequestOptions& options, std::st
   location_given = !options.location.empty();
   if (!location_given) options.location = options.reply_headers;
 
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   HttpResult result;
   result.ok = true;
   result.body = std::move(transfer.body);
+  result.status = static_cast<int>(status);
+  return result;
+}
+
+// A 2xx status is an answer; a redirect only when the caller asked for
+// redirects as they are. Anything else (an error page, a 3xx that could not
+// be followed) carries nothing the caller can use, whatever its body says.
+bool is_answer(int status, bool redirects_wanted) {
+  return (status >= 200 && status < 300) || (redirects_wanted && status >= 300 && status < 400);
+}
+
+HttpResult failed_status(int status, std::string_view reply_headers) {
+  std::string status_line(reply_headers.substr(0, reply_headers.find("\r\n")));
+  if (status_line.empty()) status_line = "HTTP status " + std::to_string(status);
+  HttpResult result = failed(HttpFailure::error_status, std::move(status_line));
+  result.status = status;
   return result;
 }
 
@@ -377,6 +395,8 @@ HttpResult http_request(const std::string& url, HttpRequestOptions& options) {
     headers.resize(cookie_line_at);
   }
   if (options.headers) *options.headers = headers;
+  if (result.ok && !is_answer(result.status, options.no_auto_redirect.value_or(false)))
+    result = failed_status(result.status, options.reply_headers);
   if (result.ok && reply_is_utf8(result.body, options.reply_headers)) result.body = utf8_to_gbk(result.body);
   return result;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/http_test_server.h"
 #include "support/recording_server.h"
 #include "text/gbk.h"
 
@@ -37,8 +38,9 @@ TEST(DrawFeedUrl, RequestCodes) {
 // The status line and the headless mode read one table: each problem must
 // be told apart in both of its wordings.
 TEST(PollProblemText, EveryProblemHasItsOwnWordingInBoth) {
-  const PollProblem problems[] = {PollProblem::refused, PollProblem::timed_out, PollProblem::unreachable,
-                                  PollProblem::login_rejected, PollProblem::unusable_reply};
+  const PollProblem problems[] = {PollProblem::refused,        PollProblem::timed_out,
+                                  PollProblem::unreachable,    PollProblem::login_rejected,
+                                  PollProblem::unusable_reply, PollProblem::error_status};
   std::set<std::string_view> window, headless;
   for (const auto problem : problems) {
     const auto text = poll_problem_text(problem);
@@ -83,6 +85,28 @@ TEST(PollDraws, FailedRequestIsAnEmptyUnusablePoll) {
   EXPECT_EQ(result.match_count, 0);
   EXPECT_FALSE(result.usable());
   EXPECT_EQ(result.problem, PollProblem::refused);
+}
+
+// Draws in an error page are not draws: a reply is read only when its status
+// is 2xx.
+TEST(PollDraws, AnErrorStatusIsNoAnswerWhateverItsPageHolds) {
+  std::string draws = "<html>";
+  for (int i = 12; i > 0; --i) draws += "[150301" + std::to_string(10 + i) + "-01,02,03,04,05]<br>";
+  const std::pair<const char*, PollProblem> cases[] = {
+      {"HTTP/1.1 200 OK", PollProblem::none},
+      {"HTTP/1.1 203 Non-Authoritative Information", PollProblem::none},
+      {"HTTP/1.1 302 Found", PollProblem::error_status},  // nowhere to go: no Location
+      {"HTTP/1.1 404 Not Found", PollProblem::error_status},
+      {"HTTP/1.1 500 Internal Server Error", PollProblem::error_status},
+      {"HTTP/1.0 503 Service Unavailable", PollProblem::error_status},
+  };
+  for (const auto& [status_line, problem] : cases) {
+    testing::RawHttpServer server(
+        [&](const std::string&) { return testing::raw_reply(draws, "", status_line); });
+    const PollResult result = poll_draws(context(server.url()), LotteryCode::x11x5);
+    EXPECT_EQ(result.problem, problem) << status_line;
+    EXPECT_EQ(result.usable(), problem == PollProblem::none) << status_line;
+  }
 }
 
 TEST(PollDraws, SaysWhyAnAnswerIsNotUsable) {

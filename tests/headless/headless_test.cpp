@@ -571,15 +571,22 @@ TEST_F(HeadlessTest, ALoginTheServiceAnsweredIsNeverUnreachable) {
     EXPECT_EQ(err.find("cannot be reached"), std::string::npos) << err;
     EXPECT_NE(err.find(std::string("answered HTTP/1.1 ") + c.answered), std::string::npos) << err;
   }
-  // An answer that is neither a yes, a no nor a refusal.
-  testing::RawHttpServer broken([](const std::string&) {
-    return testing::raw_reply("oops", "", "HTTP/1.1 500 Internal Server Error");
-  });
-  HeadlessProgram program(against(broken, data) + QStringList{"--once"}, demo_password);
-  EXPECT_EQ(program.finish(), 5);
-  const std::string err = program.err();
-  EXPECT_NE(err.find("answered the login of demo but gave nothing usable (HTTP/1.1 500"), std::string::npos)
-      << err;
+  // An answer that is neither a yes, a no nor a refusal; an error page is
+  // not read, so its words count for nothing.
+  for (const char* page : {"oops", "willcome"}) {
+    SCOPED_TRACE(page);
+    testing::RawHttpServer broken([&](const std::string&) {
+      return testing::raw_reply(page, "", "HTTP/1.1 500 Internal Server Error");
+    });
+    HeadlessProgram program(against(broken, data) + QStringList{"--once"}, demo_password);
+    EXPECT_EQ(program.finish(), 5);
+    EXPECT_EQ(program.out(), "");
+    const std::string err = program.err();
+    EXPECT_NE(
+        err.find("answered the login of demo but gave nothing usable (HTTP/1.1 500 Internal Server Error)"),
+        std::string::npos)
+        << err;
+  }
 }
 
 // The environment a running process shows to others of its user.

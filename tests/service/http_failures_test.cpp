@@ -145,6 +145,44 @@ TEST(HttpFailures, ConnectingGivesUpAfterTheConnectTimeOut) {
   EXPECT_EQ(result.body, "");
 }
 
+// The service answered, but not with success: the caller gets the status and
+// the header text, never the page.
+TEST(HttpFailures, AStatusOtherThan2xxIsAFailedRequest) {
+  struct Case {
+    const char* status_line;
+    bool redirects_wanted;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"HTTP/1.1 200 OK", false, true},
+      {"HTTP/1.1 204 No Content", false, true},
+      {"HTTP/1.1 302 Found", false, false},  // no Location: nowhere to follow
+      {"HTTP/1.1 302 Found", true, true},    // asked for as it is
+      {"HTTP/1.1 404 Not Found", true, false},
+      {"HTTP/1.1 500 Internal Server Error", false, false},
+      {"HTTP/1.0 503 Service Unavailable", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status_line);
+    RawHttpServer server([&](const std::string&) { return raw_reply("willcome", "", c.status_line); });
+    HttpRequestOptions options;
+    options.no_auto_redirect = c.redirects_wanted;
+    const HttpResult result = http_request(server.url("/x"), options);
+    const int status = std::stoi(std::string(c.status_line).substr(9, 3));
+    EXPECT_EQ(result.ok, c.ok);
+    EXPECT_EQ(result.status, status);
+    EXPECT_TRUE(options.reply_headers.starts_with(std::string(c.status_line) + "\r\n"));
+    if (c.ok) {
+      EXPECT_EQ(result.body, status == 204 ? "" : "willcome");
+    } else {
+      EXPECT_EQ(result.failure, HttpFailure::error_status);
+      EXPECT_EQ(result.error, c.status_line);
+      EXPECT_EQ(result.body, "");
+      EXPECT_EQ(http_get_text(server.url("/x")), "");
+    }
+  }
+}
+
 TEST(HttpFailures, ABodyBeyondTheLimitIsAFailure) {
   HttpLimits limits;
   limits.max_body_bytes = 1000;
