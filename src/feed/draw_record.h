@@ -20,7 +20,7 @@ inline constexpr int min_usable_matches = 11;
 enum class PollProblem {
   none,            // a usable reply
   refused,         // nothing listens at the service's address
-  timed_out,       // connecting took too long, or the reply stalled
+  timed_out,       // connecting took too long, the reply stalled or did not end in time
   unreachable,     // any other failed request: unknown host, reset, cancelled
   login_rejected,  // the service answered "用户名或密码错误"
   unusable_reply,  // an answer, but not draws the client can use

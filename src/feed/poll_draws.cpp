@@ -17,6 +17,7 @@ PollProblem problem_of(HttpFailure failure) {
       return PollProblem::refused;
     case HttpFailure::connect_timeout:
     case HttpFailure::stalled:
+    case HttpFailure::timed_out:
       return PollProblem::timed_out;
     case HttpFailure::body_too_large:
     case HttpFailure::too_many_redirects:
@@ -41,6 +42,7 @@ std::string draw_feed_url(const ServiceContext& ctx, LotteryCode lottery) {
 PollResult poll_draws(const ServiceContext& ctx, LotteryCode lottery) {
   // The request as the plain text fetch makes it, keeping why it failed.
   HttpRequestOptions options;
+  options.limits = ctx.limits;
   options.cancel = ctx.cancel;
   HttpResult reply = http_request(draw_feed_url(ctx, lottery), options);
   if (!reply.ok) {

@@ -23,6 +23,7 @@
 #include "program/data_folder.h"
 #include "program/data_folder_lock.h"
 #include "program/exit_code.h"
+#include "program/request_timeout.h"
 #include "program/termination.h"
 #include "service/endpoints.h"
 #include "service/http_request.h"
@@ -111,6 +112,7 @@ struct LoginAnswer {
 // neither "willcome" nor "no user".
 LoginAnswer ask_login(const ServiceContext& service) {
   HttpRequestOptions request;
+  request.limits = service.limits;
   request.cancel = service.cancel;
   HttpResult reply = http_request(login_url(service, service.user_name, service.password), request);
   // An error status is an answer, but its page is not read: a "willcome" in
@@ -292,6 +294,9 @@ int run_headless(const ProgramOptions& options) {
   // The service record keeps the one copy of the password the polls need.
   ServiceContext service;
   service.base_url = options.service_address.base_url();
+  const RequestTimeout timeout = request_timeout(std::getenv(request_timeout_variable));
+  if (!timeout.problem.empty()) output.say(timeout.problem);
+  service.limits.total_timeout = timeout.timeout;
   service.user_name = credentials.user_name;
   service.password = std::move(credentials.password);
   wipe(credentials.password);

@@ -18,6 +18,7 @@ struct Fetched {
 
 Fetched fetch(const ServiceContext& ctx, const std::string& url) {
   HttpRequestOptions options;
+  options.limits = ctx.limits;
   options.cancel = ctx.cancel;
   HttpResult result = http_request(url, options);
   if (!result.ok) return {false, {}, http_failure_text(result)};

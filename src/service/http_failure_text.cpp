@@ -14,6 +14,8 @@ std::string http_failure_text(const HttpResult& result) {
       return "连接被拒绝";
     case HttpFailure::stalled:
       return "服务器长时间没有回复";
+    case HttpFailure::timed_out:
+      return "服务器没有按时回复完";
     case HttpFailure::body_too_large:
       return "服务器的回复过大";
     case HttpFailure::too_many_redirects:

@@ -14,6 +14,12 @@ struct HttpLimits {
   // Once connected, a request gives up when no byte has arrived or left for
   // this long. Checked about once a second.
   std::chrono::milliseconds stall_timeout{30'000};
+  // The whole request, from its start to the last byte of the reply (every
+  // redirect and 301 follow-up included), gives up after this, however
+  // steadily bytes arrive: a reply that dribbles in for ever must not hold a
+  // window's buttons or a headless run for ever. A real reply of the service
+  // (a few KB) takes well under a second. Bounds connecting too.
+  std::chrono::milliseconds total_timeout{30'000};
   // A reply body (or header text) beyond this size is a failure.
   std::size_t max_body_bytes = std::size_t{16} << 20;
   // Redirects followed automatically within one request.

@@ -19,11 +19,14 @@ using Clock = std::chrono::steady_clock;
 
 // What the callbacks of one transfer collect and watch.
 struct Transfer {
-  Transfer(const HttpLimits& bounds, const CancelToken& token) : limits(bounds), cancel(token) {}
+  Transfer(const HttpLimits& bounds, const CancelToken& token, Clock::time_point end)
+      : limits(bounds), cancel(token), deadline(end) {}
 
   const HttpLimits& limits;
   const CancelToken& cancel;
+  const Clock::time_point deadline;  // of the whole request
   bool cancelled = false;
+  bool timed_out = false;
   std::string body;
   std::string headers;  // raw header text of the latest reply
   bool too_large = false;
@@ -203,8 +206,8 @@ struct MultiDeleter {
 
 // Runs the transfer on a multi handle, so that it wakes up at least every
 // kCancelCheckMs; curl_easy_perform may sleep for a second between progress
-// calls. A cancel seen between waits ends it too, in phases (name lookup,
-// connecting) where libcurl makes no progress call.
+// calls. A cancel or the deadline seen between waits ends it too, in phases
+// (name lookup, connecting) where libcurl makes no progress call.
 CURLcode perform(CURL* h, Transfer& transfer) {
   std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
   if (!multi || curl_multi_add_handle(multi.get(), h) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
@@ -225,6 +228,13 @@ CURLcode perform(CURL* h, Transfer& transfer) {
       code = CURLE_ABORTED_BY_CALLBACK;
       break;
     }
+    // Checked here rather than by libcurl's own time-out, which every
+    // follow-up request would start afresh.
+    if (Clock::now() >= transfer.deadline) {
+      transfer.timed_out = true;
+      code = CURLE_OPERATION_TIMEDOUT;
+      break;
+    }
     curl_multi_poll(multi.get(), nullptr, 0, kCancelCheckMs, nullptr);
   }
   curl_multi_remove_handle(multi.get(), h);
@@ -233,6 +243,7 @@ CURLcode perform(CURL* h, Transfer& transfer) {
 
 HttpFailure failure_of(CURLcode code, const Transfer& transfer) {
   if (transfer.cancelled) return HttpFailure::cancelled;
+  if (transfer.timed_out) return HttpFailure::timed_out;
   if (transfer.too_large) return HttpFailure::body_too_large;
   if (transfer.stalled) return HttpFailure::stalled;
   switch (code) {
@@ -253,8 +264,8 @@ HttpFailure failure_of(CURLcode code, const Transfer& transfer) {
 // `headers` is the working header text, completed in place. On success the
 // reply outputs of `options` are filled and `location_given` tells whether
 // the reply named a Location.
-HttpResult exchange(const std::string& url, HttpRequestOptions& options, std::string& headers,
-                    std::size_t& cookie_line_at, bool& location_given) {
+HttpResult exchange(const std::string& url, HttpRequestOptions& options, Clock::time_point deadline,
+                    std::string& headers, std::size_t& cookie_line_at, bool& location_given) {
   options.received_cookies.clear();
   options.location.clear();
   options.reply_headers.clear();
@@ -284,7 +295,7 @@ HttpResult exchange(const std::string& url, HttpRequestOptions& options, std::st
   HeaderList header_lines = header_list(headers, via_proxy);
   if (!handle || !header_lines) return failed(HttpFailure::transfer, "out of memory");
 
-  Transfer transfer(options.limits, options.cancel);
+  Transfer transfer(options.limits, options.cancel, deadline);
   char error_text[CURL_ERROR_SIZE] = {};
   const std::string proxy_address = via_proxy ? "http://" + *options.proxy : std::string();
   CURL* const h = handle.get();
@@ -337,6 +348,8 @@ HttpResult exchange(const std::string& url, HttpRequestOptions& options, std::st
     const HttpFailure failure = failure_of(code, transfer);
     std::string error = error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code);
     if (failure == HttpFailure::stalled) error = "no data arrived in time";
+    if (failure == HttpFailure::timed_out)
+      error = "no whole reply within " + std::to_string(options.limits.total_timeout.count()) + " ms";
     if (failure == HttpFailure::body_too_large) error = "reply larger than the limit";
     if (failure == HttpFailure::cancelled) error = "cancelled";
     return failed(failure, std::move(error));
@@ -375,13 +388,14 @@ HttpResult failed_status(int status, std::string_view reply_headers) {
 }  // namespace
 
 HttpResult http_request(const std::string& url, HttpRequestOptions& options) {
+  const Clock::time_point deadline = Clock::now() + options.limits.total_timeout;
   std::string headers = options.headers.value_or("");
   std::string address = url;
   HttpResult result;
   for (int follow_ups = 0;; ++follow_ups) {
     std::size_t cookie_line_at = 0;
     bool location_given = false;
-    result = exchange(address, options, headers, cookie_line_at, location_given);
+    result = exchange(address, options, deadline, headers, cookie_line_at, location_given);
     // A 301 without a Location names nowhere to go: its reply is the answer.
     if (!result.ok || !location_given || !is_permanent_redirect(options.reply_headers)) break;
     if (follow_ups == options.limits.max_permanent_follow_ups) {

@@ -46,6 +46,7 @@ enum class HttpFailure {
   connect_timeout,     // name lookup or connecting took too long
   refused,             // nothing listens at the address: the connection was refused
   stalled,             // nothing arrived for the stall time-out
+  timed_out,           // the whole request took longer than its total time-out
   body_too_large,      // the reply was bigger than the limit
   too_many_redirects,  // automatic redirects or 301 follow-ups beyond their limit
   transfer,            // unknown host, reset, malformed or empty reply, TLS failure, ...

@@ -422,6 +422,33 @@ TEST_F(HeadlessTest, OnceFailsWhenTheServiceAnswersWithNothingUsable) {
   }
 }
 
+// A service that never finishes its reply, to the login or to the poll,
+// ends a --once run at the request's total time-out, shortened here through
+// the environment.
+TEST_F(HeadlessTest, OnceEndsWhenAReplyNeverEnds) {
+  struct Case {
+    const char* path;
+    const char* told;
+  } cases[] = {
+      {"/chkuser.asp", "cannot be reached: no whole reply within 1000 ms"},
+      {"/getsj.asp", "the service did not answer in time"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    testing::RawHttpServer server([&](const std::string& request) {
+      testing::RawReply reply = testing::raw_reply("willcome" + std::string(1000, ' '));
+      if (request.find(c.path) != std::string::npos) reply.byte_interval = std::chrono::milliseconds(100);
+      return reply;
+    });
+    HeadlessProgram program(against(server, data) + QStringList{"--once"},
+                            {{"PLANDESK_PASSWORD", "demo123"}, {"PLANDESK_REQUEST_TIMEOUT", "1"}});
+    EXPECT_EQ(program.finish(), 5);
+    EXPECT_EQ(program.out(), "");
+    const std::string err = program.err();
+    EXPECT_NE(err.find(c.told), std::string::npos) << err;
+  }
+}
+
 // Makes every new plan fail to be stored, as a full disk would.
 void refuse_new_plans(const std::filesystem::path& data) {
   sqlite3* db = nullptr;

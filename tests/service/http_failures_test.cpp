@@ -183,6 +183,29 @@ TEST(HttpFailures, AStatusOtherThan2xxIsAFailedRequest) {
   }
 }
 
+// However steadily bytes come, and however long connecting may take, a
+// request ends at its total time-out.
+TEST(HttpFailures, EveryRequestEndsAtItsTotalTimeOut) {
+  // One byte every 100 ms: the stall clock never runs out.
+  RawHttpServer dribbling([](const std::string&) {
+    RawReply reply = raw_reply(std::string(1000, 'x'));
+    reply.byte_interval = 100ms;
+    return reply;
+  });
+  FullListener never_accepting;
+  const std::string urls[] = {dribbling.url("/x"),
+                              "http://127.0.0.1:" + std::to_string(never_accepting.port()) + "/"};
+  for (const std::string& url : urls) {
+    HttpRequestOptions options;
+    options.limits.connect_timeout = 60s;
+    options.limits.stall_timeout = 60s;
+    options.limits.total_timeout = 700ms;
+    const HttpResult result = http_request(url, options);
+    EXPECT_EQ(result.failure, HttpFailure::timed_out) << url << ": " << result.error;
+    EXPECT_EQ(result.body, "") << url;
+  }
+}
+
 TEST(HttpFailures, ABodyBeyondTheLimitIsAFailure) {
   HttpLimits limits;
   limits.max_body_bytes = 1000;
