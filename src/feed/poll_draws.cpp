@@ -20,8 +20,11 @@ PollProblem problem_of(HttpFailure failure) {
     case HttpFailure::timed_out:
       return PollProblem::timed_out;
     case HttpFailure::body_too_large:
+      return PollProblem::too_large;
     case HttpFailure::too_many_redirects:
-      return PollProblem::unusable_reply;
+      return PollProblem::too_many_redirects;
+    case HttpFailure::bad_headers:
+      return PollProblem::bad_headers;
     case HttpFailure::error_status:
       return PollProblem::error_status;
     case HttpFailure::none:

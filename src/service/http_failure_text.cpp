@@ -20,6 +20,8 @@ std::string http_failure_text(const HttpResult& result) {
       return "服务器的回复过大";
     case HttpFailure::too_many_redirects:
       return "服务器重定向次数过多";
+    case HttpFailure::bad_headers:
+      return "服务器的回复无效";
     case HttpFailure::transfer:
       return "无法连接服务器";
     case HttpFailure::cancelled:

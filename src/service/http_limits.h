@@ -22,6 +22,9 @@ struct HttpLimits {
   std::chrono::milliseconds total_timeout{30'000};
   // A reply body (or header text) beyond this size is a failure.
   std::size_t max_body_bytes = std::size_t{16} << 20;
+  // Header lines of one reply, its status line not counted. A web server
+  // sends a dozen or two; hundreds come from a broken or hostile one.
+  std::size_t max_header_lines = 100;
   // Redirects followed automatically within one request.
   long max_redirects = 10;
   // "301 Moved" follow-ups in a row; one more and the request fails.

@@ -30,11 +30,13 @@ struct Transfer {
   std::string body;
   std::string headers;  // raw header text of the latest reply
   bool too_large = false;
+  bool bad_headers = false;
   bool stalled = false;
   // Between connecting and the end of the transfer, the stall clock runs.
   bool awaiting_reply = false;
   Clock::time_point last_activity = Clock::now();
   std::size_t header_bytes = 0;
+  std::size_t header_lines = 0;  // of the latest reply, its status line not counted
   std::size_t seen_header_bytes = 0;
   curl_off_t seen_down = 0;
   curl_off_t seen_up = 0;
@@ -51,6 +53,13 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   return bytes;
 }
 
+// "Name: value", or the continuation of the line before (leading blank).
+bool is_header_line(std::string_view line) {
+  if (line.starts_with(' ') || line.starts_with('\t')) return true;
+  const std::size_t colon = line.find(':');
+  return colon != std::string_view::npos && colon > 0;
+}
+
 // Called once per header line, for every reply on the way (interim replies and
 // followed redirects included); a status line starts the text afresh so that
 // only the final reply's headers remain. Lines are stored with CRLF endings.
@@ -59,8 +68,17 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
   const std::size_t bytes = size * count;
   transfer.header_bytes += bytes;
   std::string_view line(data, bytes);
-  if (line.starts_with("HTTP/")) transfer.headers.clear();
+  const bool status_line = line.starts_with("HTTP/");
+  if (status_line) {
+    transfer.headers.clear();
+    transfer.header_lines = 0;
+  }
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (!status_line && !line.empty() &&
+      (++transfer.header_lines > transfer.limits.max_header_lines || !is_header_line(line))) {
+    transfer.bad_headers = true;
+    return 0;
+  }
   if (transfer.headers.size() + line.size() + 2 > transfer.limits.max_body_bytes) {
     transfer.too_large = true;
     return 0;
@@ -245,6 +263,7 @@ HttpFailure failure_of(CURLcode code, const Transfer& transfer) {
   if (transfer.cancelled) return HttpFailure::cancelled;
   if (transfer.timed_out) return HttpFailure::timed_out;
   if (transfer.too_large) return HttpFailure::body_too_large;
+  if (transfer.bad_headers) return HttpFailure::bad_headers;
   if (transfer.stalled) return HttpFailure::stalled;
   switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
@@ -255,6 +274,11 @@ HttpFailure failure_of(CURLcode code, const Transfer& transfer) {
       return HttpFailure::too_many_redirects;
     case CURLE_URL_MALFORMAT:
       return HttpFailure::bad_url;
+    // No status line (libcurl takes such bytes for HTTP/0.9, which it
+    // refuses), or one it cannot read.
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY:
+      return HttpFailure::bad_headers;
     default:
       return HttpFailure::transfer;
   }
@@ -351,6 +375,9 @@ HttpResult exchange(const std::string& url, HttpRequestOptions& options, Clock::
     if (failure == HttpFailure::timed_out)
       error = "no whole reply within " + std::to_string(options.limits.total_timeout.count()) + " ms";
     if (failure == HttpFailure::body_too_large) error = "reply larger than the limit";
+    if (failure == HttpFailure::bad_headers && transfer.bad_headers)
+      error = "a reply header that is no header, or more than " +
+              std::to_string(options.limits.max_header_lines) + " header lines";
     if (failure == HttpFailure::cancelled) error = "cancelled";
     return failed(failure, std::move(error));
   }

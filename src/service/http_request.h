@@ -49,7 +49,8 @@ enum class HttpFailure {
   timed_out,           // the whole request took longer than its total time-out
   body_too_large,      // the reply was bigger than the limit
   too_many_redirects,  // automatic redirects or 301 follow-ups beyond their limit
-  transfer,            // unknown host, reset, malformed or empty reply, TLS failure, ...
+  bad_headers,         // not HTTP: no status line, a line that is no header, or too many of them
+  transfer,            // unknown host, reset, cut short or empty reply, TLS failure, ...
   cancelled,           // the caller's cancel token was cancelled
   error_status,        // the final reply's status is not 2xx: the service answered, but no success
 };

@@ -31,6 +31,8 @@ namespace {
 
 namespace names = testing::design_names::promotion;
 
+using namespace std::chrono_literals;
+
 using testing::control;
 
 // Canned GBK replies per path; a page can be held back until the test opens
@@ -169,6 +171,8 @@ TEST_F(PromotionTabTest, WorkerFillsTextReferralsAndUnboundState) {
 // changes nothing.
 TEST_F(PromotionTabTest, FailedRequestsAreToldWithWhy) {
   const std::string error_page = "<html>" + std::string(200, ' ') + "Service Unavailable</html>";
+  testing::RawReply dribbled = testing::raw_reply(std::string(1000, ' '));
+  dribbled.byte_interval = 100ms;
   struct Case {
     const char* what;
     const char* failing_path;  // "" for every path
@@ -185,6 +189,13 @@ TEST_F(PromotionTabTest, FailedRequestsAreToldWithWhy) {
       {"every request refused alike", "",
        testing::raw_reply(error_page, "", "HTTP/1.1 503 Service Unavailable"),
        "推广语、推广成绩单、支付宝绑定状态无法载入：服务器返回错误（HTTP 503）"},
+      {"a 20 MB text", "/gettgc.asp", testing::raw_reply(std::string(std::size_t{20} << 20, 'x')),
+       "推广语无法载入：服务器的回复过大"},
+      {"a list that never ends", "/gettguser.asp", dribbled, "推广成绩单无法载入：服务器没有按时回复完"},
+      {"garbage",
+       "/getzhifubao.asp",
+       {std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11)},
+       "支付宝绑定状态无法载入：服务器的回复无效"},
   };
   const std::map<std::string, std::string> answers = {
       {"/gettgc.asp", utf8_to_gbk("推广文字")},
@@ -199,6 +210,8 @@ TEST_F(PromotionTabTest, FailedRequestsAreToldWithWhy) {
       return testing::raw_reply(answers.at(path));
     });
     context.base_url = server.url();
+    // Short only where the reply never ends, so a slow machine reads the others whole.
+    context.limits.total_timeout = c.reply.byte_interval.count() > 0 ? 1s : HttpLimits{}.total_timeout;
     PromotionTab fresh;
     fresh.show();
     PromotionController promotion(fresh, context, messages, [this] { return now; });
@@ -209,11 +222,13 @@ TEST_F(PromotionTabTest, FailedRequestsAreToldWithWhy) {
     EXPECT_EQ(line->text(), c.line);
     EXPECT_TRUE(line->isVisible());
     EXPECT_EQ(line->property("role").toString(), "problem");
-    const bool text_failed = c.failing_path == std::string() || c.failing_path == std::string("/gettgc.asp");
+    const auto failed = [&](const std::string& path) {
+      return c.failing_path == std::string() || c.failing_path == path;
+    };
     EXPECT_EQ(control<QPlainTextEdit>(&fresh, names::promotion_text)->toPlainText(),
-              text_failed ? "" : "推广文字");
+              failed("/gettgc.asp") ? "" : "推广文字");
     EXPECT_EQ(control<QTreeWidget>(&fresh, names::referral_list)->topLevelItemCount(),
-              c.failing_path == std::string() ? 0 : 1);
+              failed("/gettguser.asp") ? 0 : 1);
     auto* button = control<QPushButton>(&fresh, names::bind_button);
     EXPECT_EQ(button->text(), "绑定");
     EXPECT_TRUE(button->isEnabled());

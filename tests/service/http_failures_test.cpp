@@ -69,6 +69,13 @@ HttpLimits short_limits() {
   return limits;
 }
 
+// `count` header lines of the form "X-Filler-1: x", each ending in CRLF.
+std::string header_lines(int count) {
+  std::string lines;
+  for (int i = 1; i <= count; ++i) lines += "X-Filler-" + std::to_string(i) + ": x\r\n";
+  return lines;
+}
+
 TEST(HttpFailures, EveryFailureGivesAnEmptyText) {
   struct Case {
     const char* what;
@@ -80,7 +87,12 @@ TEST(HttpFailures, EveryFailureGivesAnEmptyText) {
       {"cut short",
        {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\nConnection: close\r\n\r\nabc", false},
        HttpFailure::transfer},
-      {"not HTTP", {"SSH-2.0-OpenSSH\r\n", false}, HttpFailure::transfer},
+      {"not HTTP", {"SSH-2.0-OpenSSH\r\n", false}, HttpFailure::bad_headers},
+      {"binary bytes",
+       {std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11), false},
+       HttpFailure::bad_headers},
+      {"a header line without a name", raw_reply("body", "this is no header\r\n"), HttpFailure::bad_headers},
+      {"200 header lines too many", raw_reply("body", header_lines(200)), HttpFailure::bad_headers},
       {"headers, then silence",
        {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", true},
        HttpFailure::stalled},
@@ -121,6 +133,22 @@ TEST(HttpFailures, UnreachableOrUnusableAddressesGiveAnEmptyText) {
     const HttpResult result = http_request(c.url, options);
     EXPECT_EQ(result.failure, c.failure) << c.url << ": " << result.error;
     EXPECT_EQ(http_get_text(c.url, short_limits()), "") << c.url;
+  }
+}
+
+// A reply may carry as many header lines as the limit; one more and it is
+// not taken for a reply.
+TEST(HttpFailures, HeaderLinesUpToTheLimitMakeAReply) {
+  const HttpLimits limits;
+  // raw_reply adds Content-Length and Connection.
+  for (const int extra :
+       {static_cast<int>(limits.max_header_lines) - 2, static_cast<int>(limits.max_header_lines) - 1}) {
+    RawHttpServer server([&](const std::string&) { return raw_reply("body", header_lines(extra)); });
+    HttpRequestOptions options;
+    const HttpResult result = http_request(server.url("/x"), options);
+    const bool within = extra + 2 <= static_cast<int>(limits.max_header_lines);
+    EXPECT_EQ(result.ok, within) << extra + 2 << " lines: " << result.error;
+    EXPECT_EQ(result.body, within ? "body" : "");
   }
 }
 
