@@ -22,6 +22,9 @@ inline constexpr const char* new_password_too_short = "对不起，密码长度�
 inline constexpr const char* wrong_current_password = "对不起，原密码错误！";
 inline constexpr const char* confirmation_differs = "对不起，两次密码不一致！";
 inline constexpr const char* password_changed = "密码修改成功！";
+// The change went through, but the saved login kept the old password; %1 why.
+inline constexpr const char* password_changed_login_not_saved =
+    "密码修改成功！但保存的登录密码没有更新（%1），下次登录请输入新密码。";
 inline constexpr const char* password_not_changed = "密码修改失败！";
 
 }  // namespace plandesk::account_texts

@@ -85,8 +85,12 @@ void PasswordWindow::show_result(bool changed, const std::string& new_password) 
   if (!changed) return messages_.show(this, MessageIcon::none, account_texts::password_not_changed);
   context_.password = new_password;
   const ProfileStatus saved = update_saved_password(credentials_file_, context_.user_name, new_password);
-  if (!saved.ok) qWarning("saved login not updated: %s", saved.error.c_str());
-  messages_.show(this, MessageIcon::none, account_texts::password_changed);
+  // The service took the new password whatever happened to the file; a
+  // saved login left behind would be refused at the next start, so say so.
+  messages_.show(this, MessageIcon::none,
+                 saved.ok ? QString(account_texts::password_changed)
+                          : QString::fromUtf8(account_texts::password_changed_login_not_saved)
+                                .arg(QString::fromStdString(saved.error)));
   emit password_changed();
 }
 

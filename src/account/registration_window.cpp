@@ -87,9 +87,11 @@ void RegistrationWindow::register_account() {
       this, [context = env_.context, account] { return plandesk::register_account(context, account); },
       [this](const RegistrationResult& result) {
         set_busy(false);
-        env_.messages.show(this, MessageIcon::none,
-                           result.succeeded ? QString(account_texts::registered)
-                                            : QString::fromStdString(result.reply_text));
+        // A failed request has no words of the service to show.
+        const QString message = result.succeeded        ? QString(account_texts::registered)
+                                : !result.error.empty() ? QString(account_texts::service_unreachable)
+                                                        : QString::fromStdString(result.reply_text);
+        env_.messages.show(this, MessageIcon::none, message);
       });
 }
 

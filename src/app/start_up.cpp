@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <cstdlib>
 
 #include "account/account_environment.h"
 #include "account/account_tab.h"
@@ -14,6 +15,7 @@
 #include "account/saved_credentials.h"
 #include "app/bring_to_front.h"
 #include "plans/plan_store.h"
+#include "program/request_timeout.h"
 #include "promotion/promotion_controller.h"
 #include "promotion/promotion_tab.h"
 #include "session/feed_controller.h"
@@ -65,6 +67,9 @@ LoginWindow* StartUp::login_window() const {
 void StartUp::run() {
   context_.soft_id = "1";
   context_.base_url = options_.service_address.base_url();
+  const RequestTimeout timeout = request_timeout(std::getenv(request_timeout_variable));
+  if (!timeout.problem.empty()) qWarning("%s", timeout.problem.c_str());
+  context_.limits.total_timeout = timeout.timeout;
   login_ = new LoginWindow(
       AccountEnvironment{context_, options_.data_dir, login_decorator_, registration_decorator_, messages_});
   connect(login_, &LoginWindow::finished, this, &StartUp::continue_after_login);

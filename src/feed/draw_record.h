@@ -18,12 +18,16 @@ inline constexpr int min_usable_matches = 11;
 
 // Why a poll gave nothing usable, for the connection state the window shows.
 enum class PollProblem {
-  none,            // a usable reply
-  refused,         // nothing listens at the service's address
-  timed_out,       // connecting took too long, or the reply stalled
-  unreachable,     // any other failed request: unknown host, reset, cancelled
-  login_rejected,  // the service answered "用户名或密码错误"
-  unusable_reply,  // an answer, but not draws the client can use
+  none,                // a usable reply
+  refused,             // nothing listens at the service's address
+  timed_out,           // connecting took too long, the reply stalled or did not end in time
+  unreachable,         // any other failed request: unknown host, reset, cancelled
+  login_rejected,      // the service answered "用户名或密码错误"
+  unusable_reply,      // an answer, but not draws the client can use
+  error_status,        // an answer with an error status (not 2xx): its page is not read
+  too_large,           // the reply was beyond the size the client takes
+  too_many_redirects,  // the service sent the request round too many redirects
+  bad_headers,         // the reply was not HTTP: no status line, or bad or too many header lines
 };
 
 // What the user is told of a poll problem, UTF-8: the window's status line
@@ -46,6 +50,14 @@ constexpr PollProblemText poll_problem_text(PollProblem problem) {
     case PollProblem::login_rejected:
       return {"登录已失效（用户名或密码错误）",
               "the service no longer accepts the login (wrong user name or password)"};
+    case PollProblem::too_large:
+      return {"回复过大", "the service's reply was too large"};
+    case PollProblem::too_many_redirects:
+      return {"重定向过多", "the service redirected the request too many times"};
+    case PollProblem::bad_headers:
+      return {"回复格式错误", "the service's reply was not valid HTTP (bad headers)"};
+    case PollProblem::error_status:
+      return {"服务器返回错误", "the service answered but gave nothing usable (an HTTP error status)"};
     case PollProblem::unusable_reply:
     case PollProblem::none:
       break;

@@ -18,10 +18,16 @@ PollProblem problem_of(HttpFailure failure) {
       return PollProblem::refused;
     case HttpFailure::connect_timeout:
     case HttpFailure::stalled:
+    case HttpFailure::timed_out:
       return PollProblem::timed_out;
     case HttpFailure::body_too_large:
+      return PollProblem::too_large;
     case HttpFailure::too_many_redirects:
-      return PollProblem::unusable_reply;
+      return PollProblem::too_many_redirects;
+    case HttpFailure::bad_headers:
+      return PollProblem::bad_headers;
+    case HttpFailure::error_status:
+      return PollProblem::error_status;
     case HttpFailure::none:
     case HttpFailure::bad_url:
     case HttpFailure::transfer:
@@ -40,6 +46,7 @@ std::string draw_feed_url(const ServiceContext& ctx, LotteryCode lottery) {
 PollResult poll_draws(const ServiceContext& ctx, LotteryCode lottery) {
   // The request as the plain text fetch makes it, keeping why it failed.
   HttpRequestOptions options;
+  options.limits = ctx.limits;
   options.cancel = ctx.cancel;
   std::string url = draw_feed_url(ctx, lottery);
   HttpResult reply = http_request(url, options);

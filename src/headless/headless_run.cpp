@@ -25,6 +25,7 @@
 #include "program/data_folder.h"
 #include "program/data_folder_lock.h"
 #include "program/exit_code.h"
+#include "program/request_timeout.h"
 #include "program/termination.h"
 #include "service/endpoints.h"
 #include "service/http_request.h"
@@ -116,11 +117,15 @@ struct LoginAnswer {
 // neither "willcome" nor "no user".
 LoginAnswer ask_login(const ServiceContext& service) {
   HttpRequestOptions request;
+  request.limits = service.limits;
   request.cancel = service.cancel;
   std::string url = login_url(service, service.user_name, service.password);
   HttpResult reply = http_request(url, request);
   wipe(url);
-  if (!reply.ok) return {LoginOutcome::unreachable, false, 0, reply.error};
+  // An error status is an answer, but its page is not read: a "willcome" in
+  // a 500 page is no login.
+  const bool answered = reply.ok || reply.failure == HttpFailure::error_status;
+  if (!answered) return {LoginOutcome::unreachable, false, 0, reply.error};
   reply.body.resize(std::min(reply.body.size(), reply.body.find('\0')));
   LoginAnswer answer{read_login_reply(reply.body), true, 0, {}};
   const std::string& head = request.reply_headers;
@@ -129,7 +134,7 @@ LoginAnswer ask_login(const ServiceContext& service) {
   if (const auto blank = answer.detail.find(' '); blank != std::string::npos)
     answer.http_status = std::atoi(answer.detail.c_str() + blank + 1);
   if (answer.detail.empty()) answer.detail = "no status line";
-  if (reply.body.empty()) answer.detail += ", an empty reply";
+  if (reply.ok && reply.body.empty()) answer.detail += ", an empty reply";
   return answer;
 }
 
@@ -356,6 +361,9 @@ int run_headless(const ProgramOptions& options) {
   // The service record keeps the one copy of the password the polls need.
   ServiceContext service;
   service.base_url = options.service_address.base_url();
+  const RequestTimeout timeout = request_timeout(std::getenv(request_timeout_variable));
+  if (!timeout.problem.empty()) output.say(timeout.problem);
+  service.limits.total_timeout = timeout.timeout;
   service.user_name = credentials.user_name;
   service.password = std::move(credentials.password);
   wipe(credentials.password);

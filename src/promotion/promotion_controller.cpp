@@ -1,9 +1,11 @@
 #include "promotion/promotion_controller.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "promotion/promotion_tab.h"
 #include "promotion/promotion_texts.h"
@@ -26,30 +28,32 @@ void PromotionController::start() {
   // One request after the other, each answer shown the moment it is in. All
   // three quote the record as it stood at the start.
   run_off_ui_thread(
-      this, [context = context_] { return QString::fromStdString(fetch_promotion_text(context)); },
-      [this, context = context_](const QString& text) {
+      this, [context = context_] { return fetch_promotion_text(context); },
+      [this, context = context_](const PromotionTextResult& text) {
         show_promotion_text(text);
         run_off_ui_thread(
             this, [context] { return fetch_referral_list(context); },
-            [this, context](const std::vector<ReferralRow>& rows) {
-              show_referrals(rows);
+            [this, context](const ReferralListResult& list) {
+              show_referrals(list);
               run_off_ui_thread(
                   this, [context] { return fetch_bound_account(context); },
-                  [this](const BoundAccount& account) { show_bound_account(account); });
+                  [this](const BoundAccountResult& answer) { show_bound_account(answer); });
             });
       });
 }
 
-void PromotionController::show_promotion_text(const QString& text) {
-  tab_.promotion_text()->setPlainText(text);
+void PromotionController::show_promotion_text(const PromotionTextResult& text) {
+  if (!text.ok) return tell_load_problem(QStringLiteral("推广语"), text.error);
+  tab_.promotion_text()->setPlainText(QString::fromStdString(text.text));
 }
 
 // Rows keep the number of their segment in the reply; a malformed segment
 // leaves a gap in the numbers rather than an empty row.
-void PromotionController::show_referrals(const std::vector<ReferralRow>& rows) {
+void PromotionController::show_referrals(const ReferralListResult& list) {
+  if (!list.ok) return tell_load_problem(QStringLiteral("推广成绩单"), list.error);
   QTreeWidget* referrals = tab_.referrals();
   const QDateTime now = clock_();
-  for (const ReferralRow& row : rows) {
+  for (const ReferralRow& row : list.rows) {
     auto* item = new QTreeWidgetItem;
     item->setText(0, QString::number(row.number));
     item->setText(1, QString::fromStdString(row.user_name));
@@ -60,8 +64,13 @@ void PromotionController::show_referrals(const std::vector<ReferralRow>& rows) {
   }
 }
 
-void PromotionController::show_bound_account(const BoundAccount& account) {
-  if (account.bound) {
+void PromotionController::show_bound_account(const BoundAccountResult& answer) {
+  const BoundAccount& account = answer.account;
+  if (!answer.ok) {
+    // Nothing is known of a bound account: the tab stays as it is, and a
+    // bind is the service's to refuse.
+    tell_load_problem(QStringLiteral("支付宝绑定状态"), answer.error);
+  } else if (account.bound) {
     show_bound();
     tab_.bind_button()->setText(promotion_texts::bound_caption);
     if (account.account) {
@@ -74,6 +83,27 @@ void PromotionController::show_bound_account(const BoundAccount& account) {
     tab_.bind_button()->setEnabled(true);
   }
   emit filled();
+}
+
+// One line for every failed request; parts that failed for the same reason
+// share it: "推广语、推广成绩单无法载入：连接超时".
+void PromotionController::tell_load_problem(const QString& part, const std::string& reason) {
+  load_problems_.emplace_back(part, QString::fromStdString(reason));
+  QStringList groups;
+  std::vector<QString> reasons_told;
+  for (const auto& [_, group_reason] : load_problems_) {
+    if (std::find(reasons_told.begin(), reasons_told.end(), group_reason) != reasons_told.end()) continue;
+    reasons_told.push_back(group_reason);
+    QStringList parts;
+    for (const auto& [failed_part, failed_reason] : load_problems_)
+      if (failed_reason == group_reason) parts << failed_part;
+    groups
+        << QString::fromUtf8(promotion_texts::not_loaded).arg(parts.join(QStringLiteral("、")), group_reason);
+  }
+  QLabel* line = tab_.load_problem();
+  line->setText(groups.join(QStringLiteral("；")));
+  line->setToolTip(line->text());
+  line->show();
 }
 
 void PromotionController::bind() {

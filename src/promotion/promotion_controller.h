@@ -5,7 +5,9 @@
 // asks.
 
 #include <QObject>
+#include <QString>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "promotion/date_time_clock.h"
@@ -34,9 +36,11 @@ class PromotionController : public QObject {
   void filled();
 
  private:
-  void show_promotion_text(const QString& text);
-  void show_referrals(const std::vector<ReferralRow>& rows);
-  void show_bound_account(const BoundAccount& account);
+  void show_promotion_text(const PromotionTextResult& text);
+  void show_referrals(const ReferralListResult& list);
+  void show_bound_account(const BoundAccountResult& answer);
+  // `part` of the tab could not be loaded for `reason`: said on the tab.
+  void tell_load_problem(const QString& part, const std::string& reason);
   void bind();
   void send_bind(std::string account, std::string holder_name);
   void show_bound();
@@ -48,6 +52,8 @@ class PromotionController : public QObject {
   bool started_ = false;
   bool bound_ = false;
   bool binding_ = false;  // asking, or the bind request is on its way
+  // What could not be loaded, in request order: the part and why.
+  std::vector<std::pair<QString, QString>> load_problems_;
 };
 
 }  // namespace plandesk

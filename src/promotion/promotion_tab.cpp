@@ -43,6 +43,11 @@ PromotionTab::PromotionTab(QWidget* parent) : QWidget(parent) {
   connect(bind_button_, &QPushButton::clicked, this, &PromotionTab::bind_clicked);
 
   label(QStringLiteral("标签_推广成绩单"), QStringLiteral("推广成绩单："), QRect(16, 152, 120, 22), this);
+  // Beside the list's caption: what could not be loaded is told where the
+  // user looks for it, in the skin's colour of a problem.
+  load_problem_ = label(QStringLiteral("标签_载入问题"), QString(), QRect(140, 152, 612, 22), this);
+  load_problem_->setProperty("role", QStringLiteral("problem"));
+  load_problem_->hide();
   referrals_ = new QTreeWidget(this);
   referrals_->setObjectName(QStringLiteral("超级列表框1"));
   referrals_->setGeometry(16, 176, 736, 222);

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -21,6 +22,8 @@ class PromotionTab : public QWidget {
   QLineEdit* alipay_name() const { return alipay_name_; }
   QPushButton* bind_button() const { return bind_button_; }
   QTreeWidget* referrals() const { return referrals_; }
+  // Says what of the tab could not be loaded and why; hidden while all is well.
+  QLabel* load_problem() const { return load_problem_; }
 
  signals:
   void bind_clicked();
@@ -31,6 +34,7 @@ class PromotionTab : public QWidget {
   QLineEdit* alipay_name_ = nullptr;
   QPushButton* bind_button_ = nullptr;
   QTreeWidget* referrals_ = nullptr;
+  QLabel* load_problem_ = nullptr;
 };
 
 }  // namespace plandesk

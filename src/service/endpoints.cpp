@@ -1,5 +1,8 @@
 #include "service/endpoints.h"
 
+#include <algorithm>
+
+#include "service/http_failure_text.h"
 #include "service/http_request.h"
 #include "service/query.h"
 #include "text/secret.h"
@@ -7,18 +10,30 @@
 namespace plandesk {
 namespace {
 
+// One request as the plain text fetch makes it, keeping why it failed.
+struct Fetched {
+  bool ok = false;
+  std::string body;  // GBK, up to its first zero byte
+  std::string error;
+};
+
+// The URL is wiped once sent: it holds the password.
+Fetched fetch(const ServiceContext& ctx, std::string url) {
+  HttpRequestOptions options;
+  options.limits = ctx.limits;
+  options.cancel = ctx.cancel;
+  HttpResult result = http_request(url, options);
+  wipe(url);
+  if (!result.ok) return {false, {}, http_failure_text(result)};
+  result.body.resize(std::min(result.body.size(), result.body.find('\0')));
+  return {true, std::move(result.body), {}};
+}
+
 // Every request but login and registration names the account from ctx.
 ServiceUrl account_request(const ServiceContext& ctx, std::string_view path) {
   ServiceUrl url(ctx.base_url, path);
   url.param("username", ctx.user_name).param("password", ctx.password).param("softid", ctx.soft_id);
   return url;
-}
-
-// The reply of a URL, which is wiped once sent: it holds the password.
-std::string fetch(std::string url, const CancelToken& cancel) {
-  std::string reply = http_get_text(url, cancel);
-  wipe(url);
-  return reply;
 }
 
 }  // namespace
@@ -31,7 +46,7 @@ std::string login_url(const ServiceContext& ctx, std::string_view user_name, std
 }
 
 LoginOutcome login(const ServiceContext& ctx, std::string_view user_name, std::string_view password) {
-  return read_login_reply(fetch(login_url(ctx, user_name, password), ctx.cancel));
+  return read_login_reply(fetch(ctx, login_url(ctx, user_name, password)).body);
 }
 
 std::string registration_url(const ServiceContext& ctx, const NewAccount& account) {
@@ -44,7 +59,10 @@ std::string registration_url(const ServiceContext& ctx, const NewAccount& accoun
 }
 
 RegistrationResult register_account(const ServiceContext& ctx, const NewAccount& account) {
-  return read_registration_reply(fetch(registration_url(ctx, account), ctx.cancel));
+  const Fetched reply = fetch(ctx, registration_url(ctx, account));
+  RegistrationResult result = read_registration_reply(reply.body);
+  result.error = reply.error;
+  return result;
 }
 
 std::string password_change_url(const ServiceContext& ctx, std::string_view new_password) {
@@ -57,7 +75,7 @@ std::string password_change_url(const ServiceContext& ctx, std::string_view new_
 }
 
 bool change_password(const ServiceContext& ctx, std::string_view new_password) {
-  return read_password_change_reply(fetch(password_change_url(ctx, new_password), ctx.cancel));
+  return read_password_change_reply(fetch(ctx, password_change_url(ctx, new_password)).body);
 }
 
 std::string draw_history_url(const ServiceContext& ctx, std::string_view request_code) {
@@ -68,24 +86,30 @@ std::string promotion_text_url(const ServiceContext& ctx) {
   return account_request(ctx, "/gettgc.asp").text();
 }
 
-std::string fetch_promotion_text(const ServiceContext& ctx) {
-  return read_promotion_text(fetch(promotion_text_url(ctx), ctx.cancel));
+PromotionTextResult fetch_promotion_text(const ServiceContext& ctx) {
+  Fetched reply = fetch(ctx, promotion_text_url(ctx));
+  if (!reply.ok) return {false, {}, std::move(reply.error)};
+  return {true, read_promotion_text(reply.body), {}};
 }
 
 std::string referral_list_url(const ServiceContext& ctx) {
   return account_request(ctx, "/gettguser.asp").text();
 }
 
-std::vector<ReferralRow> fetch_referral_list(const ServiceContext& ctx) {
-  return read_referral_list(fetch(referral_list_url(ctx), ctx.cancel));
+ReferralListResult fetch_referral_list(const ServiceContext& ctx) {
+  Fetched reply = fetch(ctx, referral_list_url(ctx));
+  if (!reply.ok) return {false, {}, std::move(reply.error)};
+  return {true, read_referral_list(reply.body), {}};
 }
 
 std::string bound_account_url(const ServiceContext& ctx) {
   return account_request(ctx, "/getzhifubao.asp").text();
 }
 
-BoundAccount fetch_bound_account(const ServiceContext& ctx) {
-  return read_bound_account_reply(fetch(bound_account_url(ctx), ctx.cancel));
+BoundAccountResult fetch_bound_account(const ServiceContext& ctx) {
+  Fetched reply = fetch(ctx, bound_account_url(ctx));
+  if (!reply.ok) return {false, {}, std::move(reply.error)};
+  return {true, read_bound_account_reply(reply.body), {}};
 }
 
 std::string bind_account_url(const ServiceContext& ctx, std::string_view account,
@@ -97,7 +121,7 @@ std::string bind_account_url(const ServiceContext& ctx, std::string_view account
 }
 
 bool bind_payout_account(const ServiceContext& ctx, std::string_view account, std::string_view holder_name) {
-  return read_bind_reply(fetch(bind_account_url(ctx, account, holder_name), ctx.cancel));
+  return read_bind_reply(fetch(ctx, bind_account_url(ctx, account, holder_name)).body);
 }
 
 }  // namespace plandesk

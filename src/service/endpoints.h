@@ -1,16 +1,17 @@
 #pragma once
 // The catalogue of requests to the plan service. For each endpoint there is
 // a URL builder, a pure reader of the GBK reply, and the call that joins them
-// through http_get_text, cancelled with ctx.cancel; the draw history has no
-// call here, as the draw feed (feed/poll_draws) makes it and reads the reply. Values passed in and
-// returned are UTF-8.
+// through http_request, cancelled with ctx.cancel; the draw history has no
+// call here, as the draw feed (feed/poll_draws) makes it and reads the reply.
+// Values passed in and returned are UTF-8.
 //
 // Replies are read only by case-sensitive marker searches and by splitting at
 // "◆", "■" and "<br>". A marker never matches across a Chinese character:
 // Chinese markers are searched in the reply converted to UTF-8, ASCII markers
 // in the reply's bytes at character boundaries (text/ascii.h), which finds
 // them in UTF-8 replies too. An empty reply, which is what every transport
-// failure gives, fails every marker test.
+// failure gives, fails every marker test. So does a reply whose status is
+// not 2xx: an error page is no answer, whatever words it holds.
 //
 // Registration, password change and bind share one rule: a reply holding
 // "不成功", "失败" or "错误" is a refusal whatever success marker it holds
@@ -51,6 +52,7 @@ struct NewAccount {
 struct RegistrationResult {
   bool succeeded = false;  // reply contains "注册成功" and no refusal
   std::string reply_text;  // the whole reply, UTF-8: the service words its own reasons
+  std::string error;       // why the request failed (http_failure_text); "" when it was answered
 };
 
 // Only ctx.base_url is used. No softid.
@@ -75,9 +77,17 @@ std::string draw_history_url(const ServiceContext& ctx, std::string_view request
 
 // ---- promotion text: "/gettgc.asp" --------------------------------------
 
+// The promotion's three requests say why they failed, for the tab to tell:
+// `error` is http_failure_text of the failed request, "" when `ok`.
+struct PromotionTextResult {
+  bool ok = false;
+  std::string text;
+  std::string error;
+};
+
 std::string promotion_text_url(const ServiceContext& ctx);
 std::string read_promotion_text(std::string_view gbk_reply);  // the whole reply
-std::string fetch_promotion_text(const ServiceContext& ctx);
+PromotionTextResult fetch_promotion_text(const ServiceContext& ctx);
 
 // ---- referral list: "/gettguser.asp" ------------------------------------
 
@@ -95,7 +105,14 @@ std::string referral_list_url(const ServiceContext& ctx);
 // Segments split at "<br>", fields at "■"; only segments of exactly three
 // fields give a row.
 std::vector<ReferralRow> read_referral_list(std::string_view gbk_reply);
-std::vector<ReferralRow> fetch_referral_list(const ServiceContext& ctx);
+
+struct ReferralListResult {
+  bool ok = false;
+  std::vector<ReferralRow> rows;
+  std::string error;
+};
+
+ReferralListResult fetch_referral_list(const ServiceContext& ctx);
 
 // ---- bound payout account: "/getzhifubao.asp" ---------------------------
 
@@ -111,7 +128,15 @@ struct BoundAccount {
 
 std::string bound_account_url(const ServiceContext& ctx);
 BoundAccount read_bound_account_reply(std::string_view gbk_reply);
-BoundAccount fetch_bound_account(const ServiceContext& ctx);
+
+// Not `ok`: whether an account is bound is not known.
+struct BoundAccountResult {
+  bool ok = false;
+  BoundAccount account;
+  std::string error;
+};
+
+BoundAccountResult fetch_bound_account(const ServiceContext& ctx);
 
 // ---- bind a payout account: "/bdzhifubao.asp" ---------------------------
 

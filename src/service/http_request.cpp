@@ -22,7 +22,8 @@ using Clock = std::chrono::steady_clock;
 // brings is overwritten when left behind, as every buffer of a request is
 // (URLs carry the password, replies the session).
 struct Transfer {
-  Transfer(const HttpLimits& bounds, const CancelToken& token) : limits(bounds), cancel(token) {}
+  Transfer(const HttpLimits& bounds, const CancelToken& token, Clock::time_point end)
+      : limits(bounds), cancel(token), deadline(end) {}
   ~Transfer() {
     wipe(body);
     wipe(headers);
@@ -32,15 +33,19 @@ struct Transfer {
 
   const HttpLimits& limits;
   const CancelToken& cancel;
+  const Clock::time_point deadline;  // of the whole request
   bool cancelled = false;
+  bool timed_out = false;
   std::string body;
   std::string headers;  // raw header text of the latest reply
   bool too_large = false;
+  bool bad_headers = false;
   bool stalled = false;
   // Between connecting and the end of the transfer, the stall clock runs.
   bool awaiting_reply = false;
   Clock::time_point last_activity = Clock::now();
   std::size_t header_bytes = 0;
+  std::size_t header_lines = 0;  // of the latest reply, its status line not counted
   std::size_t seen_header_bytes = 0;
   curl_off_t seen_down = 0;
   curl_off_t seen_up = 0;
@@ -57,6 +62,13 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   return bytes;
 }
 
+// "Name: value", or the continuation of the line before (leading blank).
+bool is_header_line(std::string_view line) {
+  if (line.starts_with(' ') || line.starts_with('\t')) return true;
+  const std::size_t colon = line.find(':');
+  return colon != std::string_view::npos && colon > 0;
+}
+
 // Called once per header line, for every reply on the way (interim replies and
 // followed redirects included); a status line starts the text afresh so that
 // only the final reply's headers remain. Lines are stored with CRLF endings.
@@ -65,8 +77,17 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
   const std::size_t bytes = size * count;
   transfer.header_bytes += bytes;
   std::string_view line(data, bytes);
-  if (line.starts_with("HTTP/")) transfer.headers.clear();
+  const bool status_line = line.starts_with("HTTP/");
+  if (status_line) {
+    transfer.headers.clear();
+    transfer.header_lines = 0;
+  }
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (!status_line && !line.empty() &&
+      (++transfer.header_lines > transfer.limits.max_header_lines || !is_header_line(line))) {
+    transfer.bad_headers = true;
+    return 0;
+  }
   if (transfer.headers.size() + line.size() + 2 > transfer.limits.max_body_bytes) {
     transfer.too_large = true;
     return 0;
@@ -221,8 +242,8 @@ struct MultiDeleter {
 
 // Runs the transfer on a multi handle, so that it wakes up at least every
 // kCancelCheckMs; curl_easy_perform may sleep for a second between progress
-// calls. A cancel seen between waits ends it too, in phases (name lookup,
-// connecting) where libcurl makes no progress call.
+// calls. A cancel or the deadline seen between waits ends it too, in phases
+// (name lookup, connecting) where libcurl makes no progress call.
 CURLcode perform(CURL* h, Transfer& transfer) {
   std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
   if (!multi || curl_multi_add_handle(multi.get(), h) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
@@ -243,6 +264,13 @@ CURLcode perform(CURL* h, Transfer& transfer) {
       code = CURLE_ABORTED_BY_CALLBACK;
       break;
     }
+    // Checked here rather than by libcurl's own time-out, which every
+    // follow-up request would start afresh.
+    if (Clock::now() >= transfer.deadline) {
+      transfer.timed_out = true;
+      code = CURLE_OPERATION_TIMEDOUT;
+      break;
+    }
     curl_multi_poll(multi.get(), nullptr, 0, kCancelCheckMs, nullptr);
   }
   curl_multi_remove_handle(multi.get(), h);
@@ -251,7 +279,9 @@ CURLcode perform(CURL* h, Transfer& transfer) {
 
 HttpFailure failure_of(CURLcode code, const Transfer& transfer) {
   if (transfer.cancelled) return HttpFailure::cancelled;
+  if (transfer.timed_out) return HttpFailure::timed_out;
   if (transfer.too_large) return HttpFailure::body_too_large;
+  if (transfer.bad_headers) return HttpFailure::bad_headers;
   if (transfer.stalled) return HttpFailure::stalled;
   switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
@@ -262,6 +292,11 @@ HttpFailure failure_of(CURLcode code, const Transfer& transfer) {
       return HttpFailure::too_many_redirects;
     case CURLE_URL_MALFORMAT:
       return HttpFailure::bad_url;
+    // No status line (libcurl takes such bytes for HTTP/0.9, which it
+    // refuses), or one it cannot read.
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY:
+      return HttpFailure::bad_headers;
     default:
       return HttpFailure::transfer;
   }
@@ -271,8 +306,8 @@ HttpFailure failure_of(CURLcode code, const Transfer& transfer) {
 // `headers` is the working header text, completed in place. On success the
 // reply outputs of `options` are filled and `location_given` tells whether
 // the reply named a Location.
-HttpResult exchange(const std::string& url, HttpRequestOptions& options, std::string& headers,
-                    std::size_t& cookie_line_at, bool& location_given) {
+HttpResult exchange(const std::string& url, HttpRequestOptions& options, Clock::time_point deadline,
+                    std::string& headers, std::size_t& cookie_line_at, bool& location_given) {
   options.received_cookies.clear();
   options.location.clear();
   options.reply_headers.clear();
@@ -305,7 +340,7 @@ HttpResult exchange(const std::string& url, HttpRequestOptions& options, std::st
   HeaderList header_lines = header_list(headers, via_proxy);
   if (!handle || !header_lines) return failed(HttpFailure::transfer, "out of memory");
 
-  Transfer transfer(options.limits, options.cancel);
+  Transfer transfer(options.limits, options.cancel, deadline);
   char error_text[CURL_ERROR_SIZE] = {};
   const std::string proxy_address = via_proxy ? "http://" + *options.proxy : std::string();
   CURL* const h = handle.get();
@@ -358,7 +393,12 @@ HttpResult exchange(const std::string& url, HttpRequestOptions& options, std::st
     const HttpFailure failure = failure_of(code, transfer);
     std::string error = error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code);
     if (failure == HttpFailure::stalled) error = "no data arrived in time";
+    if (failure == HttpFailure::timed_out)
+      error = "no whole reply within " + std::to_string(options.limits.total_timeout.count()) + " ms";
     if (failure == HttpFailure::body_too_large) error = "reply larger than the limit";
+    if (failure == HttpFailure::bad_headers && transfer.bad_headers)
+      error = "a reply header that is no header, or more than " +
+              std::to_string(options.limits.max_header_lines) + " header lines";
     if (failure == HttpFailure::cancelled) error = "cancelled";
     return failed(failure, std::move(error));
   }
@@ -369,15 +409,34 @@ HttpResult exchange(const std::string& url, HttpRequestOptions& options, std::st
   location_given = !options.location.empty();
   if (!location_given) options.location = options.reply_headers;
 
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   HttpResult result;
   result.ok = true;
   result.body = std::move(transfer.body);
+  result.status = static_cast<int>(status);
+  return result;
+}
+
+// A 2xx status is an answer; a redirect only when the caller asked for
+// redirects as they are. Anything else (an error page, a 3xx that could not
+// be followed) carries nothing the caller can use, whatever its body says.
+bool is_answer(int status, bool redirects_wanted) {
+  return (status >= 200 && status < 300) || (redirects_wanted && status >= 300 && status < 400);
+}
+
+HttpResult failed_status(int status, std::string_view reply_headers) {
+  std::string status_line(reply_headers.substr(0, reply_headers.find("\r\n")));
+  if (status_line.empty()) status_line = "HTTP status " + std::to_string(status);
+  HttpResult result = failed(HttpFailure::error_status, std::move(status_line));
+  result.status = status;
   return result;
 }
 
 }  // namespace
 
 HttpResult http_request(const std::string& url, HttpRequestOptions& options) {
+  const Clock::time_point deadline = Clock::now() + options.limits.total_timeout;
   std::string headers = options.headers.value_or("");
   std::string address = url;
   const WipedAtExit headers_wiped(headers);
@@ -386,7 +445,7 @@ HttpResult http_request(const std::string& url, HttpRequestOptions& options) {
   for (int follow_ups = 0;; ++follow_ups) {
     std::size_t cookie_line_at = 0;
     bool location_given = false;
-    result = exchange(address, options, headers, cookie_line_at, location_given);
+    result = exchange(address, options, deadline, headers, cookie_line_at, location_given);
     // A 301 without a Location names nowhere to go: its reply is the answer.
     if (!result.ok || !location_given || !is_permanent_redirect(options.reply_headers)) break;
     if (follow_ups == options.limits.max_permanent_follow_ups) {
@@ -405,6 +464,10 @@ HttpResult http_request(const std::string& url, HttpRequestOptions& options) {
     headers.resize(cookie_line_at);
   }
   if (options.headers) *options.headers = headers;
+  if (result.ok && !is_answer(result.status, options.no_auto_redirect.value_or(false))) {
+    wipe(result.body);
+    result = failed_status(result.status, options.reply_headers);
+  }
   if (result.ok && reply_is_utf8(result.body, options.reply_headers)) {
     std::string gbk = utf8_to_gbk(result.body);
     wipe(result.body);

@@ -1,30 +1,13 @@
 #pragma once
 // The one general web-access routine through which every service request goes.
 
-#include <chrono>
-#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "service/cancel_token.h"
+#include "service/http_limits.h"
 
 namespace plandesk {
-
-// Bounds that keep a hung or broken service from holding the caller for ever
-// or exhausting memory. The defaults are the program's; tests shorten them.
-struct HttpLimits {
-  // Name lookup plus connecting (and the TLS handshake) give up after this.
-  std::chrono::milliseconds connect_timeout{60'000};
-  // Once connected, a request gives up when no byte has arrived or left for
-  // this long. Checked about once a second.
-  std::chrono::milliseconds stall_timeout{30'000};
-  // A reply body (or header text) beyond this size is a failure.
-  std::size_t max_body_bytes = std::size_t{16} << 20;
-  // Redirects followed automatically within one request.
-  long max_redirects = 10;
-  // "301 Moved" follow-ups in a row; one more and the request fails.
-  int max_permanent_follow_ups = 10;
-};
 
 // The arguments of http_request after the URL. Every one may be left out, and
 // the routine knows whether it was given: a given `cookies` text switches the
@@ -63,10 +46,13 @@ enum class HttpFailure {
   connect_timeout,     // name lookup or connecting took too long
   refused,             // nothing listens at the address: the connection was refused
   stalled,             // nothing arrived for the stall time-out
+  timed_out,           // the whole request took longer than its total time-out
   body_too_large,      // the reply was bigger than the limit
   too_many_redirects,  // automatic redirects or 301 follow-ups beyond their limit
-  transfer,            // unknown host, reset, malformed or empty reply, TLS failure, ...
+  bad_headers,         // not HTTP: no status line, a line that is no header, or too many of them
+  transfer,            // unknown host, reset, cut short or empty reply, TLS failure, ...
   cancelled,           // the caller's cancel token was cancelled
+  error_status,        // the final reply's status is not 2xx: the service answered, but no success
 };
 
 struct HttpResult {
@@ -74,16 +60,21 @@ struct HttpResult {
   HttpFailure failure = HttpFailure::none;
   std::string error;  // short description of the failure; "" when ok
   std::string body;   // the reply body as GBK bytes; "" when the request failed
+  int status = 0;     // the final reply's status code; 0 when no reply came
 };
 
 // Makes one request and reads the whole reply, blocking the calling thread.
 // A UTF-8 reply is converted to GBK (characters GBK lacks become "?"). A final
 // "HTTP/1.1 301 Moved" reply with a Location is followed by a request for the
-// same path and query at that location. Safe to call from several threads.
+// same path and query at that location. A final reply whose status is not 2xx
+// fails as `error_status`, its body dropped (an error page is no answer), its
+// header text kept in `options.reply_headers`; with `no_auto_redirect` a 3xx
+// reply is the answer asked for. Safe to call from several threads.
 HttpResult http_request(const std::string& url, HttpRequestOptions& options);
 
 // A plain GET of a complete URL. Returns the reply body as GBK bytes (a UTF-8
-// reply is converted), up to its first zero byte; "" when anything failed.
+// reply is converted), up to its first zero byte; "" when anything failed,
+// a status other than 2xx included.
 // Blocks the calling thread; safe to call from several threads at once.
 std::string http_get_text(const std::string& url);
 

@@ -8,7 +8,7 @@ namespace plandesk {
 
 // The assignment names every field: one added to the record must be added
 // there too, or an assignment would drop it.
-static_assert(sizeof(ServiceContext) == 4 * sizeof(std::string) + sizeof(CancelToken),
+static_assert(sizeof(ServiceContext) == 4 * sizeof(std::string) + sizeof(CancelToken) + sizeof(HttpLimits),
               "swap the new field of ServiceContext in its assignment");
 
 ServiceContext& ServiceContext::operator=(ServiceContext other) noexcept {
@@ -18,6 +18,7 @@ ServiceContext& ServiceContext::operator=(ServiceContext other) noexcept {
   swap(soft_id, other.soft_id);
   swap(base_url, other.base_url);
   swap(cancel, other.cancel);
+  swap(limits, other.limits);
   return *this;
 }
 

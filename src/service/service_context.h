@@ -4,6 +4,7 @@
 #include <string>
 
 #include "service/cancel_token.h"
+#include "service/http_limits.h"
 
 namespace plandesk {
 
@@ -26,6 +27,8 @@ struct ServiceContext {
   // Shared by every copy: cancelling it when the program closes ends every
   // request built from any copy, on whichever thread it waits.
   CancelToken cancel;
+  // The bounds of every request made from this record (a test shortens them).
+  HttpLimits limits;
 };
 
 }  // namespace plandesk

@@ -8,6 +8,7 @@
 #include "account/saved_credentials.h"
 #include "support/design_names.h"
 #include "support/freed_memory.h"
+#include "support/http_test_server.h"
 #include "ui/pictures.h"
 
 namespace plandesk {
@@ -224,6 +225,26 @@ TEST_F(LoginWindowTest, ButtonsRestWhileTheServiceAnswers) {
   EXPECT_TRUE(control<QPushButton>(window, names::register_button)->isEnabled());
   EXPECT_EQ(requests_to("/chkuser.asp"), 1u);
   EXPECT_EQ(messages.texts().size(), 1);
+}
+
+// A service that sends a byte now and then but never ends its reply gives
+// the window back at the request's total time-out.
+TEST_F(LoginWindowTest, AReplyThatNeverEndsGivesTheButtonsBack) {
+  testing::RawHttpServer dribbling([](const std::string&) {
+    testing::RawReply reply = testing::raw_reply("willcome" + std::string(1000, ' '));
+    reply.byte_interval = std::chrono::milliseconds(100);
+    return reply;
+  });
+  context.base_url = dribbling.url();
+  context.limits.total_timeout = std::chrono::seconds(1);
+  open();
+  log_in_as("demo", "demo123");
+  EXPECT_FALSE(login_button()->isEnabled());
+  wait_until_answered();
+  EXPECT_TRUE(control<QPushButton>(window, names::register_button)->isEnabled());
+  EXPECT_EQ(messages.texts(), QStringList{"对不起，服务器暂时无法连接！"});
+  EXPECT_FALSE(window->login_succeeded());
+  EXPECT_EQ(finished->count(), 0);
 }
 
 TEST_F(LoginWindowTest, ClosingWithoutLoginReportsNoLogin) {

@@ -1,5 +1,8 @@
 #include "account/password_window.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -155,6 +158,48 @@ TEST_F(PasswordWindowTest, SavedLoginOfTheSameUserFollowsTheChange) {
     EXPECT_EQ(read_saved_credentials(dir / credentials_file_name).password, c.saved_password_after)
         << c.saved_user;
   }
+}
+
+// While alive, no file of this process grows beyond `bytes`, as on a full
+// disk: a write past it fails (EFBIG) instead of ending the process. Root
+// writes read-only files, so this is what makes a save fail for anyone.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : previous_handler_(::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, previous_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t previous_handler_;
+};
+
+// The service took the new password, but the saved login still holds the
+// old one: the user is told both, so the next start's refused login is no
+// surprise.
+TEST_F(PasswordWindowTest, ASavedLoginThatCannotBeUpdatedIsTold) {
+  ASSERT_TRUE(save_credentials(dir / credentials_file_name, {"demo", "demo123"}).ok);
+  server.reply("/changechuli.asp", utf8_to_gbk("成功"));
+  {
+    const FileSizeLimit full_disk(1);
+    change("demo123", "newpass1", "newpass1");
+    ASSERT_EVENTUALLY_EQ(messages.texts().size(), 1);
+  }
+  const std::string told = messages.texts()[0].toStdString();
+  EXPECT_TRUE(told.starts_with("密码修改成功！但保存的登录密码没有更新（无法保存文件")) << told;
+  EXPECT_NE(told.find(credentials_file_name), std::string::npos) << told;
+  EXPECT_TRUE(told.ends_with("），下次登录请输入新密码。")) << told;
+  EXPECT_EQ(context.password, "newpass1");
+  EXPECT_EQ(read_saved_credentials(dir / credentials_file_name).password, "demo123");
 }
 
 TEST_F(PasswordWindowTest, EnterChangesAndEscapeCloses) {

@@ -86,16 +86,19 @@ TEST_F(RegistrationWindowTest, SendsTheTypedAccountAndShowsTheAnswer) {
   struct Case {
     std::string reply;
     QString message;
+    int status = 200;
   } cases[] = {
       {"注册成功", "注册成功！"},
       {"用户名已存在，注册成功与否请查询", "注册成功！"},  // the marker anywhere decides
       {"用户名已存在", "用户名已存在"},
       // A refusal decides over the marker; the service's words are shown.
       {"注册失败：该用户名已注册成功", "注册失败：该用户名已注册成功"},
-      {"", ""},  // what a transport failure gives
+      {"", ""},
+      // An error page is no answer, and a failed request has no words to show.
+      {"注册成功", "对不起，服务器暂时无法连接！", 500},
   };
   for (const auto& c : cases) {
-    server.reply("/softregchuli1.asp", utf8_to_gbk(c.reply));
+    server.reply("/softregchuli1.asp", utf8_to_gbk(c.reply), c.status);
     fill("中文名", "pass&=1", "pass&=1", "12345678", "");
     click_register();
     EXPECT_FALSE(register_button()->isEnabled());

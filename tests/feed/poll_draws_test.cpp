@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/http_test_server.h"
 #include "support/recording_server.h"
 #include "text/gbk.h"
 
@@ -13,6 +14,7 @@ namespace plandesk {
 namespace {
 
 using testing::RecordingServer;
+using namespace std::chrono_literals;
 
 ServiceContext context(std::string base_url) {
   ServiceContext ctx;
@@ -37,8 +39,10 @@ TEST(DrawFeedUrl, RequestCodes) {
 // The status line and the headless mode read one table: each problem must
 // be told apart in both of its wordings.
 TEST(PollProblemText, EveryProblemHasItsOwnWordingInBoth) {
-  const PollProblem problems[] = {PollProblem::refused, PollProblem::timed_out, PollProblem::unreachable,
-                                  PollProblem::login_rejected, PollProblem::unusable_reply};
+  const PollProblem problems[] = {
+      PollProblem::refused,        PollProblem::timed_out,          PollProblem::unreachable,
+      PollProblem::login_rejected, PollProblem::unusable_reply,     PollProblem::error_status,
+      PollProblem::too_large,      PollProblem::too_many_redirects, PollProblem::bad_headers};
   std::set<std::string_view> window, headless;
   for (const auto problem : problems) {
     const auto text = poll_problem_text(problem);
@@ -83,6 +87,62 @@ TEST(PollDraws, FailedRequestIsAnEmptyUnusablePoll) {
   EXPECT_EQ(result.match_count, 0);
   EXPECT_FALSE(result.usable());
   EXPECT_EQ(result.problem, PollProblem::refused);
+}
+
+// Draws in an error page are not draws: a reply is read only when its status
+// is 2xx.
+TEST(PollDraws, AnErrorStatusIsNoAnswerWhateverItsPageHolds) {
+  std::string draws = "<html>";
+  for (int i = 12; i > 0; --i) draws += "[150301" + std::to_string(10 + i) + "-01,02,03,04,05]<br>";
+  const std::pair<const char*, PollProblem> cases[] = {
+      {"HTTP/1.1 200 OK", PollProblem::none},
+      {"HTTP/1.1 203 Non-Authoritative Information", PollProblem::none},
+      {"HTTP/1.1 302 Found", PollProblem::error_status},  // nowhere to go: no Location
+      {"HTTP/1.1 404 Not Found", PollProblem::error_status},
+      {"HTTP/1.1 500 Internal Server Error", PollProblem::error_status},
+      {"HTTP/1.0 503 Service Unavailable", PollProblem::error_status},
+  };
+  for (const auto& [status_line, problem] : cases) {
+    testing::RawHttpServer server(
+        [&](const std::string&) { return testing::raw_reply(draws, "", status_line); });
+    const PollResult result = poll_draws(context(server.url()), LotteryCode::x11x5);
+    EXPECT_EQ(result.problem, problem) << status_line;
+    EXPECT_EQ(result.usable(), problem == PollProblem::none) << status_line;
+  }
+}
+
+// A reply that never came whole is a failed request, told as what went
+// wrong, never as an answer without draws.
+TEST(PollDraws, TransportFailuresAreToldAsSuch) {
+  std::string draws = "<html>";
+  for (int i = 12; i > 0; --i) draws += "[150301" + std::to_string(10 + i) + "-01,02,03,04,05]<br>";
+  std::string many_header_lines;
+  for (int i = 0; i < 200; ++i) many_header_lines += "X-Filler-" + std::to_string(i) + ": x\r\n";
+  testing::RawReply dribbled = testing::raw_reply(draws);
+  dribbled.byte_interval = 100ms;
+  struct Case {
+    const char* what;
+    testing::RawReply reply;
+    PollProblem problem;
+  };
+  const Case cases[] = {
+      {"a 20 MB body", testing::raw_reply(draws + std::string(std::size_t{20} << 20, ' ')),
+       PollProblem::too_large},
+      {"a redirect loop", testing::raw_reply("", "Location: /getsj.asp\r\n", "HTTP/1.1 302 Found"),
+       PollProblem::too_many_redirects},
+      {"200 extra header lines", testing::raw_reply(draws, many_header_lines), PollProblem::bad_headers},
+      {"not HTTP", {"SSH-2.0-OpenSSH\r\n" + draws, false}, PollProblem::bad_headers},
+      {"a reply that never ends", dribbled, PollProblem::timed_out},
+  };
+  for (const Case& c : cases) {
+    testing::RawHttpServer server([&](const std::string&) { return c.reply; });
+    ServiceContext ctx = context(server.url());
+    // Short only where the reply never ends, so a slow machine reads the others whole.
+    ctx.limits.total_timeout = c.reply.byte_interval.count() > 0 ? 1s : HttpLimits{}.total_timeout;
+    const PollResult result = poll_draws(ctx, LotteryCode::x11x5);
+    EXPECT_EQ(result.problem, c.problem) << c.what;
+    EXPECT_TRUE(result.draws.empty()) << c.what;
+  }
 }
 
 TEST(PollDraws, SaysWhyAnAnswerIsNotUsable) {

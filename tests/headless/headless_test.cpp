@@ -519,6 +519,33 @@ TEST_F(HeadlessTest, OnceFailsWhenTheServiceAnswersWithNothingUsable) {
   }
 }
 
+// A service that never finishes its reply, to the login or to the poll,
+// ends a --once run at the request's total time-out, shortened here through
+// the environment.
+TEST_F(HeadlessTest, OnceEndsWhenAReplyNeverEnds) {
+  struct Case {
+    const char* path;
+    const char* told;
+  } cases[] = {
+      {"/chkuser.asp", "cannot be reached: no whole reply within 1000 ms"},
+      {"/getsj.asp", "the service did not answer in time"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    testing::RawHttpServer server([&](const std::string& request) {
+      testing::RawReply reply = testing::raw_reply("willcome" + std::string(1000, ' '));
+      if (request.find(c.path) != std::string::npos) reply.byte_interval = std::chrono::milliseconds(100);
+      return reply;
+    });
+    HeadlessProgram program(against(server, data) + QStringList{"--once"},
+                            {{"PLANDESK_PASSWORD", "demo123"}, {"PLANDESK_REQUEST_TIMEOUT", "1"}});
+    EXPECT_EQ(program.finish(), 5);
+    EXPECT_EQ(program.out(), "");
+    const std::string err = program.err();
+    EXPECT_NE(err.find(c.told), std::string::npos) << err;
+  }
+}
+
 // Makes every new plan fail to be stored, as a full disk would.
 void refuse_new_plans(const std::filesystem::path& data) {
   sqlite3* db = nullptr;
@@ -712,15 +739,22 @@ TEST_F(HeadlessTest, ALoginTheServiceAnsweredIsNeverUnreachable) {
     EXPECT_EQ(err.find("cannot be reached"), std::string::npos) << err;
     EXPECT_NE(err.find(std::string("answered HTTP/1.1 ") + c.answered), std::string::npos) << err;
   }
-  // An answer that is neither a yes, a no nor a refusal.
-  testing::RawHttpServer broken([](const std::string&) {
-    return testing::raw_reply("oops", "", "HTTP/1.1 500 Internal Server Error");
-  });
-  HeadlessProgram program(against(broken, data) + QStringList{"--once"}, demo_password);
-  EXPECT_EQ(program.finish(), 5);
-  const std::string err = program.err();
-  EXPECT_NE(err.find("answered the login of demo but gave nothing usable (HTTP/1.1 500"), std::string::npos)
-      << err;
+  // An answer that is neither a yes, a no nor a refusal; an error page is
+  // not read, so its words count for nothing.
+  for (const char* page : {"oops", "willcome"}) {
+    SCOPED_TRACE(page);
+    testing::RawHttpServer broken([&](const std::string&) {
+      return testing::raw_reply(page, "", "HTTP/1.1 500 Internal Server Error");
+    });
+    HeadlessProgram program(against(broken, data) + QStringList{"--once"}, demo_password);
+    EXPECT_EQ(program.finish(), 5);
+    EXPECT_EQ(program.out(), "");
+    const std::string err = program.err();
+    EXPECT_NE(
+        err.find("answered the login of demo but gave nothing usable (HTTP/1.1 500 Internal Server Error)"),
+        std::string::npos)
+        << err;
+  }
 }
 
 // The environment a running process shows to others of its user.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,6 +30,8 @@ namespace plandesk {
 namespace {
 
 namespace names = testing::design_names::promotion;
+
+using namespace std::chrono_literals;
 
 using testing::control;
 
@@ -155,10 +158,81 @@ TEST_F(PromotionTabTest, WorkerFillsTextReferralsAndUnboundState) {
   EXPECT_TRUE(bind_button()->isEnabled());
   EXPECT_EQ(bind_button()->text(), "绑定");
   EXPECT_TRUE(account_box()->isEnabled());
+  EXPECT_FALSE(control<QLabel>(&tab, names::load_problem)->isVisible());
   for (const char* path : {"/gettgc.asp", "/gettguser.asp", "/getzhifubao.asp"}) {
     EXPECT_EQ(service.received(path, "username"), "demo") << path;
     EXPECT_EQ(service.received(path, "password"), "demo123") << path;
     EXPECT_EQ(service.received(path, "softid"), "1") << path;
+  }
+}
+
+// Each request that fails is told on the tab, with why; what the other
+// requests brought is shown, and a failed answer about the bound account
+// changes nothing.
+TEST_F(PromotionTabTest, FailedRequestsAreToldWithWhy) {
+  const std::string error_page = "<html>" + std::string(200, ' ') + "Service Unavailable</html>";
+  testing::RawReply dribbled = testing::raw_reply(std::string(1000, ' '));
+  dribbled.byte_interval = 100ms;
+  struct Case {
+    const char* what;
+    const char* failing_path;  // "" for every path
+    testing::RawReply reply;
+    QString line;
+  };
+  const Case cases[] = {
+      {"an error page about the bound account", "/getzhifubao.asp",
+       testing::raw_reply(error_page, "", "HTTP/1.1 503 Service Unavailable"),
+       "支付宝绑定状态无法载入：服务器返回错误（HTTP 503）"},
+      {"an error page for the text", "/gettgc.asp",
+       testing::raw_reply("推广文字", "", "HTTP/1.1 500 Internal Server Error"),
+       "推广语无法载入：服务器返回错误（HTTP 500）"},
+      {"every request refused alike", "",
+       testing::raw_reply(error_page, "", "HTTP/1.1 503 Service Unavailable"),
+       "推广语、推广成绩单、支付宝绑定状态无法载入：服务器返回错误（HTTP 503）"},
+      {"a 20 MB text", "/gettgc.asp", testing::raw_reply(std::string(std::size_t{20} << 20, 'x')),
+       "推广语无法载入：服务器的回复过大"},
+      {"a list that never ends", "/gettguser.asp", dribbled, "推广成绩单无法载入：服务器没有按时回复完"},
+      {"garbage",
+       "/getzhifubao.asp",
+       {std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11)},
+       "支付宝绑定状态无法载入：服务器的回复无效"},
+  };
+  const std::map<std::string, std::string> answers = {
+      {"/gettgc.asp", utf8_to_gbk("推广文字")},
+      {"/gettguser.asp", utf8_to_gbk("alice■2024-01-01 10:00:00■2024-03-06 12:00:00<br>")},
+      {"/getzhifubao.asp", "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::RawHttpServer server([&](const std::string& request) {
+      const std::string path = request.substr(4, request.find('?') - 4);
+      if (c.failing_path == std::string() || path == c.failing_path) return c.reply;
+      return testing::raw_reply(answers.at(path));
+    });
+    context.base_url = server.url();
+    // Short only where the reply never ends, so a slow machine reads the others whole.
+    context.limits.total_timeout = c.reply.byte_interval.count() > 0 ? 1s : HttpLimits{}.total_timeout;
+    PromotionTab fresh;
+    fresh.show();
+    PromotionController promotion(fresh, context, messages, [this] { return now; });
+    QSignalSpy filled(&promotion, &PromotionController::filled);
+    promotion.start();
+    ASSERT_TRUE(filled.wait());
+    auto* line = control<QLabel>(&fresh, names::load_problem);
+    EXPECT_EQ(line->text(), c.line);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->property("role").toString(), "problem");
+    const auto failed = [&](const std::string& path) {
+      return c.failing_path == std::string() || c.failing_path == path;
+    };
+    EXPECT_EQ(control<QPlainTextEdit>(&fresh, names::promotion_text)->toPlainText(),
+              failed("/gettgc.asp") ? "" : "推广文字");
+    EXPECT_EQ(control<QTreeWidget>(&fresh, names::referral_list)->topLevelItemCount(),
+              failed("/gettguser.asp") ? 0 : 1);
+    auto* button = control<QPushButton>(&fresh, names::bind_button);
+    EXPECT_EQ(button->text(), "绑定");
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(messages.shown.empty());
   }
 }
 

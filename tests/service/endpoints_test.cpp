@@ -142,11 +142,11 @@ TEST(EndpointRequests, RepliesAreReadOverHttp) {
   EXPECT_TRUE(registration.succeeded);
   EXPECT_EQ(registration.reply_text, "注册成功，请登录");
   EXPECT_TRUE(change_password(ctx, "654321"));
-  EXPECT_EQ(fetch_promotion_text(ctx), "推广文字 A&B");
-  const auto rows = fetch_referral_list(ctx);
+  EXPECT_EQ(fetch_promotion_text(ctx).text, "推广文字 A&B");
+  const auto rows = fetch_referral_list(ctx).rows;
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].user_name, "甲");
-  const auto bound = fetch_bound_account(ctx);
+  const auto bound = fetch_bound_account(ctx).account;
   EXPECT_TRUE(bound.bound);
   ASSERT_TRUE(bound.account.has_value());
   EXPECT_EQ(bound.account->account, "pay@example.com");
@@ -217,6 +217,63 @@ TEST(EndpointRequests, AsciiMarkersAreFoundInUtf8RepliesOverHttp) {
   }
 }
 
+// An error page is no answer, whatever words it holds: a reply whose status
+// is not 2xx fails the call even where its body is that call's success.
+TEST(EndpointRequests, AnErrorStatusIsNoAnswerWhateverItsPageSays) {
+  RecordingServer server;
+  const ServiceContext ctx = context(server.base_url());
+  struct Endpoint {
+    const char* path;
+    const char* success_body;  // UTF-8, sent as GBK
+    std::function<bool()> succeeds;
+  };
+  const Endpoint endpoints[] = {
+      {"/chkuser.asp", "willcome", [&] { return login(ctx, "abc", "def") == LoginOutcome::accepted; }},
+      {"/softregchuli1.asp", "注册成功",
+       [&] {
+         return register_account(ctx, {"abcde", "123456", "123456", ""}).succeeded;
+       }},
+      {"/changechuli.asp", "修改成功", [&] { return change_password(ctx, "654321"); }},
+      {"/gettgc.asp", "推广文字",
+       [&] {
+         const auto text = fetch_promotion_text(ctx);
+         return text.ok && text.text == "推广文字";
+       }},
+      {"/gettguser.asp", "甲■2015-03-01■2099-01-01 00:00:00<br>",
+       [&] {
+         const auto list = fetch_referral_list(ctx);
+         return list.ok && list.rows.size() == 1;
+       }},
+      {"/getzhifubao.asp", "pay@example.com◆钱七",
+       [&] {
+         const auto answer = fetch_bound_account(ctx);
+         return answer.ok && answer.account.bound;
+       }},
+      {"/bdzhifubao.asp", "ok", [&] { return bind_payout_account(ctx, "x", "y"); }},
+  };
+  for (const int status : {200, 203, 301, 404, 500, 503}) {
+    for (const auto& endpoint : endpoints) {
+      server.reply(endpoint.path, utf8_to_gbk(endpoint.success_body), status);
+      EXPECT_EQ(endpoint.succeeds(), status / 100 == 2) << endpoint.path << " answered " << status;
+    }
+  }
+}
+
+// The calls that tell why they failed name an error status with its number.
+TEST(EndpointRequests, FailedCallsSayWhy) {
+  RecordingServer server;
+  const ServiceContext ctx = context(server.base_url());
+  for (const char* path : {"/softregchuli1.asp", "/gettgc.asp", "/gettguser.asp", "/getzhifubao.asp"})
+    server.reply(path, "<html>Service Unavailable</html>", 503);
+  const std::string why = "服务器返回错误（HTTP 503）";
+  EXPECT_EQ(register_account(ctx, {"abcde", "123456", "123456", ""}).error, why);
+  EXPECT_EQ(fetch_promotion_text(ctx).error, why);
+  EXPECT_EQ(fetch_referral_list(ctx).error, why);
+  EXPECT_EQ(fetch_bound_account(ctx).error, why);
+  server.reply("/gettgc.asp", "", 200);
+  EXPECT_EQ(fetch_promotion_text(ctx).error, "");
+}
+
 // No service behind the base URL: every call takes its failure branch.
 TEST(EndpointRequests, UnreachableServiceFailsEveryCall) {
   std::string base_url;
@@ -229,10 +286,18 @@ TEST(EndpointRequests, UnreachableServiceFailsEveryCall) {
   const auto registration = register_account(ctx, {"abcde", "123456", "123456", "1"});
   EXPECT_FALSE(registration.succeeded);
   EXPECT_EQ(registration.reply_text, "");
+  EXPECT_EQ(registration.error, "连接被拒绝");
   EXPECT_FALSE(change_password(ctx, "654321"));
-  EXPECT_EQ(fetch_promotion_text(ctx), "");
-  EXPECT_TRUE(fetch_referral_list(ctx).empty());
-  EXPECT_FALSE(fetch_bound_account(ctx).bound);
+  const auto text = fetch_promotion_text(ctx);
+  EXPECT_FALSE(text.ok);
+  EXPECT_EQ(text.text, "");
+  EXPECT_EQ(text.error, "连接被拒绝");
+  const auto list = fetch_referral_list(ctx);
+  EXPECT_FALSE(list.ok);
+  EXPECT_TRUE(list.rows.empty());
+  const auto bound = fetch_bound_account(ctx);
+  EXPECT_FALSE(bound.ok);
+  EXPECT_FALSE(bound.account.bound);
   EXPECT_FALSE(bind_payout_account(ctx, "x", "y"));
 }
 

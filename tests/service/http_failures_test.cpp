@@ -69,6 +69,13 @@ HttpLimits short_limits() {
   return limits;
 }
 
+// `count` header lines of the form "X-Filler-1: x", each ending in CRLF.
+std::string header_lines(int count) {
+  std::string lines;
+  for (int i = 1; i <= count; ++i) lines += "X-Filler-" + std::to_string(i) + ": x\r\n";
+  return lines;
+}
+
 TEST(HttpFailures, EveryFailureGivesAnEmptyText) {
   struct Case {
     const char* what;
@@ -80,7 +87,12 @@ TEST(HttpFailures, EveryFailureGivesAnEmptyText) {
       {"cut short",
        {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\nConnection: close\r\n\r\nabc", false},
        HttpFailure::transfer},
-      {"not HTTP", {"SSH-2.0-OpenSSH\r\n", false}, HttpFailure::transfer},
+      {"not HTTP", {"SSH-2.0-OpenSSH\r\n", false}, HttpFailure::bad_headers},
+      {"binary bytes",
+       {std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11), false},
+       HttpFailure::bad_headers},
+      {"a header line without a name", raw_reply("body", "this is no header\r\n"), HttpFailure::bad_headers},
+      {"200 header lines too many", raw_reply("body", header_lines(200)), HttpFailure::bad_headers},
       {"headers, then silence",
        {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", true},
        HttpFailure::stalled},
@@ -124,6 +136,22 @@ TEST(HttpFailures, UnreachableOrUnusableAddressesGiveAnEmptyText) {
   }
 }
 
+// A reply may carry as many header lines as the limit; one more and it is
+// not taken for a reply.
+TEST(HttpFailures, HeaderLinesUpToTheLimitMakeAReply) {
+  const HttpLimits limits;
+  // raw_reply adds Content-Length and Connection.
+  for (const int extra :
+       {static_cast<int>(limits.max_header_lines) - 2, static_cast<int>(limits.max_header_lines) - 1}) {
+    RawHttpServer server([&](const std::string&) { return raw_reply("body", header_lines(extra)); });
+    HttpRequestOptions options;
+    const HttpResult result = http_request(server.url("/x"), options);
+    const bool within = extra + 2 <= static_cast<int>(limits.max_header_lines);
+    EXPECT_EQ(result.ok, within) << extra + 2 << " lines: " << result.error;
+    EXPECT_EQ(result.body, within ? "body" : "");
+  }
+}
+
 TEST(HttpFailures, AnEmptyReplyBodyIsNoFailure) {
   RawHttpServer server([](const std::string&) { return raw_reply(""); });
   HttpRequestOptions options;
@@ -143,6 +171,67 @@ TEST(HttpFailures, ConnectingGivesUpAfterTheConnectTimeOut) {
       http_request("http://127.0.0.1:" + std::to_string(listener.port()) + "/", options);
   EXPECT_EQ(result.failure, HttpFailure::connect_timeout) << result.error;
   EXPECT_EQ(result.body, "");
+}
+
+// The service answered, but not with success: the caller gets the status and
+// the header text, never the page.
+TEST(HttpFailures, AStatusOtherThan2xxIsAFailedRequest) {
+  struct Case {
+    const char* status_line;
+    bool redirects_wanted;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"HTTP/1.1 200 OK", false, true},
+      {"HTTP/1.1 204 No Content", false, true},
+      {"HTTP/1.1 302 Found", false, false},  // no Location: nowhere to follow
+      {"HTTP/1.1 302 Found", true, true},    // asked for as it is
+      {"HTTP/1.1 404 Not Found", true, false},
+      {"HTTP/1.1 500 Internal Server Error", false, false},
+      {"HTTP/1.0 503 Service Unavailable", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status_line);
+    RawHttpServer server([&](const std::string&) { return raw_reply("willcome", "", c.status_line); });
+    HttpRequestOptions options;
+    options.no_auto_redirect = c.redirects_wanted;
+    const HttpResult result = http_request(server.url("/x"), options);
+    const int status = std::stoi(std::string(c.status_line).substr(9, 3));
+    EXPECT_EQ(result.ok, c.ok);
+    EXPECT_EQ(result.status, status);
+    EXPECT_TRUE(options.reply_headers.starts_with(std::string(c.status_line) + "\r\n"));
+    if (c.ok) {
+      EXPECT_EQ(result.body, status == 204 ? "" : "willcome");
+    } else {
+      EXPECT_EQ(result.failure, HttpFailure::error_status);
+      EXPECT_EQ(result.error, c.status_line);
+      EXPECT_EQ(result.body, "");
+      EXPECT_EQ(http_get_text(server.url("/x")), "");
+    }
+  }
+}
+
+// However steadily bytes come, and however long connecting may take, a
+// request ends at its total time-out.
+TEST(HttpFailures, EveryRequestEndsAtItsTotalTimeOut) {
+  // One byte every 100 ms: the stall clock never runs out.
+  RawHttpServer dribbling([](const std::string&) {
+    RawReply reply = raw_reply(std::string(1000, 'x'));
+    reply.byte_interval = 100ms;
+    return reply;
+  });
+  FullListener never_accepting;
+  const std::string urls[] = {dribbling.url("/x"),
+                              "http://127.0.0.1:" + std::to_string(never_accepting.port()) + "/"};
+  for (const std::string& url : urls) {
+    HttpRequestOptions options;
+    options.limits.connect_timeout = 60s;
+    options.limits.stall_timeout = 60s;
+    options.limits.total_timeout = 700ms;
+    const HttpResult result = http_request(url, options);
+    EXPECT_EQ(result.failure, HttpFailure::timed_out) << url << ": " << result.error;
+    EXPECT_EQ(result.body, "") << url;
+  }
 }
 
 TEST(HttpFailures, ABodyBeyondTheLimitIsAFailure) {

@@ -32,8 +32,9 @@ namespace promotion {
 inline constexpr const char* promotion_text = "编辑框2";
 inline constexpr const char* payout_account_box = "编辑框_zhifubao";
 inline constexpr const char* holder_name_box = "编辑框_zhifubaoname";
-inline constexpr const char* bind_button = "按钮5";          // "绑定"
-inline constexpr const char* referral_list = "超级列表框1";  // users who registered with this user's code
+inline constexpr const char* bind_button = "按钮5";           // "绑定"
+inline constexpr const char* referral_list = "超级列表框1";   // users who registered with this user's code
+inline constexpr const char* load_problem = "标签_载入问题";  // what could not be loaded, and why
 }  // namespace promotion
 
 namespace main_window {

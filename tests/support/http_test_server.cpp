@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -94,6 +95,22 @@ bool RawHttpServer::wait_readable(int fd) const {
   return (fds[1].revents & POLLIN) == 0;
 }
 
+// Waits `interval`; false when the server is stopping or the client hung up
+// meanwhile.
+bool RawHttpServer::pause(int fd, std::chrono::milliseconds interval) const {
+  const auto until = std::chrono::steady_clock::now() + interval;
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return true;
+    pollfd fds[2] = {{fd, POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}};
+    if (::poll(fds, 2, static_cast<int>(left.count())) < 0) continue;
+    if ((fds[1].revents & POLLIN) != 0) return false;
+    char drained[256];
+    if (fds[0].revents != 0 && ::recv(fd, drained, sizeof drained, 0) <= 0) return false;
+  }
+}
+
 void RawHttpServer::serve() {
   while (wait_readable(listener_)) {
     const int connection = ::accept(listener_, nullptr, nullptr);
@@ -127,11 +144,13 @@ void RawHttpServer::serve_connection(int connection) {
   }
   if (!std::isalpha(static_cast<unsigned char>(request.empty() ? ' ' : request[0]))) return;
   const RawReply reply = responder_(request);
+  const std::size_t piece = reply.byte_interval.count() > 0 ? 1 : reply.bytes.size();
   for (std::size_t sent = 0; sent < reply.bytes.size();) {
-    const ssize_t put =
-        ::send(connection, reply.bytes.data() + sent, reply.bytes.size() - sent, MSG_NOSIGNAL);
+    const ssize_t put = ::send(connection, reply.bytes.data() + sent,
+                               std::min(piece, reply.bytes.size() - sent), MSG_NOSIGNAL);
     if (put <= 0) return;
     sent += static_cast<std::size_t>(put);
+    if (piece == 1 && !pause(connection, reply.byte_interval)) return;
   }
   if (reply.hold_open) {
     // Wait for the server to stop; a client that gives up first closes its

@@ -3,6 +3,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -16,6 +17,10 @@ namespace plandesk::testing {
 struct RawReply {
   std::string bytes;       // sent exactly; "" closes the connection at once
   bool hold_open = false;  // after sending, keep the connection open until the server stops
+  // When not zero, `bytes` leave one at a time this far apart, as from a
+  // service that never quite stops sending; the server gives up when the
+  // client hangs up or the server stops.
+  std::chrono::milliseconds byte_interval{0};
 };
 
 // "status line, Content-Length, Connection: close, extra lines, body".
@@ -51,6 +56,7 @@ class RawHttpServer {
   void serve();
   void serve_connection(int connection);
   bool wait_readable(int fd) const;
+  bool pause(int fd, std::chrono::milliseconds interval) const;
 
   Responder responder_;
   std::string host_;  // as it stands in a URL

@@ -26,14 +26,18 @@ class RecordingServer {
             requests_.push_back({req.path, req.target, req.params});
             const auto it = replies_.find(req.path);
             res.set_content(it == replies_.end() ? std::string() : it->second, "text/plain; charset=gbk");
+            if (const auto status = statuses_.find(req.path); status != statuses_.end())
+              res.status = status->second;
           });
         }) {}
 
   std::string base_url() const { return server_.url(); }
 
-  void reply(const std::string& path, std::string gbk_body) {
+  // Answers `path` with `gbk_body` under `status`.
+  void reply(const std::string& path, std::string gbk_body, int status = 200) {
     std::lock_guard lock(mutex_);
     replies_[path] = std::move(gbk_body);
+    statuses_[path] = status;
   }
 
   std::vector<Request> requests() const {
@@ -44,6 +48,7 @@ class RecordingServer {
  private:
   mutable std::mutex mutex_;
   std::map<std::string, std::string> replies_;
+  std::map<std::string, int> statuses_;
   std::vector<Request> requests_;
   HttplibServer server_;  // last: stops before the records go
 };
