@@ -32,6 +32,8 @@ class PlanStore::Impl {
   }
   // Follow a change in the ledger, when there is one.
   StoreStatus settled(std::int64_t id, RowState state, int rc);
+  // Whether the counts table holds the figures of the rows as they are.
+  bool counts_right();
   void opened(PlanType type, std::int64_t id, const std::string& time);
 
   std::filesystem::path path;
@@ -54,6 +56,14 @@ class PlanStore::Impl {
   sqlite::Statement count_settled;
   // Whether `count_settled` reads the counts table rather than the rows.
   bool counts_table = false;
+  // With the table: its mark, and the rows counted when the table cannot
+  // be put right (a read-only file).
+  sqlite::Statement counts_unchecked;
+  sqlite::Statement counts_vouch;
+  sqlite::Statement count_rows;
+  // Whether the counts were right when the running transaction began: its
+  // own writes then leave them right, and it clears the mark they set.
+  bool counts_vouched = false;
   sqlite::Statement data_version;
 
   // Present once read; kept exact by every change made through the store.
