@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 
 #include "service/cancel_token.h"
@@ -28,6 +29,9 @@ class StopSignal {
   // once when it came already.
   void cancel_on_stop(const CancelToken& token);
   bool requested() const;
+  // Requested with the stop: for work that checks a token (the upgrade of
+  // an older plan store).
+  std::stop_token token() const { return stop_source_.get_token(); }
   // Waits `pause` or until the stop; true when the whole pause passed.
   bool pause(std::chrono::milliseconds pause);
   // Readable from the first caught signal on, for a wait in poll(2) (a
@@ -42,6 +46,7 @@ class StopSignal {
   std::condition_variable woken_;
   bool stop_ = false;
   std::optional<CancelToken> token_;
+  std::stop_source stop_source_;
   int wake_pipe_[2] = {-1, -1};  // ends the watcher when the program ends first
   std::thread watcher_;
 };
