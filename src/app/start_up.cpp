@@ -14,11 +14,13 @@
 #include "account/password_window.h"
 #include "account/saved_credentials.h"
 #include "app/bring_to_front.h"
+#include "app/store_upgrade_notice.h"
 #include "plans/plan_store.h"
 #include "program/request_timeout.h"
 #include "promotion/promotion_controller.h"
 #include "promotion/promotion_tab.h"
 #include "session/feed_controller.h"
+#include "session/store_opening.h"
 #include "settings/settings_tab.h"
 #include "shell/main_window.h"
 #include "shell/plans_tab.h"
@@ -55,13 +57,19 @@ StartUp::~StartUp() {
   // application's thread pool must not wait on the service.
   context_.cancel.cancel();
   delete login_.data();
+  delete upgrade_notice_.data();
   promotion_.reset();
   main_window_.reset();
+  store_opening_.reset();
   store_.reset();
 }
 
 LoginWindow* StartUp::login_window() const {
   return login_.data();
+}
+
+StoreUpgradeNotice* StartUp::upgrade_notice() const {
+  return upgrade_notice_.data();
 }
 
 void StartUp::run() {
@@ -83,7 +91,33 @@ void StartUp::continue_after_login(bool login_succeeded) {
   }
   attach_skin(app_);
 
-  OpenStoreResult opened = open_store(options_.data_dir);
+  // Off this thread: a store of an older version is upgraded as it opens.
+  store_opening_ = std::make_unique<StoreOpening>(options_.data_dir);
+  connect(store_opening_.get(), &StoreOpening::upgrading, this, &StartUp::show_upgrade_notice);
+  connect(store_opening_.get(), &StoreOpening::finished, this, &StartUp::continue_with_store);
+  store_opening_->start();
+}
+
+void StartUp::show_upgrade_notice() {
+  if (quitting_ || upgrade_notice_) return;
+  upgrade_notice_ = new StoreUpgradeNotice;
+  upgrade_notice_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(upgrade_notice_, &QDialog::rejected, this, &StartUp::stop_opening);
+  upgrade_notice_->show();
+}
+
+void StartUp::stop_opening() {
+  if (quitting_) return;
+  quitting_ = true;
+  store_opening_->stop();
+  emit quit_requested(0, {});
+}
+
+void StartUp::continue_with_store() {
+  // Deleted without closing it, which would ask to end the program.
+  delete upgrade_notice_.data();
+  OpenStoreResult opened = store_opening_->take_result();
+  if (quitting_ || opened.stopped) return;
   if (!opened.store) {
     end_program(1, QString::fromStdString(opened.error));
     return;
@@ -127,6 +161,8 @@ void StartUp::close_program() {
   // been deleted yet.
   if (main_window_)
     main_window_->close();
+  else if (store_opening_ && store_opening_->running())
+    stop_opening();
   else if (login_)
     login_->close();
   else
@@ -148,6 +184,8 @@ void StartUp::bring_to_front() {
   if (quitting_) return;
   if (main_window_)
     plandesk::bring_to_front(*main_window_);
+  else if (upgrade_notice_)
+    plandesk::bring_to_front(*upgrade_notice_);
   else if (login_)
     plandesk::bring_to_front(*login_);
 }

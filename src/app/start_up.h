@@ -1,9 +1,10 @@
 #pragma once
 // The program's start: the process-wide objects (service record, window
 // theme and its two decorators) and the order in which the program comes up.
-// Login first; only a successful login goes on to the skin, the plan store,
-// the main window with its account label and settings, the promotion worker
-// and the first lottery. A login window closed without a login ends the
+// Login first; only a successful login goes on to the skin, the plan store
+// (opened on a worker, with a notice while a store of an older version is
+// upgraded), the main window with its account label and settings, the
+// promotion worker and the first lottery. A login window closed without a login ends the
 // program with nothing written and no thread started.
 //
 // Nothing here waits in a nested event loop: each step that needs the user
@@ -30,6 +31,8 @@ class MessageBox;
 class PasswordWindow;
 class PlanStore;
 class PromotionController;
+class StoreOpening;
+class StoreUpgradeNotice;
 
 class StartUp : public QObject {
   Q_OBJECT
@@ -53,6 +56,8 @@ class StartUp : public QObject {
   MainWindow* main_window() const { return main_window_.get(); }
   PromotionController* promotion() const { return promotion_.get(); }
   PlanStore* store() const { return store_.get(); }
+  // Shown while the plan store is upgraded after the login; null otherwise.
+  StoreUpgradeNotice* upgrade_notice() const;
 
  signals:
   // The main window is up, cqssc selected and its first poll under way.
@@ -65,6 +70,10 @@ class StartUp : public QObject {
   void continue_after_login(bool login_succeeded);
   // Cancels every request in flight and asks for the end, once.
   void end_program(int exit_code, const QString& reason);
+  void show_upgrade_notice();
+  void continue_with_store();
+  // Closing while the store opens: the upgrade stops, the program ends.
+  void stop_opening();
   void open_password_window();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -78,8 +87,10 @@ class StartUp : public QObject {
   WindowDecorator registration_decorator_;
   QPointer<LoginWindow> login_;
   bool quitting_ = false;
+  QPointer<StoreUpgradeNotice> upgrade_notice_;
   // Destroyed in reverse: the worker is waited for before the window goes,
   // the window before the store it writes to.
+  std::unique_ptr<StoreOpening> store_opening_;
   std::unique_ptr<PlanStore> store_;
   std::unique_ptr<MainWindow> main_window_;
   std::unique_ptr<PromotionController> promotion_;

@@ -398,7 +398,14 @@ int run_headless(const ProgramOptions& options) {
   if (!settings.error.empty()) output.say(settings.error);
   if (settings.no_plan_settings) output.say("mcmpz.ini holds no plan settings: every plan kind is off");
 
-  OpenStoreResult opened = open_store(options.data_dir);
+  // A store of an older version is upgraded here, inline: no window waits.
+  const StoreUpgrade upgrade{stop.token(), [&output] {
+                               output.say(
+                                   "upgrading the plan database to this version; with years of plans "
+                                   "this takes a while");
+                             }};
+  OpenStoreResult opened = open_store(options.data_dir, {}, upgrade);
+  if (opened.stopped) return exit_status(ExitCode::ok);
   if (!opened.store) {
     output.say(opened.error);
     // A full disk or a lock that may pass is worth a restart; a folder that

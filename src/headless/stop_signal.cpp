@@ -33,6 +33,7 @@ void StopSignal::watch(int signal_fd) {
   }
   std::lock_guard lock(mutex_);
   stop_ = true;
+  stop_source_.request_stop();
   if (token_) token_->cancel();
   woken_.notify_all();
 }

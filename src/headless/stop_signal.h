@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <thread>
 
 #include "service/cancel_token.h"
@@ -35,6 +36,9 @@ class StopSignal {
   bool wait_until(std::chrono::steady_clock::time_point until);
   // Ends the current or the next wait early, from any thread.
   void wake();
+  // Requested with the stop: for work that checks a token (the upgrade of
+  // an older plan store).
+  std::stop_token token() const { return stop_source_.get_token(); }
   // Readable from the first caught signal on, for a wait in poll(2) (a
   // write to a reader that stopped reading); -1 without signal handling.
   int signal_fd() const { return signal_fd_; }
@@ -48,6 +52,7 @@ class StopSignal {
   bool stop_ = false;
   bool woken_up_ = false;
   std::optional<CancelToken> token_;
+  std::stop_source stop_source_;
   int wake_pipe_[2] = {-1, -1};  // ends the watcher when the program ends first
   std::thread watcher_;
 };

@@ -41,8 +41,8 @@ constexpr std::string_view prune_victims_sql =
     "AND id<(SELECT max(id) FROM jihua WHERE type=?1 AND jieguo=?2)";
 constexpr std::string_view list_pending_sql =
     "SELECT id, qihao1, qihao2, ych, plan_day FROM jihua WHERE type=?1 AND jieguo=?2 ORDER BY +id";
-// For a store that cannot hold the counts table (a read-only file): over the
-// (type, jieguo, qihao1) index, no row is read.
+// For a store that cannot hold the counts table (a read-only file), or cannot
+// put it right: over the (type, jieguo, qihao1) index, no row is read.
 constexpr std::string_view count_settled_sql =
     "SELECT count(*), coalesce(sum(jieguo IS NOT ?3), 0) FROM jihua WHERE type=?1 AND jieguo IS NOT ?2";
 constexpr std::string_view read_row_sql =
@@ -100,6 +100,11 @@ std::unique_ptr<PlanStore::Impl> PlanStore::Impl::create(sqlite::Database db, st
   impl->counts_table = has_counts_table(impl->db);
   if (rc == SQLITE_OK)
     rc = impl->count_settled.prepare(impl->db, impl->counts_table ? counts_read_sql : count_settled_sql);
+  if (rc == SQLITE_OK && impl->counts_table) {
+    rc = impl->counts_unchecked.prepare(impl->db, counts_unchecked_sql);
+    if (rc == SQLITE_OK) rc = impl->counts_vouch.prepare(impl->db, counts_vouch_sql);
+    if (rc == SQLITE_OK) rc = impl->count_rows.prepare(impl->db, count_settled_sql);
+  }
   for (const auto& [statement, sql] : statements)
     if (rc == SQLITE_OK) rc = statement->prepare(impl->db, sql);
   // A store that could not take the table (read-only, a reader) goes without.
@@ -118,6 +123,19 @@ std::unique_ptr<PlanStore::Impl> PlanStore::Impl::create(sqlite::Database db, st
     if (impl->data_version.step() == SQLITE_ROW) impl->seen_data_version = impl->data_version.column_int(0);
   }
   return impl;
+}
+
+bool PlanStore::Impl::counts_right() {
+  if (in_transaction && counts_vouched) return true;
+  {
+    sqlite::StatementUse use(counts_unchecked);
+    if (counts_unchecked.step() == SQLITE_ROW && counts_unchecked.column_int(0) == 0) return true;
+  }
+  // Another program wrote since the figures were counted, and may have
+  // replaced rows behind the triggers: counted once more, over an index.
+  if (recount_settled(db) != SQLITE_OK) return false;
+  if (in_transaction) counts_vouched = true;
+  return true;
 }
 
 StoreStatus PlanStore::Impl::failure(int rc) const {
@@ -171,12 +189,24 @@ StoreStatus PlanStore::transaction(const std::function<StoreStatus()>& body) {
   sqlite::Transaction transaction(impl_->db, impl_->transaction);
   if (transaction.begin_result() != SQLITE_OK) return impl_->failure(transaction.begin_result());
   impl_->in_transaction = true;
+  impl_->counts_vouched = false;
+  if (impl_->counts_table) {
+    sqlite::StatementUse use(impl_->counts_unchecked);
+    impl_->counts_vouched =
+        impl_->counts_unchecked.step() == SQLITE_ROW && impl_->counts_unchecked.column_int(0) == 0;
+  }
   StoreStatus status = body();
   impl_->in_transaction = false;
   ++impl_->generation;
   if (!status.ok) {
     impl_->drop_ledger();
     return status;  // the guard rolls everything back
+  }
+  // The store's own writes keep the counts right; a failure here only
+  // leaves the mark, and the figures are counted again when next read.
+  if (impl_->counts_vouched) {
+    sqlite::StatementUse use(impl_->counts_vouch);
+    run(impl_->counts_vouch);
   }
   const int rc = transaction.commit();
   if (rc != SQLITE_OK) return impl_->failed_change(rc);
@@ -224,16 +254,19 @@ PendingListResult PlanStore::list_pending(PlanType type) {
 }
 
 SettledCounts PlanStore::count_settled(PlanType type) {
-  auto& statement = impl_->count_settled;
+  const bool from_table = impl_->counts_table && impl_->counts_right();
+  auto& statement = from_table            ? impl_->count_settled
+                    : impl_->counts_table ? impl_->count_rows
+                                          : impl_->count_settled;
   sqlite::StatementUse use(statement);
   statement.bind_int(1, type.code());
   SettledCounts counts;
-  if (!impl_->counts_table) {
+  if (!from_table) {
     statement.bind_text(2, plan_status::pending);
     statement.bind_text(3, plan_status::hit);
   }
   const int rc = statement.step();
-  if (rc == SQLITE_DONE && impl_->counts_table) return counts;  // nothing of the type stored
+  if (rc == SQLITE_DONE && from_table) return counts;  // nothing of the type stored
   if (rc != SQLITE_ROW) {
     counts.status = impl_->failure(rc);
     return counts;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -222,6 +223,19 @@ struct OpenStoreResult {
   // error, a file busy or locked by another program), so opening again
   // later may work. False: the folder or file needs mending first.
   bool may_pass = false;
+  bool stopped = false;              // the upgrade was stopped: no store, no error
+};
+
+// A store of an older version lacks the indexes and the counts table this
+// version reads; opening builds them, reading every row, which takes
+// seconds with years of plans.
+struct StoreUpgrade {
+  // Ends the upgrade soon after it is requested, with the rows as they were;
+  // the next opening finishes it.
+  std::stop_token stop;
+  // Called on the opening thread when an upgrade begins, so that whoever
+  // waits can say why.
+  std::function<void()> started;
 };
 
 // Opens "mcmcsjk.mdb" in `data_dir` (created when missing). No file there:
@@ -230,7 +244,8 @@ struct OpenStoreResult {
 // usable plan store is never overwritten: it is renamed aside with a
 // timestamp suffix (told in `set_aside`) and a new store takes its place.
 // `clock` gives the time of new plans and of the suffix; default: system clock.
-OpenStoreResult open_store(const std::filesystem::path& data_dir, Clock clock = {});
+OpenStoreResult open_store(const std::filesystem::path& data_dir, Clock clock = {},
+                           const StoreUpgrade& upgrade = {});
 
 // A second, read-only connection to the store file at `file`, for reading
 // on another thread (an export) while the program's store stays with the

@@ -35,6 +35,8 @@ class PlanStore::Impl {
   // Reads one row; `missing_is_lost` tells whether its absence means the
   // ledger no longer matches the file.
   PlanRowResult read_one_row(std::int64_t id, bool missing_is_lost);
+  // Whether the counts table holds the figures of the rows as they are.
+  bool counts_right();
   void opened(PlanType type, std::int64_t id, const std::string& time);
 
   std::filesystem::path path;
@@ -62,6 +64,14 @@ class PlanStore::Impl {
   sqlite::Statement newest_issue_write;
   sqlite::Statement newest_issue_clear;
   bool newest_issue_table = false;
+  // With the table: its mark, and the rows counted when the table cannot
+  // be put right (a read-only file).
+  sqlite::Statement counts_unchecked;
+  sqlite::Statement counts_vouch;
+  sqlite::Statement count_rows;
+  // Whether the counts were right when the running transaction began: its
+  // own writes then leave them right, and it clears the mark they set.
+  bool counts_vouched = false;
   sqlite::Statement data_version;
 
   // Present once read; kept exact by every change made through the store.

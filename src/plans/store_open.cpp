@@ -60,7 +60,7 @@ std::string open_error(std::string_view detail) {
   return "无法打开计划数据库：" + std::string(detail);
 }
 
-enum class Verdict { usable, unusable, failed };
+enum class Verdict { usable, unusable, failed, stopped };
 
 struct Probe {
   Verdict verdict = Verdict::failed;
@@ -160,6 +160,20 @@ Probe check_table(sqlite::Database& db, bool& has_day) {
   return {Verdict::usable, nullptr, {}};
 }
 
+// Whether the store lacks an index or the counts table of this version, or
+// still has the time index these replace: what opening builds, reading
+// every row.
+bool needs_upgrade(sqlite::Database& db) {
+  sqlite::Statement statement;
+  if (statement.prepare(db,
+                        "SELECT count(*) = 2 AND sum(name='jihua_time') = 0 FROM sqlite_master "
+                        "WHERE type='index' AND name IN ('jihua_pending', 'jihua_ledger', 'jihua_time')") !=
+          SQLITE_OK ||
+      statement.step() != SQLITE_ROW)
+    return true;
+  return statement.column_int(0) == 0 || !has_counts_table(db);
+}
+
 // False with `error_number` set when the file cannot be read.
 bool has_sqlite_header(const fs::path& path, int& error_number) {
   std::ifstream in(path, std::ios::binary);
@@ -175,7 +189,7 @@ bool has_sqlite_header(const fs::path& path, int& error_number) {
 // Opens and checks the file at `path`. Only a file that starts like a SQLite
 // database is handed to SQLite, so that nothing is ever written into a file
 // of another format (SQLite may roll back a journal into it).
-Probe probe(const fs::path& path, const Clock& clock) {
+Probe probe(const fs::path& path, const Clock& clock, const StoreUpgrade& upgrade) {
   std::error_code ec;
   const bool regular = fs::is_regular_file(path, ec);
   // What cannot be looked at (an I/O error) is no proof of another kind of file.
@@ -214,8 +228,17 @@ Probe probe(const fs::path& path, const Clock& clock) {
   // reports. (Memory-mapped reads would be faster still, but turn a disk
   // error into a crash.)
   db.exec("PRAGMA cache_size=-65536");
-  db.exec(index_sql);
-  install_counts_table(db);
+  if (needs_upgrade(db)) {
+    if (upgrade.started) upgrade.started();
+    // Each statement is a transaction of its own: a stop, a kill or a power
+    // cut leaves the pieces done and the rows as they were, and the next
+    // opening does the rest. A piece that fails (a read-only file, another
+    // program holding the file) leaves the store usable, only slower.
+    const sqlite::InterruptOnStop interrupt(db, upgrade.stop);
+    db.exec(index_sql);
+    install_counts_table(db);
+    if (upgrade.stop.stop_requested()) return failed(Verdict::stopped, {});
+  }
   install_newest_issue_table(db);
 
   std::string prepare_error;
@@ -299,6 +322,7 @@ Probe create_store(const fs::path& path) {
     rc = db.exec("BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) rc = db.exec(schema_sql);
     if (rc == SQLITE_OK) rc = db.exec(index_sql);
+    if (rc == SQLITE_OK && !install_counts_table(db)) rc = SQLITE_ERROR;
     if (rc == SQLITE_OK) rc = db.exec("COMMIT");
   }
   Probe result{Verdict::usable, nullptr, {}, false};
@@ -335,7 +359,7 @@ OpenStoreResult open_store_reader(const std::filesystem::path& file) {
   return result;
 }
 
-OpenStoreResult open_store(const std::filesystem::path& data_dir, Clock clock) {
+OpenStoreResult open_store(const std::filesystem::path& data_dir, Clock clock, const StoreUpgrade& upgrade) {
   if (!clock) clock = [] { return std::chrono::system_clock::now(); };
   OpenStoreResult result;
   std::error_code ec;
@@ -349,9 +373,13 @@ OpenStoreResult open_store(const std::filesystem::path& data_dir, Clock clock) {
   const fs::path path = data_dir / store_file_name;
 
   if (anything_at(path)) {
-    Probe found = probe(path, clock);
+    Probe found = probe(path, clock, upgrade);
     if (found.verdict == Verdict::usable) {
       result.store = std::make_unique<PlanStore>(std::move(found.impl));
+      return result;
+    }
+    if (found.verdict == Verdict::stopped) {
+      result.stopped = true;
       return result;
     }
     if (found.verdict == Verdict::failed) {
@@ -378,7 +406,11 @@ OpenStoreResult open_store(const std::filesystem::path& data_dir, Clock clock) {
     result.may_pass = made.may_pass;
     return result;
   }
-  Probe created = probe(path, clock);
+  Probe created = probe(path, clock, upgrade);
+  if (created.verdict == Verdict::stopped) {
+    result.stopped = true;
+    return result;
+  }
   if (created.verdict != Verdict::usable) {
     result.error = created.error.empty() ? open_error("新建失败") : std::move(created.error);
     result.may_pass = created.may_pass;

@@ -124,4 +124,34 @@ int Transaction::commit() {
   return rc;
 }
 
+// A check costs an atomic load; every thousand virtual machine steps is a
+// few microseconds of work, while building an index takes millions.
+constexpr int steps_between_checks = 1000;
+constexpr int busy_sleep_ms = 10;
+
+InterruptOnStop::InterruptOnStop(Database& db, std::stop_token stop) : db_(db), stop_(std::move(stop)) {
+  sqlite3_progress_handler(db_.handle(), steps_between_checks, &InterruptOnStop::progress, this);
+  sqlite3_busy_handler(db_.handle(), &InterruptOnStop::busy, this);
+}
+
+InterruptOnStop::~InterruptOnStop() {
+  sqlite3_progress_handler(db_.handle(), 0, nullptr, nullptr);
+  db_.set_busy_timeout(busy_timeout_ms);
+}
+
+int InterruptOnStop::progress(void* self) {
+  return static_cast<InterruptOnStop*>(self)->stop_.stop_requested() ? 1 : 0;
+}
+
+int InterruptOnStop::busy(void* self, int count) {
+  auto& guard = *static_cast<InterruptOnStop*>(self);
+  const auto now = std::chrono::steady_clock::now();
+  if (count == 0) guard.waiting_since_ = now;
+  if (guard.stop_.stop_requested() ||
+      now - guard.waiting_since_ >= std::chrono::milliseconds(busy_timeout_ms))
+    return 0;
+  sqlite3_sleep(busy_sleep_ms);
+  return 1;
+}
+
 }  // namespace plandesk::sqlite

@@ -7,8 +7,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -141,6 +143,27 @@ class Transaction {
   TransactionStatements& statements_;
   int begin_result_;
   bool active_;
+};
+
+// While it lives, a statement of `db` that runs when a stop is requested
+// through `stop` ends soon with SQLITE_INTERRUPT (rolling back what it did),
+// and a wait for another connection's lock ends at once; the wait is
+// otherwise as long as busy_timeout_ms. For long work that a user or a
+// signal may cut short. The connection must outlive it.
+class InterruptOnStop {
+ public:
+  InterruptOnStop(Database& db, std::stop_token stop);
+  ~InterruptOnStop();
+  InterruptOnStop(const InterruptOnStop&) = delete;
+  InterruptOnStop& operator=(const InterruptOnStop&) = delete;
+
+ private:
+  static int progress(void* self);
+  static int busy(void* self, int count);
+
+  Database& db_;
+  std::stop_token stop_;
+  std::chrono::steady_clock::time_point waiting_since_;
 };
 
 }  // namespace plandesk::sqlite

@@ -50,6 +50,20 @@ bool HeadlessProgram::wait_for_output(const std::string& text, std::size_t from)
   }
 }
 
+bool HeadlessProgram::wait_for_error(const std::string& text) {
+  // waitForReadyRead waits on the current read channel only.
+  process_.setReadChannel(QProcess::StandardError);
+  for (;;) {
+    read_available();
+    if (err_.find(text) != std::string::npos) break;
+    if (process_.state() == QProcess::NotRunning ||
+        (!process_.waitForReadyRead(guard_ms) && process_.state() == QProcess::Running))
+      break;
+  }
+  process_.setReadChannel(QProcess::StandardOutput);
+  return err_.find(text) != std::string::npos;
+}
+
 int HeadlessProgram::finish() {
   const bool ended = process_.state() == QProcess::NotRunning || process_.waitForFinished(guard_ms);
   read_available();

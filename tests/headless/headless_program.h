@@ -26,6 +26,8 @@ class HeadlessProgram {
   // position in out()); false when the program ended first. The guard only
   // keeps a broken program from hanging the suite.
   bool wait_for_output(const std::string& text, std::size_t from = 0);
+  // The same for standard error, anywhere in it.
+  bool wait_for_error(const std::string& text);
   // Waits for the end: the exit code, -1 when it crashed or hung.
   int finish();
   void send(int signal) const;

@@ -446,6 +446,34 @@ TEST_F(HeadlessTest, TerminationAtAnyPointOfACycleLeavesTheStoreIntact) {
   }
 }
 
+TEST_F(HeadlessTest, StopWhileAnOlderStoreIsUpgradedEndsWithZeroAndKeepsThePlans) {
+  ASSERT_TRUE(service.running());
+  // A store as an older version left it: many plans, neither the ledger
+  // index nor the counts table.
+  ASSERT_TRUE(open_store((std::filesystem::create_directories(data), data)).store);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((data / "mcmcsjk.mdb").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  const char* older =
+      "DROP TRIGGER jihua_counts_insert; DROP TRIGGER jihua_counts_update; DROP TRIGGER jihua_counts_delete; "
+      "DROP TABLE jihua_counts; DROP TABLE jihua_counts_check; DROP INDEX jihua_ledger; "
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+      "INSERT INTO jihua (qihao1, qihao2, kjh, ych, jieguo, type, yctime) "
+      "SELECT i, i + 2, '12345', '0 1 2 3 4', '挂', 1001 + i % 4, printf('2020-01-01T00:00:00.%06dZ', i) "
+      "FROM n";
+  ASSERT_EQ(sqlite3_exec(db, older, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+
+  HeadlessProgram program(as_demo(), demo_password);
+  ASSERT_TRUE(program.wait_for_error("upgrading the plan database")) << program.err();
+  program.send(SIGTERM);
+  EXPECT_EQ(program.finish(), 0) << program.err();
+  EXPECT_EQ(program.out(), "");
+  expect_intact_store(data);
+  const OpenStoreResult opened = open_store(data);
+  ASSERT_TRUE(opened.store);
+  EXPECT_EQ(opened.store->count_settled(PlanType::cqssc_single).settled, 75000);
+}
+
 TEST_F(HeadlessTest, EachDrawPrintsWhatItChangedWhateverTheHistory) {
   ASSERT_TRUE(service.running());
   // Two thousand old settled plans of the single-digit kind.

@@ -79,6 +79,71 @@ TEST_F(SettledCountsTest, FollowEveryWriteWhoeverMakesIt) {
   }
 }
 
+// Another program's connection has recursive triggers off, as SQLite has by
+// default: the rows a REPLACE removes fire no delete trigger there.
+TEST_F(SettledCountsTest, FollowRowsAnotherProgramReplaces) {
+  const char* replacing[] = {
+      "REPLACE INTO jihua(id, type, jieguo, yctime) SELECT id, type, '挂', yctime FROM jihua WHERE "
+      "jieguo='中'",
+      "INSERT OR REPLACE INTO jihua(id, type, jieguo, yctime) "
+      "SELECT id, 1003, jieguo, yctime FROM jihua WHERE type=1001",
+      "UPDATE OR REPLACE jihua SET id=(SELECT min(id) FROM jihua) WHERE id=(SELECT max(id) FROM jihua)",
+      "REPLACE INTO jihua(id, type, jieguo, yctime) VALUES ((SELECT max(id) FROM jihua), NULL, '挂', 'x')",
+  };
+  enum class Store { open, closed, reader };
+  for (const char* sql : replacing) {
+    for (const Store store : {Store::open, Store::closed, Store::reader}) {
+      const std::string name = std::string(sql) + (store == Store::open     ? " (store open)"
+                                                   : store == Store::closed ? " (store closed)"
+                                                                            : " (read by a reader)");
+      ASSERT_TRUE(clear_plans(*store_).ok);
+      add_hit(1001, 1, 2, "1", "1", "1");
+      add_miss(1001, 3, 4, "2");
+      add_hit(1002, 3, 4, "2", "3", "2");
+      add_pending(1002, 5, 6, "3");
+      expect_counts_right(*store_, "filling before " + name);
+      if (store != Store::open) store_.reset();
+      ASSERT_EQ(run_sql(file(), sql), "") << name;
+      if (store == Store::reader) {
+        auto reader = open_store_reader(file());
+        ASSERT_TRUE(reader.store) << reader.error;
+        expect_counts_right(*reader.store, name);
+      }
+      if (store != Store::open) {
+        auto opened = open_store(dir_.path(), clock_.clock());
+        ASSERT_TRUE(opened.store) << opened.error;
+        store_ = std::move(opened.store);
+      }
+      // The store's own write after it must not vouch for the foreign one.
+      ASSERT_TRUE(store_->transaction([&] { return store_->open_plan({type_of(1003), 9, 9, "9", {}}); }).ok);
+      expect_counts_right(*store_, name);
+    }
+  }
+}
+
+// Counting every row at each draw would cost a draw more with every plan.
+TEST_F(SettledCountsTest, StayTrustedThroughTheStoresOwnWrites) {
+  add_hit(1001, 1, 2, "1", "1", "1");
+  expect_counts_right(*store_, "a first count");
+  for (int step = 0; step < 3; ++step) {
+    ASSERT_TRUE(store_
+                    ->transaction([&] {
+                      const auto opened = store_->open_plan({type_of(1001), 10 + step, 10 + step, "1", {}});
+                      if (!opened.ok) return opened;
+                      const auto found = store_->find_pending_covering(type_of(1001), 10 + step);
+                      return found.plan ? store_->settle_miss(found.plan->id) : found.status;
+                    })
+                    .ok);
+    sqlite::Database db;
+    ASSERT_EQ(db.open(file(), SQLITE_OPEN_READONLY), SQLITE_OK);
+    sqlite::Statement mark;
+    ASSERT_EQ(mark.prepare(db, "SELECT unchecked FROM jihua_counts_check"), SQLITE_OK);
+    ASSERT_EQ(mark.step(), SQLITE_ROW);
+    EXPECT_EQ(mark.column_int(0), 0) << "after the store's own step " << step;
+  }
+  expect_counts_right(*store_, "the store's own steps");
+}
+
 TEST_F(SettledCountsTest, AreCountedOnceForAStoreWithoutThem) {
   add_hit(1001, 1, 2, "1", "1", "1");
   add_miss(1001, 3, 4, "2");
