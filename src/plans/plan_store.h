@@ -223,7 +223,7 @@ struct OpenStoreResult {
   // error, a file busy or locked by another program), so opening again
   // later may work. False: the folder or file needs mending first.
   bool may_pass = false;
-  bool stopped = false;              // the upgrade was stopped: no store, no error
+  bool stopped = false;  // the upgrade was stopped: no store, no error
 };
 
 // A store of an older version lacks the indexes and the counts table this
