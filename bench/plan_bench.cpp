@@ -148,7 +148,7 @@ void build_fixture(const fs::path& dir, std::int64_t rows) {
   }
   sqlite::Database db;
   check(db.open(dir / store_file_name, SQLITE_OPEN_READWRITE), db, "open");
-  check(db.exec("DROP INDEX jihua_pending; DROP INDEX jihua_time; BEGIN"), db, "begin");
+  check(db.exec("DROP INDEX jihua_pending; DROP INDEX jihua_ledger; BEGIN"), db, "begin");
   sqlite::Statement insert;
   check(insert.prepare(db,
                        "INSERT INTO jihua (qihao1, qihao2, zjqihao, kjh, ych, jieguo, type, yctime) "
@@ -196,7 +196,7 @@ void build_fixture(const fs::path& dir, std::int64_t rows) {
     insert.reset();
   }
   check(db.exec("CREATE INDEX jihua_pending ON jihua(type, jieguo, qihao1);"
-                "CREATE INDEX jihua_time ON jihua(type, yctime, id);"
+                "CREATE INDEX jihua_ledger ON jihua(type, yctime, id, jieguo);"
                 "COMMIT; PRAGMA wal_checkpoint(TRUNCATE);"),
         db, "index");
 }
