@@ -50,7 +50,7 @@ TEST(SecretCopies, RequestsLeaveNoPasswordInFreedMemory) {
        false},
       {"the login", [&] { EXPECT_EQ(login(ctx, ctx.user_name, ctx.password), LoginOutcome::unreachable); },
        false},
-      {"an account request", [&] { EXPECT_EQ(fetch_promotion_text(ctx), ""); }, false},
+      {"an account request", [&] { EXPECT_FALSE(fetch_promotion_text(ctx).ok); }, false},
       {"a password change", [&] { EXPECT_FALSE(change_password(ctx, "Qz8mW3xK-the-new-one")); }, false},
       {"a copy of the service record", [&] { ServiceContext copy = ctx; }, false},
       {"a service record given another one",
