@@ -32,14 +32,16 @@ std::string schema(const fs::path& file) {
 }
 
 // A store as an older version left it: settled plans of four types, the
-// time index, and neither the ledger index nor the counts table.
+// time index, and neither the ledger index, the counts table nor the table of
+// the newest issues.
 void make_older_store(const fs::path& dir, int plans) {
   ASSERT_TRUE(open_store(dir).store);
   ASSERT_EQ(
       run_sql(dir / store_file_name,
               "DROP TRIGGER jihua_counts_insert; DROP TRIGGER jihua_counts_update; "
               "DROP TRIGGER jihua_counts_delete; DROP TABLE jihua_counts; DROP TABLE jihua_counts_check; "
-              "DROP INDEX jihua_ledger; CREATE INDEX jihua_time ON jihua(type, yctime); "
+              "DROP INDEX jihua_ledger; DROP TABLE jihua_newest_issue; "
+              "CREATE INDEX jihua_time ON jihua(type, yctime); "
               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                   std::to_string(plans) +
                   ") INSERT INTO jihua (qihao1, qihao2, zjqihao, kjh, ych, jieguo, type, yctime) "
@@ -56,7 +58,7 @@ TEST(StoreUpgrade, AStopLeavesTheOlderStoreWholeForTheNextOpening) {
   const std::string older = schema(file);
   const std::string current =
       "jihua jihua_counts jihua_counts_check jihua_counts_delete jihua_counts_insert "
-      "jihua_counts_update jihua_ledger jihua_pending";
+      "jihua_counts_update jihua_ledger jihua_newest_issue jihua_pending";
   ASSERT_NE(older, current);
 
   // Stopped as it begins: the statement building the index is cut short.
