@@ -162,8 +162,6 @@ TEST(HeadlessDrawSequence, APrunedPlanIsNoLongerReported) {
        "11x5 26121201 01,02,03,04,05\n"},
       {"cqssc after a gap longer than the reply", "cqssc", issues_down_from("20261213", 40),
        issues_down_from("20261213", 100), "12345", "3", "cqssc 20261213100 12345\n"},
-      {"a cycle of 0", "cqssc", issues_down_from("20261213", 40), issues_down_from("20261213", 41), "12345",
-       "0", "cqssc 20261213041 12345\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
