@@ -22,7 +22,9 @@ constexpr const char* exit_codes_text =
     "  5  the service cannot be reached or gave nothing usable (--headless)\n"
     "  6  the plan store could not be written, or opened for a cause that may\n"
     "     pass: a full disk, an I/O error, a lock held elsewhere (--headless)\n"
-    "  7  standard output could not be written (--headless)\n";
+    "  7  standard output could not be written (--headless)\n"
+    "\nEnvironment: PLANDESK_REQUEST_TIMEOUT, whole seconds (1 to 3600, default 30),\n"
+    "bounds every request to the service from its start to its last byte.\n";
 
 // "cqssc", "cqssc,pk10" or "all" into `lotteries`; false with `why` set
 // for an unknown or repeated name or an empty item.

@@ -103,8 +103,8 @@ TEST(PollDraws, AnErrorStatusIsNoAnswerWhateverItsPageHolds) {
       {"HTTP/1.0 503 Service Unavailable", PollProblem::error_status},
   };
   for (const auto& [status_line, problem] : cases) {
-    testing::RawHttpServer server(
-        [&](const std::string&) { return testing::raw_reply(draws, "", status_line); });
+    const std::string line = status_line;  // clang 14 cannot capture a structured binding
+    testing::RawHttpServer server([&](const std::string&) { return testing::raw_reply(draws, "", line); });
     const PollResult result = poll_draws(context(server.url()), LotteryCode::x11x5);
     EXPECT_EQ(result.problem, problem) << status_line;
     EXPECT_EQ(result.usable(), problem == PollProblem::none) << status_line;
