@@ -12,7 +12,7 @@ namespace plandesk {
 
 StoreUpgradeNotice::StoreUpgradeNotice(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("升级提示"));
-  setWindowTitle(QStringLiteral("PlanDesk"));
+  setWindowTitle(QStringLiteral("PlanDesk - 升级计划数据库"));
   setFont(cjk_font(9.5));
   setModal(false);
 
