@@ -827,6 +827,13 @@ TEST_F(HeadlessTest, ThePasswordLeavesTheEnvironmentOnceRead) {
 // password differs in each form, and its UTF-8 form fits a string's own
 // room (no heap block), as short passwords do.
 TEST_F(HeadlessTest, AfterPollsThePasswordIsOnlyInTheRunsOwnCopy) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  // AddressSanitizer's shadow memory makes the child's mappings terabytes
+  // large, too much to read whole; the plain build reads them.
+  GTEST_SKIP() << "not under AddressSanitizer";
+#endif
+#endif
   ASSERT_TRUE(service.running());
   const std::string password = "Kq7密码Zx&#9w";
   ServiceContext account;
