@@ -69,7 +69,9 @@ std::string WindowTest::missed_by(int type, std::string numbers) const {
   const auto rows = plans(type);
   EXPECT_EQ(numbers.size(), 5u) << numbers;
   if (rows.empty() || numbers.size() != 5) return numbers;
-  if (rows.back().ych == numbers.substr(3)) numbers[4] = static_cast<char>('0' + (numbers[4] - '0' + 1) % 10);
+  // The prediction lists its pairs each followed by a blank ("90 ").
+  if (rows.back().ych.find(numbers.substr(3) + " ") != std::string::npos)
+    numbers[4] = static_cast<char>('0' + (numbers[4] - '0' + 1) % 10);
   return numbers;
 }
 
