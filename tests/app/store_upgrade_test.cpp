@@ -3,7 +3,6 @@
 // closing it meanwhile, or a termination signal, ends the program with the
 // store as it was; the next start finishes the upgrade.
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -95,10 +94,9 @@ TEST_F(StoreUpgradeRun, ShowsANoticeStaysLiveAndStopsWhenClosed) {
     close();
     ASSERT_EQ(quit->count(), 1) << name;
     EXPECT_EQ(quit->at(0).at(0).toInt(), 0) << name;
-    QElapsedTimer ending;
-    ending.start();
-    start_up.reset();  // waits for the worker, stopped meanwhile
-    EXPECT_LT(ending.elapsed(), 10'000) << name << ": the program did not end";
+    // Waits for the worker, stopped meanwhile; that a stop cuts the upgrade
+    // short is the plan store's own test, and how soon is measured in bench/.
+    start_up.reset();
     EXPECT_EQ(rows(), before) << name;
   }
 

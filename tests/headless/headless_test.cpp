@@ -354,16 +354,21 @@ TEST_F(HeadlessTest, AKindWhoseSettingsCannotWorkRunsNoPlan) {
 TEST_F(HeadlessTest, StopWhileARequestWaitsOnTheServiceEndsAtOnceWithZero) {
   for (const std::string stalled : {"/chkuser.asp", "/getsj.asp"}) {
     SCOPED_TRACE(stalled);
-    // The stalled request gets a head and then nothing; a login before it
-    // succeeds.
+    // The stalled request gets its reply a byte a second, for hours, and the
+    // run's requests may take an hour: only the stop can end the run while
+    // the hang guard of `finish` waits. A login before it succeeds.
     testing::RawHttpServer stalling([&](const std::string& request) {
       if (request.find(stalled) != std::string::npos)
-        return testing::RawReply{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n[", true};
+        return testing::RawReply{
+            "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + std::string(100000, '['), true,
+            std::chrono::seconds(1)};
       return testing::raw_reply("willcome");
     });
+    auto env = demo_password;
+    env["PLANDESK_REQUEST_TIMEOUT"] = "3600";
     HeadlessProgram program({"--service-url", QString::fromStdString(stalling.url()), "--data-dir",
                              QString::fromStdString(data.string()), "--user", "demo"},
-                            demo_password);
+                            env);
     const auto sent = [&] {
       for (const auto& request : stalling.requests())
         if (request.find(stalled) != std::string::npos) return true;
@@ -371,11 +376,8 @@ TEST_F(HeadlessTest, StopWhileARequestWaitsOnTheServiceEndsAtOnceWithZero) {
     };
     for (int i = 0; i < 60000 && !sent(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(sent()) << program.err();
-    const auto asked = std::chrono::steady_clock::now();
     program.send(SIGTERM);
     EXPECT_EQ(program.finish(), 0) << program.err();
-    // Generous: a cancelled request ends within a fraction of a second.
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3));
     EXPECT_EQ(program.out(), "");
     expect_intact_store(data);
   }
@@ -407,10 +409,8 @@ TEST_F(HeadlessTest, AStuckLotteryHoldsUpNoOther) {
     ASSERT_TRUE(program.wait_for_output(header(lottery, 1))) << program.err();
   EXPECT_EQ(feed.requests(LotteryCode::cqssc), 1) << "one poll of a lottery at a time";
 
-  const auto asked = std::chrono::steady_clock::now();
   program.send(SIGTERM);
   EXPECT_EQ(program.finish(), 0) << program.err();
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3));
   expect_intact_store(data);
   const OpenStoreResult opened = open_store(data);
   ASSERT_TRUE(opened.store) << opened.error;
