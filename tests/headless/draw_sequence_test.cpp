@@ -3,7 +3,6 @@
 // serves its draws in.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QStringList>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "headless_program.h"
+#include "plans/store_fixture.h"
 #include "settings/plan_settings.h"
 #include "support/http_test_server.h"
 #include "support/temp_dir.h"
@@ -76,21 +76,7 @@ std::vector<std::string> issues_down_from(const std::string& prefix, int number,
 
 // Every row of the plan table, one text per row.
 std::vector<std::string> stored_rows(const std::filesystem::path& data) {
-  sqlite3* db = nullptr;
-  std::vector<std::string> rows;
-  if (sqlite3_open_v2((data / "mcmcsjk.mdb").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_exec(
-        db, "SELECT id, qihao1, qihao2, zjqihao, kjh, ych, jieguo, type, plan_day FROM jihua ORDER BY id",
-        [](void* out, int columns, char** values, char**) {
-          std::string row;
-          for (int i = 0; i < columns; ++i) row += std::string(values[i] ? values[i] : "<null>") + "|";
-          static_cast<std::vector<std::string>*>(out)->push_back(row);
-          return 0;
-        },
-        &rows, nullptr);
-  }
-  sqlite3_close(db);
-  return rows;
+  return testing::table_rows(data / store_file_name);
 }
 
 struct RunOutcome {
@@ -136,7 +122,8 @@ TEST(HeadlessDrawSequence, AnOlderReplyAfterARestartChangesNothing) {
   const RunOutcome newest = run_once(feed, data, "cqssc");
   EXPECT_EQ(newest.exit_code, 0) << newest.err;
   EXPECT_EQ(newest.out.find("043→045期"), std::string::npos) << newest.out;
-  for (const std::string& row : stored_rows(data)) EXPECT_EQ(row.find("|43|45|"), std::string::npos) << row;
+  for (const std::string& row : stored_rows(data))
+    EXPECT_EQ(row.find(" | 43 | 45 | "), std::string::npos) << row;
 }
 
 // A draw that prunes a pending plan (one whose range no draw of the reply
@@ -178,7 +165,7 @@ TEST(HeadlessDrawSequence, APrunedPlanIsNoLongerReported) {
     ASSERT_EQ(first.exit_code, 0) << first.err;
     // The first run's plans, each still pending, by id.
     std::vector<std::string> first_ids;
-    for (const std::string& row : stored_rows(data)) first_ids.push_back(row.substr(0, row.find('|') + 1));
+    for (const std::string& row : stored_rows(data)) first_ids.push_back(row.substr(0, row.find(" | ") + 3));
     ASSERT_FALSE(first_ids.empty());
 
     feed.serve(c.second, c.numbers);
