@@ -6,5 +6,11 @@
 if(NOT PLANDESK_SANITIZE)
   add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
   add_compile_options(-fstack-protector-strong)
-  add_link_options(LINKER:-z,relro LINKER:-z,now)
+  if(WIN32)
+    # mingw's checked calls and stack guard live in libssp; the executables
+    # get address randomisation (64-bit) and a non-executable stack and heap.
+    add_link_options(-fstack-protector-strong LINKER:--dynamicbase LINKER:--nxcompat LINKER:--high-entropy-va)
+  else()
+    add_link_options(LINKER:-z,relro LINKER:-z,now)
+  endif()
 endif()
