@@ -1,9 +1,8 @@
 #include "headless_program.h"
 
-#include <signal.h>
-
 #include <QProcessEnvironment>
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace plandesk::testing {
@@ -24,7 +23,7 @@ HeadlessProgram::HeadlessProgram(const QStringList& args, const std::map<QString
     if (qEnvironmentVariableIsSet(name)) environment.insert(name, qEnvironmentVariable(name));
   for (const auto& [key, value] : env) environment.insert(key, value);
   process_.setProcessEnvironment(environment);
-  if (in_child) process_.setChildProcessModifier(in_child);
+  prepare_child(process_, in_child);
   process_.start(PLANDESK_BINARY, QStringList{"--headless"} + args);
   process_.waitForStarted(guard_ms);
 }
@@ -71,8 +70,8 @@ int HeadlessProgram::finish() {
   return process_.exitCode();
 }
 
-void HeadlessProgram::send(int signal) const {
-  ::kill(static_cast<pid_t>(process_.processId()), signal);
+void HeadlessProgram::request_stop() const {
+  testing::request_stop(process_);
 }
 
 std::string HeadlessProgram::err() {
