@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace plandesk {
 
@@ -18,6 +19,13 @@ namespace plandesk {
 // return (or for the system to give up waiting), which lets the current
 // step finish.
 void catch_stop_requests();
+
+// Windows has no signal another program can send a console program: there
+// the event of this name (in the session's Local\ namespace, `process_id`
+// the program's), set by anyone of the same user, is a request too.
+inline std::string stop_request_event_name(unsigned long process_id) {
+  return "Local\\PlanDesk-stop-" + std::to_string(process_id);
+}
 
 // Whether a request came since catch_stop_requests().
 bool stop_requested();

@@ -13,7 +13,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
-#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -34,31 +33,6 @@ namespace {
 
 using testing::HeadlessProgram;
 using testing::ServiceProcess;
-
-// Whether the process has its SIGTERM handler in place yet.
-bool catches_sigterm(qint64 pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
-  return false;
-}
-
-TEST_F(HeadlessTest, TerminationAtAnyPointOfACycleLeavesTheStoreIntact) {
-  ASSERT_TRUE(service.running());
-  // Each start dispatches at once: stops spread over login, poll and the
-  // plan steps of settling and opening; each must leave a whole store.
-  for (const int delay_ms : {0, 5, 15, 30, 60, 120, 250}) {
-    SCOPED_TRACE(delay_ms);
-    service.draw("cqssc");
-    HeadlessProgram program(as_demo(), demo_password);
-    for (int i = 0; i < 60000 && !catches_sigterm(program.pid()); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
-    program.request_stop();
-    EXPECT_EQ(program.finish(), 0) << program.err();
-    expect_intact_store(data);
-  }
-}
 
 // A store that cannot be opened for a cause that may pass ends the run as a
 // failed store write does, so that a service manager starts it again; the

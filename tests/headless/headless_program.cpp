@@ -3,7 +3,6 @@
 #include <QProcessEnvironment>
 
 #include "support/child_process.h"
-#include "support/temp_dir.h"
 
 namespace plandesk::testing {
 namespace {
@@ -14,9 +13,7 @@ constexpr int guard_ms = 60000;
 
 HeadlessProgram::HeadlessProgram(const QStringList& args, const std::map<QString, QString>& env,
                                  const std::function<void()>& in_child) {
-  QProcessEnvironment environment;
-  environment.insert("HOME", QString::fromStdString(std::filesystem::temp_directory_path().string()));
-  environment.insert("PATH", "/usr/bin:/bin");
+  QProcessEnvironment environment = base_environment();
   // A sanitized build's program writes its reports where the suite's run
   // looks for them.
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
@@ -72,6 +69,10 @@ int HeadlessProgram::finish() {
 
 void HeadlessProgram::request_stop() const {
   testing::request_stop(process_);
+}
+
+bool HeadlessProgram::catches_stop_requests() const {
+  return testing::catches_stop_requests(process_);
 }
 
 std::string HeadlessProgram::err() {

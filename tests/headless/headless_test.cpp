@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <thread>
@@ -341,6 +342,23 @@ TEST_F(HeadlessTest, AStuckLotteryHoldsUpNoOther) {
     const auto kind = opened.store->kind_ledger(type);
     ASSERT_TRUE(kind.status.ok);
     EXPECT_EQ(kind.kind->pending().size(), type.lottery() == LotteryCode::cqssc ? 0u : 1u) << type.code();
+  }
+}
+
+TEST_F(HeadlessTest, TerminationAtAnyPointOfACycleLeavesTheStoreIntact) {
+  ASSERT_TRUE(service.running());
+  // Each start dispatches at once: stops spread over login, poll and the
+  // plan steps of settling and opening; each must leave a whole store.
+  for (const int delay_ms : {0, 5, 15, 30, 60, 120, 250}) {
+    SCOPED_TRACE(delay_ms);
+    service.draw("cqssc");
+    HeadlessProgram program(as_demo(), demo_password);
+    for (int i = 0; i < 60000 && !program.catches_stop_requests(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    program.request_stop();
+    EXPECT_EQ(program.finish(), 0) << program.err();
+    expect_intact_store(data);
   }
 }
 

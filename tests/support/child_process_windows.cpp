@@ -1,24 +1,59 @@
 #include <windows.h>
 
+#include <QThread>
 #include <cstdlib>
+#include <string>
 
+#include "platform/stop_requests.h"
 #include "support/child_process.h"
 
 namespace plandesk::testing {
 
-void prepare_child(QProcess& process, const std::function<void()>& in_child) {
+QProcessEnvironment base_environment() {
+  const QProcessEnvironment inherited = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment environment;
+  for (const char* name : {"SystemRoot", "SystemDrive", "windir", "PATH", "TEMP", "TMP", "USERPROFILE",
+                           "APPDATA", "LOCALAPPDATA", "HOMEDRIVE", "HOMEPATH", "ComSpec"})
+    if (inherited.contains(name)) environment.insert(name, inherited.value(name));
+  return environment;
+}
+
+void prepare_child(QProcess&, const std::function<void()>& in_child) {
   // Nothing runs in a Windows child before its program: a test that needs
   // it is a test of POSIX.
   if (in_child) std::abort();
-  process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* arguments) {
-    // A group of its own, so that Ctrl+Break reaches the child and not the
-    // tests; the console stays shared, as the event needs.
-    arguments->flags |= CREATE_NEW_PROCESS_GROUP;
-  });
+}
+
+// Through the program's named stop event: console events reach no process
+// of a test run without a console, and Wine delivers none to a process
+// group. The event exists once the program catches requests; until then
+// the request waits, as a signal to a program without its handler would
+// be lost.
+namespace {
+
+HANDLE open_stop_event(const QProcess& process) {
+  const std::string name = stop_request_event_name(static_cast<unsigned long>(process.processId()));
+  const std::wstring wide(name.begin(), name.end());
+  return OpenEventW(EVENT_MODIFY_STATE, FALSE, wide.c_str());
+}
+
+}  // namespace
+
+bool catches_stop_requests(const QProcess& process) {
+  const HANDLE event = open_stop_event(process);
+  if (event) CloseHandle(event);
+  return event != nullptr;
 }
 
 void request_stop(const QProcess& process) {
-  GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, static_cast<DWORD>(process.processId()));
+  for (int tries = 0; tries < 60000 && process.state() == QProcess::Running; ++tries) {
+    if (const HANDLE event = open_stop_event(process)) {
+      SetEvent(event);
+      CloseHandle(event);
+      return;
+    }
+    QThread::msleep(1);
+  }
 }
 
 }  // namespace plandesk::testing

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "platform/windows/stop_request_event.h"
@@ -29,6 +30,13 @@ BOOL WINAPI on_console_event(DWORD event) {
   return TRUE;
 }
 
+// The named event, set from outside: the same as a Ctrl+Break.
+VOID CALLBACK on_named_event(PVOID, BOOLEAN) {
+  requested.store(true);
+  SetEvent(came);
+  SetEvent(told);
+}
+
 }  // namespace
 
 void catch_stop_requests() {
@@ -37,6 +45,12 @@ void catch_stop_requests() {
   told = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (!came || !told) return;
   SetConsoleCtrlHandler(on_console_event, TRUE);
+  const std::string name = stop_request_event_name(GetCurrentProcessId());
+  const std::wstring wide(name.begin(), name.end());
+  // Held for the life of the process, as the signal handlers are.
+  const HANDLE named = CreateEventW(nullptr, FALSE, FALSE, wide.c_str());
+  HANDLE wait = nullptr;
+  if (named) RegisterWaitForSingleObject(&wait, named, on_named_event, nullptr, INFINITE, WT_EXECUTEDEFAULT);
 }
 
 bool stop_requested() {
