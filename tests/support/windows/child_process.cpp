@@ -1,3 +1,5 @@
+#include "support/child_process.h"
+
 #include <windows.h>
 
 #include <QThread>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "platform/stop_requests.h"
-#include "support/child_process.h"
 
 namespace plandesk::testing {
 

@@ -1,10 +1,10 @@
+#include "support/child_process.h"
+
 #include <signal.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "support/child_process.h"
 
 namespace plandesk::testing {
 
