@@ -6,12 +6,12 @@
 // and 1,000,000 plans are made once per run with fill_store.
 //   build/bench/start_up_bench [--plandesk_max_rows=N]
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 
 #include "lottery/plan_type.h"
@@ -29,11 +29,12 @@ constexpr PlanType cqssc_kinds[] = {PlanType::cqssc_single, PlanType::cqssc_big_
 std::filesystem::path store_of(std::int64_t plans) {
   static std::map<std::int64_t, std::filesystem::path> made;
   if (const auto found = made.find(plans); found != made.end()) return found->second;
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("plandesk-start-up-bench-" + std::to_string(::getpid()) + "-" + std::to_string(plans));
+  const auto folder =
+      std::filesystem::temp_directory_path() /
+      ("plandesk-start-up-bench-" + std::to_string(std::random_device{}()) + "-" + std::to_string(plans));
   std::filesystem::create_directories(folder);
-  const std::string command =
-      std::string(FILL_STORE_BINARY) + " " + folder.string() + " " + std::to_string(plans) + " > /dev/null";
+  const std::string command = std::string(FILL_STORE_BINARY) + " " + folder.string() + " " +
+                              std::to_string(plans) + " > \"" + (folder / "filled.txt").string() + "\"";
   if (plans > 0 && std::system(command.c_str()) != 0) std::abort();
   return made[plans] = folder;
 }

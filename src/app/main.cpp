@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   // The password of a headless login is no business of the window program.
   if (auto password = plandesk::take_environment_password()) plandesk::wipe(*password);
   // Nothing is caught before the hand-over: the window program installs its
-  // own signal handling first thing, under the same process id.
-  plandesk::exec_window_program(argv);
-  return 1;
+  // own handling of stop requests first thing (under the same process id on
+  // POSIX).
+  return plandesk::run_window_program(argv);
 }

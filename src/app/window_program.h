@@ -8,14 +8,17 @@ namespace plandesk {
 
 inline constexpr const char* window_program_name = "plandesk-window";
 
-// The places tried, in order: beside the launcher (the build tree), then
-// <launcher's folder>/../libexec/plandesk (the installed layout,
-// /usr/bin/plandesk and /usr/libexec/plandesk/plandesk-window).
+// The places tried, in order: beside the launcher (the build tree, and the
+// Windows installation), then <launcher's folder>/../libexec/plandesk (the
+// installed POSIX layout, /usr/bin/plandesk and
+// /usr/libexec/plandesk/plandesk-window). With ".exe" on Windows.
 std::vector<std::filesystem::path> window_program_candidates(const std::filesystem::path& launcher);
 
-// Replaces this process with the first candidate that can be run, keeping
-// the process id and `argv` (argv[0] included). Returns only when none
-// could, after one line on standard error.
-void exec_window_program(char** argv);
+// Hands over to the first candidate that can be started, with `argv`
+// (argv[0] included): on POSIX it replaces this process, keeping the
+// process id; on Windows the launcher waits for it. Returns main()'s
+// status: the window program's on Windows; 1, after one line on standard
+// error, when none could be started.
+int run_window_program(char** argv);
 
 }  // namespace plandesk

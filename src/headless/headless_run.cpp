@@ -1,8 +1,5 @@
 #include "headless/headless_run.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +19,7 @@
 #include "headless/password_prompt.h"
 #include "headless/stop_signal.h"
 #include "plans/plan_store.h"
+#include "platform/standard_streams.h"
 #include "program/data_folder.h"
 #include "program/data_folder_lock.h"
 #include "program/exit_code.h"
@@ -35,23 +33,24 @@
 namespace plandesk {
 namespace {
 
-// Standard output and standard error, written so that a stop signal ends
+// Standard output and standard error, written so that a stop request ends
 // the program whatever the readers of either do.
 class Output {
  public:
-  explicit Output(int stop_fd) : stop_fd_(stop_fd) {}
+  // `until_stop`: once stop requests are caught.
+  explicit Output(bool until_stop) : until_stop_(until_stop) {}
 
   // One line on standard error; text from the service in it is made
   // visible, never obeyed by the terminal.
   void say(std::string_view text) const {
-    write_fully(STDERR_FILENO, "plandesk: " + visible_text(text, false) + "\n", stop_fd_);
+    write_standard(StandardStream::error, "plandesk: " + visible_text(text, false) + "\n", until_stop_);
   }
   WriteOutcome print(std::string_view text) const {
-    return write_fully(STDOUT_FILENO, visible_text(text, true), stop_fd_);
+    return write_standard(StandardStream::output, visible_text(text, true), until_stop_);
   }
 
  private:
-  int stop_fd_;
+  bool until_stop_;
 };
 
 // With --once a poll that reached nobody, and one that was answered with
@@ -330,16 +329,16 @@ int run_headless(const ProgramOptions& options) {
   std::optional<std::string> environment_password = take_environment_password();
   // Checked before any file or pipe is opened: without a standard output
   // the first one would take its number and get the reports written into it.
-  if (!descriptor_open(STDOUT_FILENO)) {
-    Output(-1).say("standard output is closed: there is nowhere to print the reports");
+  if (!standard_output_open()) {
+    Output(false).say("standard output is closed: there is nowhere to print the reports");
     return exit_status(ExitCode::output_unwritable);
   }
   catch_termination_signals();
   // A reader that went away is a failed write told on standard error, not
   // a silent death by SIGPIPE.
-  ::signal(SIGPIPE, SIG_IGN);
-  StopSignal stop(termination_signal_fd());
-  const Output output(stop.signal_fd());
+  survive_broken_pipes();
+  StopSignal stop;
+  const Output output(true);
 
   const DataFolderStatus folder = prepare_data_folder(options.data_dir);
   if (!folder.ok) {

@@ -1,13 +1,5 @@
 #include "headless/output_channel.h"
 
-#include <fcntl.h>
-#include <limits.h>
-#include <poll.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-
 namespace plandesk {
 namespace {
 
@@ -15,34 +7,6 @@ namespace {
 constexpr std::string_view control_mark = "\xEF\xBF\xBD";
 
 }  // namespace
-
-WriteOutcome write_fully(int fd, std::string_view bytes, int stop_fd) {
-  while (!bytes.empty()) {
-    pollfd fds[2] = {{fd, POLLOUT, 0}, {stop_fd, POLLIN, 0}};
-    const int ready = ::poll(fds, stop_fd >= 0 ? 2 : 1, -1);
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      return WriteOutcome::failed;
-    }
-    if (stop_fd >= 0 && fds[1].revents != 0) return WriteOutcome::stopped;
-    if ((fds[0].revents & (POLLERR | POLLNVAL)) != 0) return WriteOutcome::failed;
-    if ((fds[0].revents & (POLLOUT | POLLHUP)) == 0) continue;
-    // POLLOUT on a pipe promises room for PIPE_BUF bytes, so this write
-    // returns at once.
-    const std::size_t chunk = std::min<std::size_t>(bytes.size(), PIPE_BUF);
-    const ssize_t written = ::write(fd, bytes.data(), chunk);
-    if (written < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return WriteOutcome::failed;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return WriteOutcome::written;
-}
-
-bool descriptor_open(int fd) {
-  return ::fcntl(fd, F_GETFD) != -1;
-}
 
 std::string visible_text(std::string_view text, bool keep_line_ends) {
   std::string out;

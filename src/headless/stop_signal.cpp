@@ -1,36 +1,10 @@
 #include "headless/stop_signal.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 namespace plandesk {
 
-StopSignal::StopSignal(int signal_fd) : signal_fd_(signal_fd) {
-  if (signal_fd < 0 || ::pipe2(wake_pipe_, O_CLOEXEC) != 0) return;
-  watcher_ = std::thread([this, signal_fd] { watch(signal_fd); });
-}
+StopSignal::StopSignal() : watch_([this] { stop(); }) {}
 
-StopSignal::~StopSignal() {
-  if (watcher_.joinable()) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wake_pipe_[1], &byte, 1);
-    watcher_.join();
-  }
-  for (const int fd : wake_pipe_)
-    if (fd >= 0) ::close(fd);
-}
-
-void StopSignal::watch(int signal_fd) {
-  pollfd fds[2] = {{signal_fd, POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}};
-  for (;;) {
-    const int ready = ::poll(fds, 2, -1);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0 || fds[1].revents != 0) return;
-    if (fds[0].revents != 0) break;
-  }
+void StopSignal::stop() {
   std::lock_guard lock(mutex_);
   stop_ = true;
   stop_source_.request_stop();

@@ -1,6 +1,7 @@
 #pragma once
-// SIGINT and SIGTERM for a program without an event loop: a watcher thread
-// turns the first caught signal into a stop request, cancels the requests
+// Stop requests (SIGINT and SIGTERM, a console's Ctrl+C and close) for a
+// program without an event loop: a watcher thread turns the first caught
+// request into the stop, cancels the requests
 // in flight (so a poll waiting on the service ends at once), and wakes the
 // wait between cycles. What is being written meanwhile finishes: each
 // plan step is one transaction, and the loop checks for the stop between
@@ -12,17 +13,16 @@
 #include <mutex>
 #include <optional>
 #include <stop_token>
-#include <thread>
 
+#include "platform/stop_requests.h"
 #include "service/cancel_token.h"
 
 namespace plandesk {
 
 class StopSignal {
  public:
-  // `signal_fd`: readable once a signal was caught (termination_signal_fd()).
-  explicit StopSignal(int signal_fd);
-  ~StopSignal();
+  // Watches the requests catch_stop_requests() catches.
+  StopSignal();
   StopSignal(const StopSignal&) = delete;
   StopSignal& operator=(const StopSignal&) = delete;
 
@@ -39,22 +39,18 @@ class StopSignal {
   // Requested with the stop: for work that checks a token (the upgrade of
   // an older plan store).
   std::stop_token token() const { return stop_source_.get_token(); }
-  // Readable from the first caught signal on, for a wait in poll(2) (a
-  // write to a reader that stopped reading); -1 without signal handling.
-  int signal_fd() const { return signal_fd_; }
 
  private:
-  void watch(int signal_fd);
+  void stop();
 
-  int signal_fd_ = -1;
   mutable std::mutex mutex_;
   std::condition_variable woken_;
   bool stop_ = false;
   bool woken_up_ = false;
   std::optional<CancelToken> token_;
   std::stop_source stop_source_;
-  int wake_pipe_[2] = {-1, -1};  // ends the watcher when the program ends first
-  std::thread watcher_;
+  // Last: ended first, while what it touches is still there.
+  StopRequestWatch watch_;
 };
 
 }  // namespace plandesk

@@ -1,35 +1,35 @@
 #pragma once
-// SIGTERM and SIGINT (a session ending, Ctrl+C in a terminal) close the
-// program the way its close box does, so the plan store and the files are
-// left in order instead of the process being cut off.
+// A request from outside to end the program (SIGTERM or SIGINT on POSIX: a
+// session ending, Ctrl+C in a terminal; a console's Ctrl+C, close, log-off
+// or shutdown on Windows) closes the program the way its close box does,
+// so the plan store and the files are left in order instead of the process
+// being cut off.
 
 #include <QObject>
-
-class QSocketNotifier;
+#include <memory>
 
 namespace plandesk {
 
-// Catches SIGTERM and SIGINT from now on. Call first thing in main(): a
-// signal that arrives before the event loop runs is kept until it does.
+class StopRequestWatch;
+
+// Catches the requests from now on. Call first thing in main(): a request
+// that arrives before the event loop runs is kept until it does.
 void catch_termination_signals();
 
-// The read end of the pipe each caught signal writes a byte to, for a
-// program that waits without an event loop (poll(2) on it); -1 before
-// catch_termination_signals().
-int termination_signal_fd();
-
-// Turns a caught signal into `requested()` on the user-interface thread.
+// Turns each caught request into `requested()` on the thread this object
+// lives in (the user-interface thread).
 class TerminationWatch : public QObject {
   Q_OBJECT
 
  public:
   explicit TerminationWatch(QObject* parent = nullptr);
+  ~TerminationWatch() override;
 
  signals:
   void requested();
 
  private:
-  QSocketNotifier* notifier_ = nullptr;
+  std::unique_ptr<StopRequestWatch> watch_;
 };
 
 }  // namespace plandesk

@@ -1,10 +1,8 @@
 #include "headless_program.h"
 
-#include <signal.h>
-
 #include <QProcessEnvironment>
 
-#include "support/temp_dir.h"
+#include "support/child_process.h"
 
 namespace plandesk::testing {
 namespace {
@@ -15,16 +13,14 @@ constexpr int guard_ms = 60000;
 
 HeadlessProgram::HeadlessProgram(const QStringList& args, const std::map<QString, QString>& env,
                                  const std::function<void()>& in_child) {
-  QProcessEnvironment environment;
-  environment.insert("HOME", QString::fromStdString(std::filesystem::temp_directory_path().string()));
-  environment.insert("PATH", "/usr/bin:/bin");
+  QProcessEnvironment environment = base_environment();
   // A sanitized build's program writes its reports where the suite's run
   // looks for them.
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
     if (qEnvironmentVariableIsSet(name)) environment.insert(name, qEnvironmentVariable(name));
   for (const auto& [key, value] : env) environment.insert(key, value);
   process_.setProcessEnvironment(environment);
-  if (in_child) process_.setChildProcessModifier(in_child);
+  prepare_child(process_, in_child);
   process_.start(PLANDESK_BINARY, QStringList{"--headless"} + args);
   process_.waitForStarted(guard_ms);
 }
@@ -71,8 +67,12 @@ int HeadlessProgram::finish() {
   return process_.exitCode();
 }
 
-void HeadlessProgram::send(int signal) const {
-  ::kill(static_cast<pid_t>(process_.processId()), signal);
+void HeadlessProgram::request_stop() const {
+  testing::request_stop(process_);
+}
+
+bool HeadlessProgram::catches_stop_requests() const {
+  return testing::catches_stop_requests(process_);
 }
 
 std::string HeadlessProgram::err() {

@@ -13,9 +13,10 @@ namespace plandesk::testing {
 
 class HeadlessProgram {
  public:
-  // `env` is added to HOME and PATH; nothing else is passed on.
+  // `env` is added to base_environment() (support/child_process.h);
+  // nothing else is passed on.
   // `in_child` runs in the child just before the program starts (to give it
-  // another standard output, say).
+  // another standard output, say); POSIX only.
   HeadlessProgram(const QStringList& args, const std::map<QString, QString>& env = {},
                   const std::function<void()>& in_child = {});
   ~HeadlessProgram();
@@ -30,7 +31,9 @@ class HeadlessProgram {
   bool wait_for_error(const std::string& text);
   // Waits for the end: the exit code, -1 when it crashed or hung.
   int finish();
-  void send(int signal) const;
+  // As a session's end or Ctrl+C asks it (support/child_process.h).
+  void request_stop() const;
+  bool catches_stop_requests() const;
   qint64 pid() const { return process_.processId(); }
 
   const std::string& out() const { return out_; }
