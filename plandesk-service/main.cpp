@@ -40,9 +40,6 @@ int main(int argc, char** argv) {
   }
   std::cout << "plandesk-service listening on 127.0.0.1:" << port << std::endl;
 
-  stop_requests.watch([&server] { server.stop(); });
-  server.run();
-  // run() may also end on its own; the server must outlive any stop.
-  stop_requests.end();
+  stop_requests.run([&server] { server.run(); }, [&server] { server.stop(); });
   return 0;
 }

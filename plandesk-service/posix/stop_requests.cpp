@@ -10,8 +10,6 @@ namespace plandesk::stand_in {
 
 struct StopRequests::State {
   sigset_t signals;
-  std::atomic<bool> ending{false};
-  std::thread waiter;
 };
 
 StopRequests::StopRequests() : state_(std::make_unique<State>()) {
@@ -21,25 +19,20 @@ StopRequests::StopRequests() : state_(std::make_unique<State>()) {
   pthread_sigmask(SIG_BLOCK, &state_->signals, nullptr);
 }
 
-StopRequests::~StopRequests() {
-  end();
-}
+StopRequests::~StopRequests() = default;
 
-void StopRequests::end() {
-  if (!state_->waiter.joinable()) return;
-  // The server may end on its own; a signal of our own wakes the waiter.
-  state_->ending = true;
-  pthread_kill(state_->waiter.native_handle(), SIGTERM);
-  state_->waiter.join();
-}
-
-void StopRequests::watch(std::function<void()> on_stop) {
-  State& state = *state_;
-  state.waiter = std::thread([&state, on_stop = std::move(on_stop)] {
+void StopRequests::run(const std::function<void()>& serve, const std::function<void()>& on_stop) {
+  std::atomic<bool> served{false};
+  std::thread waiter([this, &served, &on_stop] {
     int received = 0;
-    sigwait(&state.signals, &received);
-    if (!state.ending) on_stop();
+    sigwait(&state_->signals, &received);
+    if (!served) on_stop();
   });
+  serve();
+  // It may also end on its own; a signal of our own wakes the waiter.
+  served = true;
+  pthread_kill(waiter.native_handle(), SIGTERM);
+  waiter.join();
 }
 
 }  // namespace plandesk::stand_in

@@ -9,7 +9,7 @@ namespace {
 
 // The console calls its handlers with no context of ours, on a thread of its
 // own; they can only reach this event.
-HANDLE stop_event = nullptr;
+HANDLE console_stop = nullptr;
 
 BOOL WINAPI on_console_event(DWORD event) {
   switch (event) {
@@ -17,7 +17,7 @@ BOOL WINAPI on_console_event(DWORD event) {
     case CTRL_BREAK_EVENT:
     case CTRL_CLOSE_EVENT:
     case CTRL_SHUTDOWN_EVENT:
-      if (stop_event != nullptr) SetEvent(stop_event);
+      if (console_stop != nullptr) SetEvent(console_stop);
       return TRUE;
     default:
       return FALSE;
@@ -26,35 +26,46 @@ BOOL WINAPI on_console_event(DWORD event) {
 
 }  // namespace
 
-struct StopRequests::State {
-  HANDLE ended = nullptr;  // set when the waiter is no longer wanted
-  std::thread waiter;
-};
+struct StopRequests::State {};
 
 StopRequests::StopRequests() : state_(std::make_unique<State>()) {
-  stop_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  state_->ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  // The main thread gets its message queue now: a WM_CLOSE posted before it
+  // existed would be lost.
+  MSG message;
+  PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+  console_stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   SetConsoleCtrlHandler(on_console_event, TRUE);
 }
 
 StopRequests::~StopRequests() {
-  end();
   SetConsoleCtrlHandler(on_console_event, FALSE);
-  CloseHandle(state_->ended);
+  // The event stays: a handler may still be running on the console's thread.
 }
 
-void StopRequests::end() {
-  if (!state_->waiter.joinable()) return;
-  SetEvent(state_->ended);
-  state_->waiter.join();
-}
-
-void StopRequests::watch(std::function<void()> on_stop) {
-  const HANDLE ended = state_->ended;
-  state_->waiter = std::thread([ended, on_stop = std::move(on_stop)] {
-    const HANDLE events[2] = {ended, stop_event};
-    if (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) on_stop();
+void StopRequests::run(const std::function<void()>& serve, const std::function<void()>& on_stop) {
+  const HANDLE served = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  // The main thread waits for the requests, so the server runs on another.
+  std::thread server([&serve, served] {
+    serve();
+    SetEvent(served);
   });
+  const HANDLE events[2] = {served, console_stop};
+  DWORD watched = 2;
+  for (;;) {
+    const DWORD woken = MsgWaitForMultipleObjects(watched, events, FALSE, INFINITE, QS_ALLPOSTMESSAGE);
+    if (woken == WAIT_OBJECT_0 || woken == WAIT_FAILED) break;
+    bool asked = woken == WAIT_OBJECT_0 + 1;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+      if (message.message == WM_CLOSE || message.message == WM_QUIT) asked = true;
+    if (asked && watched == 2) {
+      // Once is enough; from now on only the server's end is awaited.
+      watched = 1;
+      on_stop();
+    }
+  }
+  server.join();
+  CloseHandle(served);
 }
 
 }  // namespace plandesk::stand_in
