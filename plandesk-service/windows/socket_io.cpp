@@ -69,6 +69,8 @@ void set_exclusive_address(socket_t sock) {
   ::setsockopt(sock, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&yes), sizeof yes);
 }
 
+// Winsock keeps the backlog a socket first listened with (the library's
+// 5); Wine, like POSIX, takes the new one.
 void listen_again(socket_t sock, int backlog) {
   ::listen(sock, backlog);
 }
