@@ -67,11 +67,29 @@ ServiceChild::ServiceChild(const std::vector<std::string>& args) : native_(std::
   CloseHandle(out_write);
   CloseHandle(err_write);
 
+  // The program writes text mode, so its lines end in CRLF; they are read
+  // as text, as on POSIX, with a CR held back until it is seen whether an
+  // LF follows it in the next read.
   const auto read_until_closed = [this](HANDLE pipe, bool is_err) {
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0)
-      append(is_err, std::string_view(buffer, got));
+    bool held_cr = false;
+    while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+      std::string text;
+      if (held_cr && buffer[0] != '\n') text.push_back('\r');
+      held_cr = false;
+      for (DWORD i = 0; i < got; ++i) {
+        if (buffer[i] != '\r') {
+          text.push_back(buffer[i]);
+        } else if (i + 1 == got) {
+          held_cr = true;
+        } else if (buffer[i + 1] != '\n') {
+          text.push_back('\r');
+        }
+      }
+      append(is_err, text);
+    }
+    if (held_cr) append(is_err, "\r");
     CloseHandle(pipe);
   };
   native_->err_reader = std::thread(read_until_closed, err_read, true);
