@@ -1,12 +1,6 @@
 #include "plandesk-service/connection_stream.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace plandesk::stand_in {
@@ -16,23 +10,6 @@ constexpr std::size_t receive_size = 4096;
 // How often a connection waiting between requests looks whether the server
 // is stopping.
 constexpr std::chrono::milliseconds idle_slice{100};
-
-bool address_text(const sockaddr_storage& address, std::string& ip, int& port) {
-  char text[INET6_ADDRSTRLEN] = {};
-  if (address.ss_family == AF_INET) {
-    const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
-    port = ntohs(v4.sin_port);
-    if (inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text) == nullptr) return false;
-  } else if (address.ss_family == AF_INET6) {
-    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
-    port = ntohs(v6.sin6_port);
-    if (inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text) == nullptr) return false;
-  } else {
-    return false;
-  }
-  ip = text;
-  return true;
-}
 
 }  // namespace
 
@@ -48,7 +25,7 @@ bool ConnectionStream::wait_for_request(std::chrono::milliseconds idle,
   while (keep_going()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
     if (left <= std::chrono::milliseconds::zero()) return false;
-    if (wait(POLLIN, std::min(left, idle_slice), false)) {
+    if (wait(SocketEvent::readable, std::min(left, idle_slice), false)) {
       // Readable may mean closed: only bytes begin a request.
       return receive_more();
     }
@@ -78,11 +55,11 @@ std::string_view ConnectionStream::buffered() const {
 }
 
 bool ConnectionStream::is_readable() const {
-  return !buffered().empty() || wait(POLLIN, read_timeout_, true);
+  return !buffered().empty() || wait(SocketEvent::readable, read_timeout_, true);
 }
 
 bool ConnectionStream::is_writable() const {
-  return wait(POLLOUT, write_timeout_, false);
+  return wait(SocketEvent::writable, write_timeout_, false);
 }
 
 ssize_t ConnectionStream::read(char* ptr, size_t size) {
@@ -103,44 +80,29 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
 
 ssize_t ConnectionStream::write(const char* ptr, size_t size) {
   if (!is_writable()) return -1;
-  ssize_t sent;
-  do {
-    sent = ::send(sock_, ptr, size, MSG_NOSIGNAL);
-  } while (sent < 0 && errno == EINTR);
-  return sent;
+  return static_cast<ssize_t>(send_some(sock_, ptr, size));
 }
 
 void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const {
-  sockaddr_storage address{};
-  socklen_t length = sizeof address;
-  if (::getpeername(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    address_text(address, ip, port);
+  peer_address(sock_, ip, port);
 }
 
 void ConnectionStream::get_local_ip_and_port(std::string& ip, int& port) const {
-  sockaddr_storage address{};
-  socklen_t length = sizeof address;
-  if (::getsockname(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    address_text(address, ip, port);
+  local_address(sock_, ip, port);
 }
 
-bool ConnectionStream::wait(short events, std::chrono::milliseconds timeout, bool reading) const {
+bool ConnectionStream::wait(SocketEvent event, std::chrono::milliseconds timeout, bool reading) const {
   const auto now = Clock::now();
   if (reading) {
     if (now >= deadline_) return false;
     if (deadline_ != Clock::time_point::max())
       timeout = std::min(timeout, std::chrono::ceil<std::chrono::milliseconds>(deadline_ - now));
   }
-  pollfd fd{sock_, events, 0};
-  int ready;
-  do {
-    ready = ::poll(&fd, 1, static_cast<int>(timeout.count()));
-  } while (ready < 0 && errno == EINTR);
-  return ready > 0;
+  return wait_for_socket(sock_, event, timeout);
 }
 
 bool ConnectionStream::receive_more() {
-  if (!wait(POLLIN, read_timeout_, true)) return false;
+  if (!wait(SocketEvent::readable, read_timeout_, true)) return false;
   // Dropping what was handed out keeps a pipelined or long-lived
   // connection's buffer small.
   if (read_at_ > 0 && read_at_ == buffer_.size()) {
@@ -149,11 +111,8 @@ bool ConnectionStream::receive_more() {
   }
   const std::size_t old_size = buffer_.size();
   buffer_.resize(old_size + receive_size);
-  ssize_t got;
-  do {
-    got = ::recv(sock_, buffer_.data() + old_size, receive_size, 0);
-  } while (got < 0 && errno == EINTR);
-  buffer_.resize(old_size + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+  const std::ptrdiff_t got = receive_some(sock_, buffer_.data() + old_size, receive_size);
+  buffer_.resize(old_size + static_cast<std::size_t>(std::max<std::ptrdiff_t>(got, 0)));
   return got > 0;
 }
 

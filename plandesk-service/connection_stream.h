@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "plandesk-service/socket_io.h"
+
 namespace plandesk::stand_in {
 
 class ConnectionStream : public httplib::Stream {
@@ -49,7 +51,7 @@ class ConnectionStream : public httplib::Stream {
 
  private:
   // Waits for `events` up to `timeout`, cut at the deadline for reads.
-  bool wait(short events, std::chrono::milliseconds timeout, bool reading) const;
+  bool wait(SocketEvent event, std::chrono::milliseconds timeout, bool reading) const;
   // Appends what the socket has now (waiting as for a read); false at the
   // end of the connection, an error or the deadline.
   bool receive_more();

@@ -1,15 +1,10 @@
 #include "plandesk-service/guarded_http_server.h"
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <string>
 
 #include "plandesk-service/growing_thread_pool.h"
 #include "plandesk-service/request_head.h"
+#include "plandesk-service/socket_io.h"
 
 namespace plandesk::stand_in {
 namespace {
@@ -50,18 +45,17 @@ void write_all(ConnectionStream& stream, std::string_view bytes) {
 void close_after_reply(socket_t sock) {
   constexpr milliseconds linger{1000};
   constexpr std::size_t max_dropped = 1 << 20;
-  ::shutdown(sock, SHUT_WR);
+  shut_sending(sock);
   const auto until = std::chrono::steady_clock::now() + linger;
   char sink[4096];
   for (std::size_t dropped = 0; dropped < max_dropped;) {
     const auto left = std::chrono::duration_cast<milliseconds>(until - std::chrono::steady_clock::now());
-    pollfd fd{sock, POLLIN, 0};
-    if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;
-    const ssize_t got = ::recv(sock, sink, sizeof sink, 0);
+    if (left.count() <= 0 || !wait_for_socket(sock, SocketEvent::readable, left)) break;
+    const std::ptrdiff_t got = receive_some(sock, sink, sizeof sink);
     if (got <= 0) break;
     dropped += static_cast<std::size_t>(got);
   }
-  ::close(sock);
+  close_socket(sock);
 }
 
 }  // namespace
@@ -81,12 +75,11 @@ GuardedHttpServer::GuardedHttpServer(const RequestLimits& limits, RefusalHandler
 
 void GuardedHttpServer::widen_backlog() {
   const socket_t sock = svr_sock_;
-  if (sock != INVALID_SOCKET) ::listen(sock, SOMAXCONN);
+  if (sock != INVALID_SOCKET) listen_again(sock, SOMAXCONN);
 }
 
 bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
-  const int yes = 1;
-  ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  set_no_delay(sock);
   ConnectionStream stream(sock, duration_of(read_timeout_sec_, read_timeout_usec_),
                           duration_of(write_timeout_sec_, write_timeout_usec_));
   // stop() closes the listening socket at once; is_running() stays true
@@ -125,8 +118,7 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
   if (refused) {
     close_after_reply(sock);
   } else {
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
+    shut_and_close(sock);
   }
   return true;
 }

@@ -1,13 +1,11 @@
 // plandesk-service: runs the stand-in of the plan service until SIGINT or
-// SIGTERM.
-
-#include <signal.h>
+// SIGTERM (on Windows: Ctrl+C, Ctrl+Break or the console closing).
 
 #include <iostream>
-#include <thread>
 
 #include "plandesk-service/options.h"
 #include "plandesk-service/stand_in_server.h"
+#include "plandesk-service/stop_requests.h"
 
 int main(int argc, char** argv) {
   using namespace plandesk::stand_in;
@@ -26,13 +24,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  // Signals are taken by one thread with sigwait, which may stop the server;
-  // a handler could not. They are blocked before any other thread starts.
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  // Before any other thread starts, so that none of them takes a signal.
+  StopRequests stop_requests;
 
   line.settings.log = &std::cout;
   StandInServer server(line.settings);
@@ -47,14 +40,6 @@ int main(int argc, char** argv) {
   }
   std::cout << "plandesk-service listening on 127.0.0.1:" << port << std::endl;
 
-  std::thread signal_waiter([&server, &signals] {
-    int received = 0;
-    sigwait(&signals, &received);
-    server.stop();
-  });
-  server.run();
-  // run() may also end on its own; wake the waiter so it can be joined.
-  pthread_kill(signal_waiter.native_handle(), SIGTERM);
-  signal_waiter.join();
+  stop_requests.run([&server] { server.run(); }, [&server] { server.stop(); });
   return 0;
 }

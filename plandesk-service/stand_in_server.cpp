@@ -1,10 +1,9 @@
 #include "plandesk-service/stand_in_server.h"
 
-#include <sys/socket.h>
-
 #include <system_error>
 
 #include "plandesk-service/query_params.h"
+#include "plandesk-service/socket_io.h"
 #include "text/gbk.h"
 
 namespace plandesk::stand_in {
@@ -60,10 +59,7 @@ StandInServer::StandInServer(ServerSettings settings)
   http_.set_keep_alive_timeout(2);
   // The library's default also sets SO_REUSEPORT, which would let a second
   // service share a port that is taken instead of failing to start.
-  http_.set_socket_options([](socket_t sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
+  http_.set_socket_options([](socket_t sock) { set_exclusive_address(sock); });
   http_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
     route(request, response);
   });

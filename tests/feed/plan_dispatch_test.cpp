@@ -21,11 +21,17 @@ namespace {
 
 using testing::TempDir;
 
+// SQLite takes file names in UTF-8 on every system.
+std::string sqlite_name(const std::filesystem::path& file) {
+  const std::u8string name = file.u8string();
+  return std::string(name.begin(), name.end());
+}
+
 // Every row of the store's table, one text per row.
 std::vector<std::string> stored_rows(const std::filesystem::path& file) {
   sqlite3* db = nullptr;
   std::vector<std::string> rows;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  if (sqlite3_open_v2(sqlite_name(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_exec(
         db, "SELECT * FROM jihua ORDER BY id",
         [](void* out, int columns, char** values, char**) {
@@ -42,7 +48,7 @@ std::vector<std::string> stored_rows(const std::filesystem::path& file) {
 
 void run_sql(const std::filesystem::path& file, const char* sql) {
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(sqlite_name(file).c_str(), &db), SQLITE_OK);
   EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
   sqlite3_close(db);
 }

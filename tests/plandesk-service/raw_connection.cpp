@@ -1,15 +1,13 @@
 #include "raw_connection.h"
 
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <chrono>
 
 namespace plandesk::stand_in::testing {
 namespace {
+
+using plandesk::testing::Loopback;
+using plandesk::testing::LoopbackSocket;
 
 // Long enough for a loaded machine; a test never waits this long when the
 // server behaves.
@@ -17,29 +15,12 @@ constexpr auto guard = std::chrono::seconds(30);
 
 }  // namespace
 
-RawConnection::RawConnection(int port) {
-  fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
-}
-
-RawConnection::~RawConnection() {
-  if (fd_ >= 0) ::close(fd_);
+RawConnection::RawConnection(int port) : socket_(Loopback::ipv4) {
+  if (!socket_.connect(port)) socket_.close();
 }
 
 bool RawConnection::send(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(sent));
-  }
-  return true;
+  return socket_.send_all(bytes);
 }
 
 HttpReply RawConnection::read_reply() {
@@ -54,10 +35,9 @@ HttpReply RawConnection::read_reply() {
       const std::size_t length = length_at == std::string::npos ? 0 : std::stoul(head.substr(length_at + 17));
       if (bytes.size() >= head_end + 4 + length) break;
     }
-    pollfd fd{fd_, POLLIN, 0};
-    if (::poll(&fd, 1, 100) <= 0) continue;
+    if (LoopbackSocket::first_readable({&socket_}, std::chrono::milliseconds(100)) < 0) continue;
     char buffer[4096];
-    const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+    const std::ptrdiff_t got = socket_.receive(buffer, sizeof buffer);
     if (got <= 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
@@ -81,10 +61,9 @@ HttpReply RawConnection::read_reply() {
 bool RawConnection::closed_by_server() {
   const auto until = std::chrono::steady_clock::now() + guard;
   while (std::chrono::steady_clock::now() < until) {
-    pollfd fd{fd_, POLLIN, 0};
-    if (::poll(&fd, 1, 100) <= 0) continue;
+    if (LoopbackSocket::first_readable({&socket_}, std::chrono::milliseconds(100)) < 0) continue;
     char buffer[4096];
-    if (::recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
+    if (socket_.receive(buffer, sizeof buffer) <= 0) return true;
   }
   return false;
 }

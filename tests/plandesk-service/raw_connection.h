@@ -6,17 +6,15 @@
 #include <string_view>
 
 #include "stand_in_fixture.h"
+#include "support/loopback_socket.h"
 
 namespace plandesk::stand_in::testing {
 
 class RawConnection {
  public:
   explicit RawConnection(int port);
-  ~RawConnection();
-  RawConnection(const RawConnection&) = delete;
-  RawConnection& operator=(const RawConnection&) = delete;
 
-  bool connected() const { return fd_ >= 0; }
+  bool connected() const { return socket_.valid(); }
   // False once the server has closed its end (or on any error).
   bool send(std::string_view bytes);
   // Reads one reply (head and Content-Length body) or what came before the
@@ -28,7 +26,7 @@ class RawConnection {
   bool closed_by_server();
 
  private:
-  int fd_ = -1;
+  plandesk::testing::LoopbackSocket socket_;
   std::string received_;  // bytes after the replies read so far
 };
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <random>
 
@@ -13,9 +12,11 @@ namespace plandesk::stand_in::testing {
 namespace {
 
 // Date-times in replies and logs are local time; pin the zone so that the
-// fixed clock reads the same everywhere.
+// fixed clock reads the same everywhere. "UTC0" reads the same to the C
+// libraries of POSIX and of Windows; putenv keeps the text, so it is static.
+char utc_zone_setting[] = "TZ=UTC0";
 const bool utc_zone = [] {
-  setenv("TZ", "UTC", 1);
+  putenv(utc_zone_setting);
   tzset();
   return true;
 }();

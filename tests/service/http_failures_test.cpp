@@ -1,15 +1,13 @@
 // Every way a request can fail gives an empty body, and the bounds that keep
 // a hung or broken service from holding the caller.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
 
 #include "service/http_request.h"
 #include "support/http_test_server.h"
+#include "support/loopback_socket.h"
 
 namespace plandesk {
 namespace {
@@ -25,41 +23,22 @@ using testing::RawReply;
 class FullListener {
  public:
   FullListener() {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), length);
-    ::listen(listener_, 0);
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    ::connect(queued_, reinterpret_cast<sockaddr*>(&address), length);
+    listener_.bind();
+    listener_.listen(0);
+    queued_.connect(listener_.port());
   }
-  ~FullListener() {
-    ::close(queued_);
-    ::close(listener_);
-  }
-  FullListener(const FullListener&) = delete;
-  FullListener& operator=(const FullListener&) = delete;
-  int port() const { return port_; }
+  int port() const { return listener_.port(); }
 
  private:
-  int listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  int queued_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  int port_ = 0;
+  testing::LoopbackSocket listener_{testing::Loopback::ipv4};
+  testing::LoopbackSocket queued_{testing::Loopback::ipv4};
 };
 
 // A port on which nothing listens.
 int closed_port() {
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(probe, reinterpret_cast<sockaddr*>(&address), length);
-  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(probe);
-  return ntohs(address.sin_port);
+  testing::LoopbackSocket probe(testing::Loopback::ipv4);
+  probe.bind();
+  return probe.port();
 }
 
 HttpLimits short_limits() {

@@ -1,11 +1,5 @@
 #include "support/http_test_server.h"
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
@@ -31,51 +25,24 @@ RawReply raw_reply(std::string_view body, std::string_view extra_headers, std::s
 }
 
 bool ipv6_loopback_available() {
-  const int probe = ::socket(AF_INET6, SOCK_STREAM, 0);
-  if (probe < 0) return false;
-  sockaddr_in6 address{};
-  address.sin6_family = AF_INET6;
-  address.sin6_addr = in6addr_loopback;
-  const bool bound = ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(probe);
-  return bound;
+  LoopbackSocket probe(Loopback::ipv6);
+  return probe.bind();
 }
 
-RawHttpServer::RawHttpServer(Responder responder, Loopback loopback) : responder_(std::move(responder)) {
-  sockaddr_storage storage{};
-  socklen_t length = 0;
-  if (loopback == Loopback::ipv6) {
-    auto& address = reinterpret_cast<sockaddr_in6&>(storage);
-    address.sin6_family = AF_INET6;
-    address.sin6_addr = in6addr_loopback;
-    length = sizeof address;
-    host_ = "[::1]";
-  } else {
-    auto& address = reinterpret_cast<sockaddr_in&>(storage);
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    length = sizeof address;
-    host_ = "127.0.0.1";
-  }
-  auto* const address = reinterpret_cast<sockaddr*>(&storage);
-  listener_ = ::socket(storage.ss_family, SOCK_STREAM, 0);
-  if (listener_ < 0 || ::bind(listener_, address, length) != 0 || ::listen(listener_, 16) != 0 ||
-      ::getsockname(listener_, address, &length) != 0 || ::pipe(stop_pipe_) != 0)
+RawHttpServer::RawHttpServer(Responder responder, Loopback loopback)
+    : responder_(std::move(responder)),
+      host_(loopback == Loopback::ipv6 ? "[::1]" : "127.0.0.1"),
+      listener_(loopback),
+      stop_(connected_pair()) {
+  if (!listener_.bind() || !listener_.listen(16) || !stop_.first.valid())
     throw std::runtime_error("raw test server could not listen");
-  port_ = ntohs(loopback == Loopback::ipv6 ? reinterpret_cast<sockaddr_in6&>(storage).sin6_port
-                                           : reinterpret_cast<sockaddr_in&>(storage).sin_port);
+  port_ = listener_.port();
   thread_ = std::thread([this] { serve(); });
 }
 
 RawHttpServer::~RawHttpServer() {
-  const char stop = 's';
-  // Unchecked: the pipe is ours and empty, so the byte fits. (Fortified
-  // builds refuse a write() whose result is dropped.)
-  [[maybe_unused]] const ssize_t written = ::write(stop_pipe_[1], &stop, 1);
+  stop_.first.send("s");
   thread_.join();
-  ::close(listener_);
-  ::close(stop_pipe_[0]);
-  ::close(stop_pipe_[1]);
 }
 
 std::string RawHttpServer::url(std::string_view target) const {
@@ -87,49 +54,43 @@ std::vector<std::string> RawHttpServer::requests() const {
   return requests_;
 }
 
-// True when `fd` can be read; false when the server is stopping.
-bool RawHttpServer::wait_readable(int fd) const {
-  pollfd fds[2] = {{fd, POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}};
-  while (::poll(fds, 2, -1) < 0) {
-  }
-  return (fds[1].revents & POLLIN) == 0;
+// True when `socket` can be read; false when the server is stopping.
+bool RawHttpServer::wait_readable(const LoopbackSocket& socket) const {
+  return LoopbackSocket::first_readable({&stop_.second, &socket}, std::chrono::milliseconds(-1)) == 1;
 }
 
 // Waits `interval`; false when the server is stopping or the client hung up
 // meanwhile.
-bool RawHttpServer::pause(int fd, std::chrono::milliseconds interval) const {
+bool RawHttpServer::pause(const LoopbackSocket& connection, std::chrono::milliseconds interval) const {
   const auto until = std::chrono::steady_clock::now() + interval;
   for (;;) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (left.count() <= 0) return true;
-    pollfd fds[2] = {{fd, POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}};
-    if (::poll(fds, 2, static_cast<int>(left.count())) < 0) continue;
-    if ((fds[1].revents & POLLIN) != 0) return false;
+    const int ready = LoopbackSocket::first_readable({&stop_.second, &connection}, left);
+    if (ready == 0) return false;
     char drained[256];
-    if (fds[0].revents != 0 && ::recv(fd, drained, sizeof drained, 0) <= 0) return false;
+    if (ready == 1 && connection.receive(drained, sizeof drained) <= 0) return false;
   }
 }
 
 void RawHttpServer::serve() {
   while (wait_readable(listener_)) {
-    const int connection = ::accept(listener_, nullptr, nullptr);
-    if (connection < 0) continue;
+    const LoopbackSocket connection = listener_.accept();
+    if (!connection.valid()) continue;
     // Scripted replies may leave in several writes; none should wait for
     // the client's delayed acknowledgement.
-    const int yes = 1;
-    ::setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    connection.set_no_delay();
     serve_connection(connection);
-    ::close(connection);
   }
 }
 
-void RawHttpServer::serve_connection(int connection) {
+void RawHttpServer::serve_connection(const LoopbackSocket& connection) {
   std::string request;
   char buffer[4096];
   while (true) {
     if (!wait_readable(connection)) return;
-    const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+    const std::ptrdiff_t got = connection.receive(buffer, sizeof buffer);
     if (got <= 0) break;
     request.append(buffer, static_cast<std::size_t>(got));
     if (!std::isalpha(static_cast<unsigned char>(request[0]))) break;  // not HTTP
@@ -146,8 +107,8 @@ void RawHttpServer::serve_connection(int connection) {
   const RawReply reply = responder_(request);
   const std::size_t piece = reply.byte_interval.count() > 0 ? 1 : reply.bytes.size();
   for (std::size_t sent = 0; sent < reply.bytes.size();) {
-    const ssize_t put = ::send(connection, reply.bytes.data() + sent,
-                               std::min(piece, reply.bytes.size() - sent), MSG_NOSIGNAL);
+    const std::ptrdiff_t put = connection.send(
+        std::string_view(reply.bytes).substr(sent, std::min(piece, reply.bytes.size() - sent)));
     if (put <= 0) return;
     sent += static_cast<std::size_t>(put);
     if (piece == 1 && !pause(connection, reply.byte_interval)) return;
@@ -155,7 +116,7 @@ void RawHttpServer::serve_connection(int connection) {
   if (reply.hold_open) {
     // Wait for the server to stop; a client that gives up first closes its
     // end, which is drained here until then.
-    while (wait_readable(connection) && ::recv(connection, buffer, sizeof buffer, 0) > 0) {
+    while (wait_readable(connection) && connection.receive(buffer, sizeof buffer) > 0) {
     }
   }
 }

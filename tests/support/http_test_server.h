@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback_socket.h"
+
 namespace plandesk::testing {
 
 // What the raw server sends back for one request.
@@ -27,9 +29,6 @@ struct RawReply {
 // `extra_headers` are complete lines, each ending in CRLF.
 RawReply raw_reply(std::string_view body, std::string_view extra_headers = "",
                    std::string_view status_line = "HTTP/1.1 200 OK");
-
-// The loopback address a raw server listens on.
-enum class Loopback { ipv4, ipv6 };
 
 // True when this machine can listen on ::1 (some containers have no IPv6).
 bool ipv6_loopback_available();
@@ -54,14 +53,15 @@ class RawHttpServer {
 
  private:
   void serve();
-  void serve_connection(int connection);
-  bool wait_readable(int fd) const;
-  bool pause(int fd, std::chrono::milliseconds interval) const;
+  void serve_connection(const LoopbackSocket& connection);
+  bool wait_readable(const LoopbackSocket& socket) const;
+  bool pause(const LoopbackSocket& connection, std::chrono::milliseconds interval) const;
 
   Responder responder_;
   std::string host_;  // as it stands in a URL
-  int listener_ = -1;
-  int stop_pipe_[2] = {-1, -1};
+  LoopbackSocket listener_;
+  // A byte sent on the first wakes the server's waits on the second: stop.
+  std::pair<LoopbackSocket, LoopbackSocket> stop_;
   int port_ = 0;
   mutable std::mutex mutex_;
   std::vector<std::string> requests_;
