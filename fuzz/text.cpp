@@ -25,8 +25,9 @@ using namespace plandesk;
 using namespace plandesk::fuzz;
 
 // One character through its own iconv descriptor, apart from the
-// converter under test: nullopt when iconv refuses it or takes only part of
-// it.
+// converter under test: nullopt when iconv refuses it, takes only part of
+// it or gives nothing for it (glibc drops the tag characters, which the
+// converter refuses).
 class OneCharacter {
  public:
   OneCharacter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
@@ -43,7 +44,8 @@ class OneCharacter {
     char buffer[16];
     char* dst = buffer;
     std::size_t dst_left = sizeof buffer;
-    if (iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1) || src_left != 0)
+    if (iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1) || src_left != 0 ||
+        dst == buffer)
       return std::nullopt;
     return std::string(buffer, static_cast<std::size_t>(dst - buffer));
   }

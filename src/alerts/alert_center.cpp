@@ -4,19 +4,20 @@
 
 #include "alerts/alert_banner.h"
 #include "alerts/alert_tray.h"
-#include "alerts/desktop_notifier.h"
 #include "alerts/event_sound.h"
+#include "alerts/notifier.h"
 
 namespace plandesk {
 
-AlertCenter::AlertCenter(Preferences& preferences, QDBusConnection bus, AlertBanner& banner, AlertTray* tray,
+AlertCenter::AlertCenter(Preferences& preferences, Notifier* notifier, AlertBanner& banner, AlertTray* tray,
                          QObject* parent)
     : QObject(parent),
       banner_(banner),
       tray_(tray),
-      notifier_(new DesktopNotifier(std::move(bus), this)),
+      notifier_(notifier),
       sound_(new EventSound(preferences, {}, {}, this)) {
-  connect(notifier_, &DesktopNotifier::undelivered, &banner_, &AlertBanner::show_alert);
+  notifier_->setParent(this);
+  connect(notifier_, &Notifier::undelivered, &banner_, &AlertBanner::show_alert);
 }
 
 void AlertCenter::show_cycle(const PublishedCycle& cycle) {

@@ -1,11 +1,10 @@
 #pragma once
-// What the user hears of a published cycle: its alerts go out as desktop
-// notifications (or into the window's banner when no service answers) with
-// the desktop's event sound unless switched off, and the tray icon's tooltip
+// What the user hears of a published cycle: its alerts go out as the
+// platform's notifications (or into the window's banner when none can be
+// shown) with the event sound unless switched off, and the tray icon's tooltip
 // shows the newest predictions. Nothing here waits: the notification call
 // and the sound are asynchronous.
 
-#include <QDBusConnection>
 #include <QObject>
 #include <map>
 #include <string>
@@ -17,15 +16,16 @@ namespace plandesk {
 
 class AlertBanner;
 class AlertTray;
-class DesktopNotifier;
 class EventSound;
+class Notifier;
 class Preferences;
 
 class AlertCenter : public QObject {
   Q_OBJECT
  public:
-  // `tray` may be null: not every desktop has a tray.
-  AlertCenter(Preferences& preferences, QDBusConnection bus, AlertBanner& banner, AlertTray* tray,
+  // `notifier` (the platform's, make_system_notifier) becomes the
+  // centre's. `tray` may be null: not every desktop has a tray.
+  AlertCenter(Preferences& preferences, Notifier* notifier, AlertBanner& banner, AlertTray* tray,
               QObject* parent = nullptr);
 
   void show_cycle(const PublishedCycle& cycle);
@@ -33,7 +33,7 @@ class AlertCenter : public QObject {
   // those followed in the background); the others' predictions go.
   void follow_lotteries(const std::vector<LotteryCode>& lotteries);
 
-  DesktopNotifier& notifier() const { return *notifier_; }
+  Notifier& notifier() const { return *notifier_; }
   EventSound& sound() const { return *sound_; }
 
  private:
@@ -41,7 +41,7 @@ class AlertCenter : public QObject {
 
   AlertBanner& banner_;
   AlertTray* tray_;
-  DesktopNotifier* notifier_ = nullptr;
+  Notifier* notifier_ = nullptr;
   // The followed lotteries in the tooltip's order, and the newest
   // predictions known of each.
   std::vector<LotteryCode> followed_;

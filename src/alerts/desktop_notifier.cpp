@@ -16,7 +16,7 @@ constexpr int shown_for_ms = 10000;
 }  // namespace
 
 DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)) {}
+    : Notifier(parent), bus_(std::move(bus)) {}
 
 void DesktopNotifier::notify(const QString& summary, const QString& body) {
   if (!bus_.isConnected()) {

@@ -6,22 +6,22 @@
 // can show it itself.
 
 #include <QDBusConnection>
-#include <QObject>
 #include <QString>
+
+#include "alerts/notifier.h"
 
 namespace plandesk {
 
-class DesktopNotifier : public QObject {
+class DesktopNotifier : public Notifier {
   Q_OBJECT
  public:
   // `bus` is the session bus in the program, a private one in tests.
   explicit DesktopNotifier(QDBusConnection bus, QObject* parent = nullptr);
 
-  void notify(const QString& summary, const QString& body);
+  void notify(const QString& summary, const QString& body) override;
 
  signals:
   void delivered(uint notification_id);
-  void undelivered(const QString& summary, const QString& body);
 
  private:
   QDBusConnection bus_;

@@ -1,8 +1,9 @@
 #pragma once
 // The short sound of an alert: the desktop's own "message-new-instant" event
 // sound through libcanberra, which plays it on a thread of its own, so the
-// window never waits for it. When canberra cannot play it (no driver, no
-// sound theme entry, no device) the system beep stands in. Nothing is heard
+// window never waits for it (on Windows the system's notification sound,
+// event_sound_windows.cpp). When it cannot be played (no driver, no sound
+// theme entry, no device) the system beep stands in. Nothing is heard
 // while the user has the sound switched off.
 
 #include <QObject>

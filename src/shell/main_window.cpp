@@ -1,7 +1,6 @@
 #include "shell/main_window.h"
 
 #include <QButtonGroup>
-#include <QDBusConnection>
 #include <QIcon>
 #include <QRect>
 #include <QShortcut>
@@ -15,6 +14,7 @@
 #include "alerts/alert_banner.h"
 #include "alerts/alert_center.h"
 #include "alerts/alert_tray.h"
+#include "alerts/notifier.h"
 #include "promotion/promotion_tab.h"
 #include "session/feed_controller.h"
 #include "settings/live_plan_settings.h"
@@ -137,7 +137,7 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   }
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, &MainWindow::show_about);
-  alerts_ = new AlertCenter(*preferences_, QDBusConnection::sessionBus(), *alert_banner_, tray_, this);
+  alerts_ = new AlertCenter(*preferences_, make_system_notifier(tray_, this), *alert_banner_, tray_, this);
 
   // The views only show what the feed publishes, in this order: the state
   // of the connection, the plans, what the user hears, the figures.

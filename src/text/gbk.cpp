@@ -1,64 +1,38 @@
 #include "text/gbk.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <stdexcept>
 
+#include "platform/gbk_conversion.h"
 #include "text/ascii.h"
 #include "text/secret.h"
 
 namespace plandesk {
 namespace {
 
-// One iconv descriptor per direction and thread: opening one costs more than
-// converting a typical reply, and a descriptor must not be shared by threads.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
+// Converts `in` a buffer at a time; a character the system's converter
+// refuses becomes "?" and `skip(rest)` tells how many input bytes to step
+// over. Passwords and the saved-login file pass through here, so neither
+// the stack buffer nor an outgrown result buffer keeps a copy.
+template <typename Skip>
+std::string convert(platform::GbkDirection direction, std::string_view in, Skip skip) {
+  std::string out;
+  out.reserve(in.size() * 3 / 2 + 4);
+  char buffer[4096];
+  std::size_t buffer_used = 0;
+  while (!in.empty()) {
+    const platform::GbkStep step = platform::convert_gbk(direction, in, buffer);
+    buffer_used = std::max(buffer_used, step.written);
+    append_wiping(out, std::string_view(buffer, step.written));
+    in.remove_prefix(step.read);
+    // A step that took nothing is a refusal too, so no input can loop here.
+    if (in.empty() || (!step.refused && step.read > 0)) continue;
+    const std::size_t skipped = std::min(skip(in), in.size());
+    append_wiping(out, "?");
+    in.remove_prefix(skipped);
   }
-  ~Converter() { iconv_close(cd_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  // Converts `in`; an unconvertible or invalid input sequence is replaced by
-  // "?" and `skip(bytes_left)` tells how many input bytes to step over.
-  // Passwords and the saved-login file pass through here, so neither the
-  // stack buffer nor an outgrown result buffer keeps a copy.
-  template <typename Skip>
-  std::string run(std::string_view in, Skip skip) {
-    std::string out;
-    out.reserve(in.size() * 3 / 2 + 4);
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char* src = const_cast<char*>(in.data());
-    std::size_t src_left = in.size();
-    char buffer[4096];
-    std::size_t buffer_used = 0;
-    while (src_left > 0) {
-      char* dst = buffer;
-      std::size_t dst_left = sizeof buffer;
-      const std::size_t rc = iconv(cd_, &src, &src_left, &dst, &dst_left);
-      const auto converted = static_cast<std::size_t>(dst - buffer);
-      buffer_used = std::max(buffer_used, converted);
-      append_wiping(out, std::string_view(buffer, converted));
-      if (rc != static_cast<std::size_t>(-1)) break;
-      if (errno == E2BIG) continue;
-      // EILSEQ or EINVAL: one character cannot be converted or is cut short.
-      const std::size_t step = skip(std::string_view(src, src_left));
-      append_wiping(out, "?");
-      src += step;
-      src_left -= step;
-      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    }
-    wipe(buffer, buffer_used);
-    return out;
-  }
-
- private:
-  iconv_t cd_;
-};
+  wipe(buffer, buffer_used);
+  return out;
+}
 
 // Length of the UTF-8 sequence that starts the text, or 1 for a stray byte.
 std::size_t utf8_sequence_length(std::string_view s) {
@@ -76,27 +50,17 @@ std::size_t utf8_sequence_length(std::string_view s) {
   return n;
 }
 
-Converter& to_gbk() {
-  thread_local Converter c("CP936", "UTF-8");
-  return c;
-}
-
-Converter& to_utf8() {
-  thread_local Converter c("UTF-8", "CP936");
-  return c;
-}
-
 }  // namespace
 
 std::string utf8_to_gbk(std::string_view utf8) {
   if (is_ascii(utf8)) return std::string(utf8);
-  return to_gbk().run(utf8, utf8_sequence_length);
+  return convert(platform::GbkDirection::from_utf8, utf8, utf8_sequence_length);
 }
 
 std::string gbk_to_utf8(std::string_view gbk) {
   if (is_ascii(gbk)) return std::string(gbk);
   // A GBK character that cannot be converted is stepped over whole.
-  return to_utf8().run(gbk, gbk_char_length);
+  return convert(platform::GbkDirection::to_utf8, gbk, gbk_char_length);
 }
 
 // The round trips below are asked about passwords too: their copies are

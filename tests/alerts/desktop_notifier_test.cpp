@@ -110,7 +110,8 @@ TEST_F(AlertCenterTest, NotifiesOnceAndSoundsUnlessSwitchedOff) {
   Preferences preferences(dir_.path());
   preferences.set_miss_threshold(PlanType::cqssc_single, 1);
   AlertBanner banner;
-  AlertCenter center(preferences, bus_.connect(QStringLiteral("client")), banner, nullptr);
+  AlertCenter center(preferences, new DesktopNotifier(bus_.connect(QStringLiteral("client"))), banner,
+                     nullptr);
   // No driver plays here: every sound is the beep, counted instead of heard.
   int sounds = 0;
   center.sound().set_beep([&] { ++sounds; });
