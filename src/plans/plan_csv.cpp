@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "plans/plan_report.h"
+#include "platform/calendar_time.h"
 
 namespace plandesk {
 namespace {
@@ -45,11 +46,11 @@ std::string local_time_text(std::string_view yctime) {
     return text;
   utc.tm_year -= 1900;
   utc.tm_mon -= 1;
-  const std::time_t seconds = timegm(&utc);
-  std::tm local{};
-  if (seconds == static_cast<std::time_t>(-1) || !localtime_r(&seconds, &local)) return text;
+  const std::time_t seconds = utc_moment(utc);
+  const auto local = seconds == static_cast<std::time_t>(-1) ? std::nullopt : local_calendar_time(seconds);
+  if (!local) return text;
   char shown[32];
-  const auto length = std::strftime(shown, sizeof shown, "%Y-%m-%d %H:%M:%S", &local);
+  const auto length = std::strftime(shown, sizeof shown, "%Y-%m-%d %H:%M:%S", &*local);
   return length == 0 ? text : std::string(shown, length);
 }
 

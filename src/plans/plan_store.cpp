@@ -8,6 +8,7 @@
 #include "plans/plan_status.h"
 #include "plans/plan_store_impl.h"
 #include "plans/settled_counts_table.h"
+#include "platform/calendar_time.h"
 
 namespace plandesk {
 namespace {
@@ -66,8 +67,7 @@ std::string format_store_time(std::chrono::system_clock::time_point time) {
     --seconds;
   }
   const auto t = static_cast<std::time_t>(seconds);
-  std::tm utc{};
-  gmtime_r(&t, &utc);
+  const std::tm utc = utc_calendar_time(t).value_or(std::tm{});
   char text[80];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%06dZ", utc.tm_year + 1900, utc.tm_mon + 1,
                 utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(fraction));

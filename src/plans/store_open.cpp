@@ -1,16 +1,10 @@
 // open_store: finding, checking, creating and (when unusable) setting aside
 // the store file.
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
-
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <set>
 #include <system_error>
 
@@ -18,6 +12,9 @@
 #include "plans/plan_store.h"
 #include "plans/plan_store_impl.h"
 #include "plans/settled_counts_table.h"
+#include "platform/calendar_time.h"
+#include "platform/error_text.h"
+#include "platform/private_files.h"
 #include "sqlite/failure_may_pass.h"
 
 namespace plandesk {
@@ -86,9 +83,9 @@ Probe database_failure(const sqlite::Database& db, int rc) {
                 sqlite::failure_may_pass(rc, db.system_error()));
 }
 
-Probe system_failure(int error_number) {
-  return failed(Verdict::failed, open_error(std::strerror(error_number)),
-                sqlite::system_failure_may_pass(error_number));
+Probe system_failure(const std::error_code& error) {
+  return failed(Verdict::failed, open_error(error_text(error)),
+                sqlite::system_failure_may_pass(errno_of(error)));
 }
 
 // SQLite's type affinity of a declared column type.
@@ -174,16 +171,26 @@ bool needs_upgrade(sqlite::Database& db) {
   return statement.column_int(0) == 0 || !has_counts_table(db);
 }
 
-// False with `error_number` set when the file cannot be read.
-bool has_sqlite_header(const fs::path& path, int& error_number) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error_number = errno;
+// False with `error` set when the file cannot be read: a read that fails
+// says nothing about what the file holds.
+bool has_sqlite_header(const fs::path& path, std::error_code& error) {
+  FileReader reader(path);
+  if (!reader.is_open()) {
+    error = reader.error();
     return false;
   }
   char header[16] = {};
-  in.read(header, sizeof header);
-  return in.gcount() == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0;
+  std::size_t got = 0;
+  while (got < sizeof header) {
+    const FileRead read = reader.read(header + got, sizeof header - got);
+    if (!read.ok) {
+      error = read.error;
+      return false;
+    }
+    if (read.count == 0) break;
+    got += read.count;
+  }
+  return got == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0;
 }
 
 // Opens and checks the file at `path`. Only a file that starts like a SQLite
@@ -193,11 +200,11 @@ Probe probe(const fs::path& path, const Clock& clock, const StoreUpgrade& upgrad
   std::error_code ec;
   const bool regular = fs::is_regular_file(path, ec);
   // What cannot be looked at (an I/O error) is no proof of another kind of file.
-  if (ec && ec != std::errc::no_such_file_or_directory) return system_failure(ec.value());
+  if (ec && ec != std::errc::no_such_file_or_directory) return system_failure(ec);
   if (!regular) return failed(Verdict::unusable, open_error("不是普通文件"));
-  int error_number = 0;
-  if (!has_sqlite_header(path, error_number)) {
-    if (error_number != 0) return system_failure(error_number);
+  std::error_code read_error;
+  if (!has_sqlite_header(path, read_error)) {
+    if (read_error) return system_failure(read_error);
     return failed(Verdict::unusable, open_error("不是 SQLite 数据库"));
   }
 
@@ -247,20 +254,10 @@ Probe probe(const fs::path& path, const Clock& clock, const StoreUpgrade& upgrad
   return {Verdict::usable, std::move(impl), {}};
 }
 
-// Renames `from` to `to` unless `to` exists.
-bool rename_no_replace(const fs::path& from, const fs::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system without the flag: link and unlink never replace either.
-  if (::link(from.c_str(), to.c_str()) != 0) return false;
-  ::unlink(from.c_str());
-  return true;
-}
-
 std::string local_stamp(std::chrono::system_clock::time_point time) {
   const auto t = std::chrono::system_clock::to_time_t(time);
-  std::tm local{};
-  localtime_r(&t, &local);
+  // A moment the calendar cannot tell still gives a name, from the epoch.
+  const std::tm local = local_calendar_time(t).value_or(std::tm{});
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
   return text;
@@ -285,15 +282,16 @@ fs::path aside_name(const fs::path& path, const Clock& clock) {
 // Moves the file at `path` and its SQLite siblings to `aside`. A journal left
 // beside a fresh store would be played into it, so the siblings go too.
 Probe move_aside(const fs::path& path, const fs::path& aside) {
-  const auto refused = [] {
-    const int error_number = errno;
-    return failed(Verdict::failed, "无法移开不可用的计划数据库：" + std::string(std::strerror(error_number)),
-                  sqlite::system_failure_may_pass(error_number));
+  const auto refused = [](const std::error_code& error) {
+    return failed(Verdict::failed, "无法移开不可用的计划数据库：" + error_text(error),
+                  sqlite::system_failure_may_pass(errno_of(error)));
   };
-  if (anything_at(path) && !rename_no_replace(path, aside)) return refused();
+  if (anything_at(path))
+    if (const auto error = rename_no_replace(path, aside)) return refused(error);
   for (const char* suffix : sibling_suffixes) {
     const fs::path sibling = with_suffix(path, suffix);
-    if (anything_at(sibling) && !rename_no_replace(sibling, with_suffix(aside, suffix))) return refused();
+    if (anything_at(sibling))
+      if (const auto error = rename_no_replace(sibling, with_suffix(aside, suffix))) return refused(error);
   }
   return {Verdict::usable, nullptr, {}, false};
 }
@@ -311,9 +309,7 @@ void remove_with_siblings(const fs::path& path) {
 Probe create_store(const fs::path& path) {
   const fs::path temporary = with_suffix(path, ".creating");
   remove_with_siblings(temporary);  // ours, left by an interrupted creation
-  const int fd = ::open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd < 0) return system_failure(errno);
-  ::close(fd);
+  if (const auto error = create_private_file(temporary)) return system_failure(error);
 
   sqlite::Database db;
   int rc = db.open(temporary, SQLITE_OPEN_READWRITE);
@@ -331,8 +327,9 @@ Probe create_store(const fs::path& path) {
     result.verdict = Verdict::failed;  // a store being made is never set aside
   }
   db.close();
-  if (result.verdict == Verdict::usable && !rename_no_replace(temporary, path) && errno != EEXIST)
-    result = system_failure(errno);
+  if (result.verdict == Verdict::usable)
+    if (const auto error = rename_no_replace(temporary, path); error && error != std::errc::file_exists)
+      result = system_failure(error);
   remove_with_siblings(temporary);
   return result;
 }

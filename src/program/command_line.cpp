@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/path_text.h"
 #include "program/exit_code.h"
 
 namespace plandesk {
@@ -127,7 +128,7 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
   }
   line.options.service_address = *address;
   line.options.data_dir =
-      parser.isSet(data_dir) ? std::filesystem::path(parser.value(data_dir).toStdString()) : default_data_dir;
+      parser.isSet(data_dir) ? path_from_utf8(parser.value(data_dir).toStdString()) : default_data_dir;
   if (line.options.data_dir.empty()) {
     line.action = CommandLine::Action::refuse;
     line.text = "--data-dir needs a folder";
@@ -172,8 +173,9 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
 CommandLine read_command_line(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  return parse_command_line(arguments,
-                            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
+  return parse_command_line(
+      arguments,
+      path_from_utf8(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString()));
 }
 
 std::optional<int> answer_without_running(const CommandLine& line) {

@@ -1,12 +1,14 @@
 #pragma once
 // Only one PlanDesk process uses a data folder at a time: the process keeps
 // in memory what it knows about its store, which holds only while no other
-// process writes to it. The lock is flock(2) on the folder itself, so that
-// nothing is written into the folder for it and the kernel frees it with the
-// process, however the process ends (no stale lock after a crash or a kill).
+// process writes to it. The system frees the lock with the process, however
+// the process ends, so no stale lock remains after a crash or a kill
+// (platform/folder_lock.h says how each system locks).
 
 #include <filesystem>
 #include <string>
+
+#include "platform/folder_lock.h"
 
 namespace plandesk {
 
@@ -20,7 +22,7 @@ class DataFolderLock {
   DataFolderLock(const DataFolderLock&) = delete;
   DataFolderLock& operator=(const DataFolderLock&) = delete;
 
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return lock_.held(); }
   // True when another process (or another lock in this one) holds the folder.
   bool in_use() const { return in_use_; }
   // UTF-8, for the user; empty while the lock is held.
@@ -28,7 +30,7 @@ class DataFolderLock {
   void release();
 
  private:
-  int fd_ = -1;
+  FolderLock lock_;
   bool in_use_ = false;
   std::string error_;
 };

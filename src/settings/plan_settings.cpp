@@ -1,7 +1,5 @@
 #include "settings/plan_settings.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <system_error>
 
@@ -53,7 +51,8 @@ PlanSettings read_all(const PrivateProfile& profile) {
 // The save failed: the old file is still under its own name, and the second
 // name is not needed.
 void drop_aside(const fs::path& aside) {
-  if (!aside.empty()) ::unlink(aside.c_str());
+  std::error_code ec;
+  if (!aside.empty()) fs::remove(aside, ec);
 }
 
 }  // namespace

@@ -1,15 +1,13 @@
 #include "settings/preferences.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QSettings>
 #include <QStringList>
-#include <cerrno>
-#include <cstring>
 #include <string>
 
+#include "platform/atomic_replace.h"
+#include "platform/error_text.h"
+#include "platform/path_text.h"
+#include "platform/private_files.h"
 #include "settings/private_profile.h"
 
 namespace plandesk {
@@ -23,15 +21,15 @@ QString type_key(PlanType type, const char* name) {
 }
 
 QString path_text(const fs::path& path) {
-  return QString::fromStdString(path.string());
+  return QString::fromStdString(path_utf8(path));
 }
 
 QString quoted(const fs::path& path) {
   return QStringLiteral("“%1”").arg(path_text(path));
 }
 
-QString system_error(int error) {
-  return QString::fromLocal8Bit(std::strerror(error));
+QString system_error(const std::error_code& error) {
+  return QString::fromStdString(error_text(error));
 }
 
 // Only the texts this class writes count; anything else is a hand edit gone
@@ -60,24 +58,24 @@ Preferences::Preferences(const fs::path& data_dir, QObject* parent)
   }
   // Its size is known before QSettings sees it, so a file too large is
   // never read at all.
-  const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
-    unreadable_ = true;
-    load_problem_ =
-        QStringLiteral("无法读取文件%1：%2。它不会被覆盖。").arg(quoted(file_), system_error(error));
-    return;
+  std::optional<std::uintmax_t> size;
+  {
+    const FileReader reader(file_);
+    if (!reader.is_open()) {
+      unreadable_ = true;
+      load_problem_ = QStringLiteral("无法读取文件%1：%2。它不会被覆盖。")
+                          .arg(quoted(file_), system_error(reader.error()));
+      return;
+    }
+    size = reader.size();
   }
-  struct stat info {};
-  const bool sized = ::fstat(fd, &info) == 0;
-  ::close(fd);
-  if (sized && static_cast<std::uintmax_t>(info.st_size) > profile_size_limit) {
+  if (size && *size > profile_size_limit) {
     too_large_ = true;
     load_problem_ = QStringLiteral(
                         "文件%1过大（%2 字节，超过 1 MB），不是本程序写的文件，没有读取。"
                         "第一次保存提醒设置时，它将改名保留，不会丢失。")
                         .arg(quoted(file_))
-                        .arg(static_cast<qint64>(info.st_size));
+                        .arg(static_cast<qint64>(*size));
     return;
   }
   const QSettings file(path_text(file_), QSettings::IniFormat);
@@ -177,34 +175,29 @@ std::optional<QString> Preferences::save() {
     aside = std::move(kept.path);
   }
   const auto failed = [&](const QString& reason) {
-    if (!aside.empty()) ::unlink(aside.c_str());
+    std::error_code ec;
+    if (!aside.empty()) fs::remove(aside, ec);
     return std::optional<QString>(QStringLiteral("无法保存文件%1：%2").arg(quoted(file_), reason));
   };
   // A file QSettings creates gets what the umask allows, while one it
   // writes over keeps its permissions: so it writes into a file made
   // owner-only here, which then takes the real name at once, whole.
-  const auto folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
-  std::string temporary = (folder / (file_.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
-    return failed(system_error(error));
-  }
-  ::close(fd);
+  const TemporaryFile temporary = make_temporary_beside(file_);
+  if (!temporary.ok) return failed(system_error(temporary.error));
+  std::error_code ec;
   bool written = false;
   {
-    QSettings out(QString::fromStdString(temporary), QSettings::IniFormat);
+    QSettings out(path_text(temporary.path), QSettings::IniFormat);
     for (auto it = values_.cbegin(); it != values_.cend(); ++it) out.setValue(it.key(), it.value());
     out.sync();
     written = out.status() == QSettings::NoError;
   }
   if (!written) {
-    ::unlink(temporary.c_str());
+    fs::remove(temporary.path, ec);
     return failed(QStringLiteral("写入失败"));
   }
-  if (::rename(temporary.c_str(), file_.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
+  if (const auto error = move_over(temporary.path, file_)) {
+    fs::remove(temporary.path, ec);
     return failed(system_error(error));
   }
   if (too_large_) {

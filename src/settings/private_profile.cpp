@@ -1,14 +1,12 @@
 #include "settings/private_profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <vector>
 
+#include "platform/atomic_replace.h"
+#include "platform/error_text.h"
+#include "platform/path_text.h"
+#include "platform/private_files.h"
 #include "text/gbk.h"
 #include "text/secret.h"
 
@@ -95,7 +93,7 @@ bool has_line_break(std::string_view s) {
 }
 
 std::string describe(const fs::path& file) {
-  return "“" + file.string() + "”";
+  return "“" + path_utf8(file) + "”";
 }
 
 std::string too_large_error(const fs::path& file, std::uintmax_t size) {
@@ -110,25 +108,21 @@ ProfileLoad PrivateProfile::load(const fs::path& file, Secrecy secrecy) {
   const auto status = fs::status(file, ec);
   if (!fs::exists(status)) return {PrivateProfile(file, {}, secrecy), {}};
   if (fs::is_directory(status)) return {std::nullopt, "无法读取文件" + describe(file) + "：这是一个文件夹"};
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {std::nullopt, "无法读取文件" + describe(file) + "：" + std::strerror(errno)};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) info.st_size = 0;
-  if (static_cast<std::uintmax_t>(info.st_size) > profile_size_limit) {
-    ::close(fd);
-    return {std::nullopt, too_large_error(file, static_cast<std::uintmax_t>(info.st_size)), true};
-  }
+  FileReader reader(file);
+  if (!reader.is_open())
+    return {std::nullopt, "无法读取文件" + describe(file) + "：" + error_text(reader.error())};
+  const std::uintmax_t size = reader.size().value_or(0);
+  if (size > profile_size_limit) return {std::nullopt, too_large_error(file, size), true};
   // Read straight into one buffer a byte longer than the file, so that the
   // read finding its end needs no more room: no reallocation leaves a copy
-  // of the bytes behind. A file that grew since (or whose size fstat does
-  // not tell) moves to a bigger buffer, the old one overwritten first.
-  std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+  // of the bytes behind. A file that grew since (or whose size the system
+  // does not tell) moves to a bigger buffer, the old one overwritten first.
+  std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
   std::size_t got = 0;
   for (;;) {
     if (got == bytes.size()) {
       // A file that grows while it is read is held to the same bound.
       if (got > profile_size_limit) {
-        ::close(fd);
         wipe(bytes);
         return {std::nullopt, too_large_error(file, got), true};
       }
@@ -137,18 +131,14 @@ ProfileLoad PrivateProfile::load(const fs::path& file, Secrecy secrecy) {
       wipe(bytes);
       bytes.swap(bigger);
     }
-    const auto n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
+    const FileRead read = reader.read(bytes.data() + got, bytes.size() - got);
+    if (!read.ok) {
       wipe(bytes);
-      return {std::nullopt, "无法读取文件" + describe(file) + "：" + std::strerror(error)};
+      return {std::nullopt, "无法读取文件" + describe(file) + "：" + error_text(read.error)};
     }
-    got += static_cast<std::size_t>(n);
+    if (read.count == 0) break;
+    got += read.count;
   }
-  ::close(fd);
   bytes.resize(got);  // shorter: stays where it is
   return {PrivateProfile(file, std::move(bytes), secrecy), {}};
 }
@@ -311,41 +301,8 @@ ProfileStatus PrivateProfile::save() const {
 }
 
 ProfileStatus write_file_atomically(const fs::path& file, std::string_view bytes) {
-  const auto failed = [&](int error) {
-    return ProfileStatus{false, "无法保存文件" + describe(file) + "：" + std::strerror(error)};
-  };
-  const auto folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  std::string name = (folder / (file.filename().string() + ".XXXXXX")).string();
-  std::vector<char> temp(name.begin(), name.end());
-  temp.push_back('\0');
-  // mkostemp creates the file readable and writable by its owner only.
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return failed(errno);
-  const auto abandon = [&](int error) {
-    ::close(fd);
-    ::unlink(temp.data());
-    return failed(error);
-  };
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return abandon(errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) return abandon(errno);
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temp.data());
-    return failed(error);
-  }
-  if (::rename(temp.data(), file.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.data());
-    return failed(error);
-  }
+  if (const auto error = replace_file(file, bytes))
+    return {false, "无法保存文件" + describe(file) + "：" + error_text(error)};
   return {};
 }
 
@@ -353,9 +310,10 @@ KeptAside keep_aside(const fs::path& file) {
   for (int n = 1; n <= 100; ++n) {
     fs::path aside = file;
     aside += n == 1 ? std::string(".too-large") : ".too-large-" + std::to_string(n);
-    if (::link(file.c_str(), aside.c_str()) == 0) return {true, {}, aside};
-    if (errno != EEXIST)
-      return {false, "无法保留原来的设置文件" + describe(file) + "：" + std::strerror(errno), {}};
+    const auto error = link_no_replace(file, aside);
+    if (!error) return {true, {}, aside};
+    if (error != std::errc::file_exists)
+      return {false, "无法保留原来的设置文件" + describe(file) + "：" + error_text(error), {}};
   }
   return {false, "无法保留原来的设置文件" + describe(file) + "：备份的名称都已占用", {}};
 }

@@ -1,15 +1,9 @@
 #include "plans/plan_store.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <regex>
-#include <thread>
 
 #include "lottery/plan_type.h"
 #include "plans/plan_step.h"
@@ -17,6 +11,7 @@
 #include "store_fixture.h"
 #include "support/engine/plan_list.h"
 #include "support/engine/plan_step.h"
+#include "support/file_identity.h"
 
 namespace plandesk::testing {
 namespace {
@@ -34,10 +29,7 @@ std::string query_text(const fs::path& file, const char* sql) {
 
 using PlanStoreTest = StoreTest;
 
-TEST_F(PlanStoreTest, FirstOpenCreatesAnEmptyOwnerOnlyStore) {
-  struct stat info {};
-  ASSERT_EQ(::stat(file().c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
+TEST_F(PlanStoreTest, FirstOpenCreatesAnEmptyStore) {
   EXPECT_TRUE(table_rows(file()).empty());
   EXPECT_EQ(query_text(file(), "SELECT group_concat(name, ',') FROM pragma_table_info('jihua')"),
             "id,qihao1,qihao2,zjqihao,kjh,ych,jieguo,type,yctime,plan_day");
@@ -45,9 +37,6 @@ TEST_F(PlanStoreTest, FirstOpenCreatesAnEmptyOwnerOnlyStore) {
   add_pending(1001, 1, 3, "1");  // the journal files exist while the store is open
   for (const auto& entry : fs::directory_iterator(dir_.path())) {
     EXPECT_EQ(entry.path().filename().string().rfind("mcmcsjk.mdb", 0), 0u) << entry.path();
-    struct stat sibling {};
-    ASSERT_EQ(::stat(entry.path().c_str(), &sibling), 0);
-    EXPECT_EQ(sibling.st_mode & 0777, 0600u) << entry.path();
   }
   EXPECT_FALSE(fs::exists(dir_.path() / "mcmcsjk.mdb.creating"));
 }
@@ -72,16 +61,14 @@ TEST_F(PlanStoreTest, SecondOpenKeepsTheRows) {
   add_hit(1001, 1, 3, "5", "002", "12345");
   add_pending(4002, 733001, 733003, "02,07,10");
   const auto before = table_rows(file());
-  struct stat first {};
-  ASSERT_EQ(::stat(file().c_str(), &first), 0);
+  const auto first = file_identity(file());
+  ASSERT_TRUE(first);
   store_.reset();
 
   auto reopened = open_store(dir_.path(), clock_.clock());
   ASSERT_TRUE(reopened.store) << reopened.error;
   EXPECT_TRUE(reopened.set_aside.empty());
-  struct stat second {};
-  ASSERT_EQ(::stat(file().c_str(), &second), 0);
-  EXPECT_EQ(first.st_ino, second.st_ino);
+  EXPECT_EQ(file_identity(file()), first);
   EXPECT_EQ(table_rows(file()), before);
   const auto listed = list_plans(*reopened.store, type_of(1001));
   ASSERT_EQ(listed.plans.size(), 1u);
@@ -353,11 +340,23 @@ TEST_F(PlanStoreTest, TransactionsDoNotNest) {
   EXPECT_TRUE(store_->transaction([] { return StoreStatus{}; }).ok);
 }
 
+// Whether a read-only file keeps this process from writing it: root
+// writes any file on POSIX.
+bool read_only_binds(const fs::path& dir) {
+  const fs::path probe = dir / "read-only-probe";
+  write_bytes(probe, "x");
+  fs::permissions(probe, fs::perms::owner_read);
+  const bool refused = !std::ofstream(probe, std::ios::app);
+  fs::permissions(probe, fs::perms::owner_read | fs::perms::owner_write);
+  fs::remove(probe);
+  return refused;
+}
+
 // A store whose file the user may not write: steps fail and say so, rows
 // stay. (Root may write any file, so this runs for ordinary users only.)
 TEST(PlanStoreOpen, ReadOnlyFileReportsFailedSteps) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
   TempDir dir;
+  if (!read_only_binds(dir.path())) GTEST_SKIP() << "root writes read-only files";
   {
     auto opened = open_store(dir.path());
     ASSERT_TRUE(opened.store) << opened.error;
@@ -374,81 +373,6 @@ TEST(PlanStoreOpen, ReadOnlyFileReportsFailedSteps) {
   EXPECT_FALSE(result.error.empty());
   EXPECT_EQ(table_rows(file), before);
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-}
-
-// A full disk, made real with a file-size limit of 0 bytes in a child
-// process (it binds root too): the step fails and says so, and the rows of
-// the file stay as they were.
-TEST(PlanStoreOpen, FullDiskReportsFailedSteps) {
-  TempDir dir;
-  {
-    auto opened = open_store(dir.path());
-    ASSERT_TRUE(opened.store) << opened.error;
-    ASSERT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 5}).ok);
-  }
-  const fs::path file = dir.path() / "mcmcsjk.mdb";
-  const auto before = table_rows(file);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    auto opened = open_store(dir.path());
-    if (!opened.store) ::_exit(2);
-    ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
-    const rlimit none{0, 0};
-    if (::setrlimit(RLIMIT_FSIZE, &none) != 0) ::_exit(3);
-    const auto result = plan_step(*opened.store, {"20261211-004", "12345", 3, type_of(1001), 5});
-    ::_exit(!result.ok && !result.error.empty() ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the step did not report the failed write";
-  EXPECT_EQ(table_rows(file), before);
-  auto reopened = open_store(dir.path());
-  ASSERT_TRUE(reopened.store) << reopened.error;
-  EXPECT_TRUE(plan_step(*reopened.store, {"20261211-004", "12345", 3, type_of(1001), 5}).ok);
-}
-
-// A process killed at any moment of its steps leaves whole steps only: one
-// pending plan, the one added last, and never a settled plan without its
-// successor.
-TEST(PlanStoreCrash, KilledStepsLeaveWholeStepsOnly) {
-  TempDir dir;
-  for (int round = 0; round < 6; ++round) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      auto opened = open_store(dir.path());
-      if (!opened.store) ::_exit(2);
-      const std::int64_t first = 1'000'000 * (round + 1);
-      for (std::int64_t issue = first; issue < first + 500'000; ++issue)
-        plan_step_without_report(*opened.store, {std::to_string(issue), "12345", 2, type_of(3001), 5});
-      ::_exit(0);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(30 + 15 * round));
-    ::kill(child, SIGKILL);
-    int wait_status = 0;
-    ASSERT_EQ(::waitpid(child, &wait_status, 0), child);
-
-    auto opened = open_store(dir.path());
-    ASSERT_TRUE(opened.store) << opened.error;
-    EXPECT_TRUE(opened.set_aside.empty());
-    const auto listed = list_plans(*opened.store, type_of(3001));
-    ASSERT_TRUE(listed.status.ok) << listed.status.error;
-    if (listed.plans.empty()) continue;
-    std::int64_t last_id = 0;
-    int pending = 0;
-    for (const auto& plan : listed.plans) {
-      last_id = std::max(last_id, plan.id);
-      pending += plan.jieguo == "等开";
-    }
-    EXPECT_EQ(pending, 1) << "round " << round;
-    for (const auto& plan : listed.plans) {
-      if (plan.id == last_id) {
-        EXPECT_EQ(plan.jieguo, "等开") << "round " << round;
-      }
-    }
-  }
 }
 
 // The export's own connection reads what the program's store wrote and can

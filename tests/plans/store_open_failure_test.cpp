@@ -2,9 +2,7 @@
 // lock held by another program), so that a restart later can succeed, or
 // stays until the folder is mended. Nothing of the old store is lost.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "file_size_limit.h"
 #include "plans/plan_store.h"
 #include "store_fixture.h"
 #include "support/temp_dir.h"
@@ -36,7 +35,8 @@ void write_old_store(const fs::path& file) {
 class HeldLock {
  public:
   explicit HeldLock(const fs::path& file) {
-    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    const std::u8string name = file.u8string();
+    EXPECT_EQ(sqlite3_open(reinterpret_cast<const char*>(name.c_str()), &db_), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   }
   ~HeldLock() {
@@ -50,29 +50,6 @@ class HeldLock {
   sqlite3* db_ = nullptr;
 };
 
-// Files may grow to `bytes` while it lives: a disk that is full. Writes
-// beyond it fail with EFBIG instead of ending the process.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    ::signal(SIGXFSZ, old_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  sighandler_t old_handler_ = SIG_DFL;
-};
-
 TEST(StoreOpenFailure, TellsWhetherTheCauseMayPass) {
   struct Case {
     const char* what;
@@ -82,6 +59,7 @@ TEST(StoreOpenFailure, TellsWhetherTheCauseMayPass) {
     std::function<std::shared_ptr<void>(const fs::path& dir, const fs::path& data)> prepare;
     bool may_pass;
     std::size_t rows_kept;  // the plans the store holds once the cause has passed
+    bool fills_the_disk = false;
   } cases[] = {
       {"the data folder is a regular file", "data",
        [](const fs::path&, const fs::path& data) {
@@ -107,17 +85,18 @@ TEST(StoreOpenFailure, TellsWhetherTheCauseMayPass) {
          fs::create_directories(data);
          return std::make_shared<FileSizeLimit>(0);
        },
-       true, 0},
+       true, 0, true},
       {"a full disk when an older store takes its new column", "data",
        [](const fs::path&, const fs::path& data) {
          fs::create_directories(data);
          write_old_store(data / "mcmcsjk.mdb");
          return std::make_shared<FileSizeLimit>(0);
        },
-       true, 1},
+       true, 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.fills_the_disk && !FileSizeLimit::available()) continue;
     TempDir dir;
     const fs::path data = dir.path() / c.folder;
     OpenStoreResult opened;

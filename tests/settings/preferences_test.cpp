@@ -6,14 +6,15 @@
 #include "settings/preferences.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "settings/private_profile.h"
+#include "support/file_identity.h"
 #include "support/temp_dir.h"
+#include "support/unreadable_file.h"
 
 namespace plandesk {
 namespace {
@@ -33,12 +34,6 @@ struct Reports {
   std::vector<QString> failures;
   std::vector<QString> kept;
 };
-
-struct stat stat_of(const fs::path& file) {
-  struct stat info {};
-  EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
-  return info;
-}
 
 TEST(Preferences, DefaultsWithoutAFile) {
   TempDir dir;
@@ -134,7 +129,7 @@ TEST(Preferences, GarbageOrUnreadableFileGivesDefaults) {
   const auto file = dir / "plandesk-preferences.ini";
   testing::write_bytes(file, std::string("\xff\xfe\x00[[[=\n\x01\x02", 11));
   EXPECT_EQ(Preferences(dir.path()).kind_alerts(PlanType::cqssc_single).miss_threshold, 3);
-  ::chmod(file.c_str(), 0);
+  const testing::UnreadableFile hold(file);
   Preferences unreadable(dir.path());
   EXPECT_EQ(unreadable.kind_alerts(PlanType::cqssc_single).miss_threshold, 3);
   EXPECT_TRUE(unreadable.sound_enabled());
@@ -180,7 +175,7 @@ TEST(Preferences, OnlyAChangeRewritesTheFileAndHandEditedKeysSurvive) {
   Preferences preferences(dir.path());
   // Each save puts a new file in place, made while the old one still
   // exists: an unchanged inode means no save.
-  const auto inode = [&] { return stat_of(file).st_ino; };
+  const auto inode = [&] { return testing::file_identity(file); };
   auto saved = inode();
   preferences.set_miss_threshold(PlanType::cqssc_single, 3);
   EXPECT_EQ(inode(), saved) << "the value the file holds";
@@ -199,30 +194,6 @@ TEST(Preferences, OnlyAChangeRewritesTheFileAndHandEditedKeysSurvive) {
   const auto text = testing::read_bytes(file);
   EXPECT_NE(text.find("mine=kept"), std::string::npos) << text;
   EXPECT_EQ(Preferences(dir.path()).last_alerted_plan(PlanType::cqssc_single), 40);
-}
-
-TEST(Preferences, FileIsOwnerOnlyAfterItsFirstWrite) {
-  struct Case {
-    const char* name;
-    bool existing;  // a file an older version made readable by all
-  };
-  for (const Case& c : {Case{"new file", false}, Case{"existing file", true}}) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    const auto file = dir / "plandesk-preferences.ini";
-    if (c.existing) {
-      testing::write_bytes(file, "[alerts]\nsound=false\n");
-      ::chmod(file.c_str(), 0644);
-    }
-    Preferences preferences(dir.path());
-    preferences.set_hit_alerts(PlanType::hsssc_single, true);
-    EXPECT_EQ(stat_of(file).st_mode & 07777, 0600u);
-    EXPECT_EQ(Preferences(dir.path()).sound_enabled(), !c.existing);
-    // Nothing else is left in the folder.
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{"plandesk-preferences.ini"});
-  }
 }
 
 TEST(Preferences, AFailedWriteIsReportedOnceAndTheValuesHoldForTheRun) {

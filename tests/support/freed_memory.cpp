@@ -1,12 +1,12 @@
 #include "support/freed_memory.h"
 
-#include <malloc.h>
-#include <string.h>  // memmem
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+#include <string_view>
+
+#include "support/heap_block_size.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ std::atomic<int> blocks_found{0};
 void look_into(void* block) {
   const char* marker = marker_bytes.load();
   if (!marker || !block) return;
-  if (::memmem(block, ::malloc_usable_size(block), marker, marker_size.load())) ++blocks_found;
+  const std::string_view bytes(static_cast<const char*>(block), plandesk::testing::heap_block_size(block));
+  if (bytes.find(std::string_view(marker, marker_size.load())) != std::string_view::npos) ++blocks_found;
 }
 
 }  // namespace

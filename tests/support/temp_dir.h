@@ -2,11 +2,10 @@
 // Files for tests: a fresh temporary folder removed with its contents at the
 // end, and whole-file reads and writes.
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -14,10 +13,26 @@ namespace plandesk::testing {
 
 class TempDir {
  public:
+  // A new folder under a random name, readable by its owner only, as
+  // mkdtemp makes it; create_directory fails on a name already taken.
   TempDir() {
-    std::string name = (std::filesystem::temp_directory_path() / "plandesk-test-XXXXXX").string();
-    if (!::mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = name;
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937 pick(seed());
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof letters - 2);
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = "plandesk-test-";
+      for (int i = 0; i < 6; ++i) name += letters[letter(pick)];
+      std::error_code ec;
+      if (std::filesystem::create_directory(base / name, ec)) {
+        path_ = base / name;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
+        return;
+      }
+      if (ec && ec != std::errc::file_exists) break;
+    }
+    throw std::runtime_error("no temporary folder");
   }
   ~TempDir() {
     std::error_code ec;
