@@ -1,13 +1,13 @@
 #include "text/secret.h"
 
-#include <string.h>  // explicit_bzero, which the compiler may not drop
-
 #include <algorithm>
+
+#include "platform/memory_blocks.h"
 
 namespace plandesk {
 
 void wipe(void* bytes, std::size_t size) {
-  ::explicit_bzero(bytes, size);
+  wipe_memory(bytes, size);
 }
 
 void wipe(std::string& secret) {
