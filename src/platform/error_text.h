@@ -11,11 +11,12 @@ namespace plandesk {
 // The system's description of the failure, in UTF-8, for the user.
 std::string error_text(const std::error_code& error);
 
+// A system error number as the system's own calls report it: errno on
+// POSIX, GetLastError on Windows.
+std::error_code system_error_code(int value);
+
 // The errno value the failure stands for, 0 when it has none: what the
 // checks of "may this pass when tried again" read.
-inline int errno_of(const std::error_code& error) {
-  const std::error_condition condition = error.default_error_condition();
-  return condition.category() == std::generic_category() ? condition.value() : 0;
-}
+int errno_of(const std::error_code& error);
 
 }  // namespace plandesk

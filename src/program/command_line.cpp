@@ -67,7 +67,7 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
   const QCommandLineOption data_dir(
       "data-dir",
       QStringLiteral("Folder of the plan database, the settings and the saved login (default %1).")
-          .arg(QString::fromStdString(default_data_dir.string())),
+          .arg(QString::fromStdString(path_utf8(default_data_dir))),
       "folder");
   const QCommandLineOption headless(
       "headless",

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/path_text.h"
 #include "settings/alert_settings_dialog.h"
 #include "settings/setting_check.h"
 #include "ui/look.h"
@@ -156,7 +157,7 @@ void SettingsTab::load_settings() {
     messages_.show(this, MessageIcon::warning,
                    QStringLiteral("设置文件“%1”中没有任何计划设置，所有计划暂时关闭。\n"
                                   "文件保持原样；在“设置”页选好后点击“保存设置”即可写入。")
-                       .arg(QString::fromStdString((data_dir_ / settings_file_name).string())));
+                       .arg(QString::fromStdString(path_utf8(data_dir_ / settings_file_name))));
 }
 
 bool SettingsTab::save_settings() {
@@ -186,7 +187,7 @@ bool SettingsTab::save_settings() {
   if (!saved.set_aside.empty())
     messages_.show(this, MessageIcon::information,
                    QStringLiteral("原来的设置文件过大，无法使用，已改名保存为“%1”；设置已写入新的设置文件。")
-                       .arg(QString::fromStdString(saved.set_aside.string())));
+                       .arg(QString::fromStdString(path_utf8(saved.set_aside))));
   return true;
 }
 

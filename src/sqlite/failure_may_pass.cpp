@@ -9,7 +9,9 @@ namespace plandesk::sqlite {
 bool system_failure_may_pass(int error_number) {
   switch (error_number) {
     case ENOSPC:
+#ifdef EDQUOT  // not every C library knows disk quotas
     case EDQUOT:
+#endif
     case EFBIG:  // a file size limit: space, as far as the program can tell
     case EIO:
     case EAGAIN:
@@ -20,7 +22,9 @@ bool system_failure_may_pass(int error_number) {
     case ENFILE:
     case ENOLCK:
     case ETIMEDOUT:
+#ifdef ESTALE  // nor network file handles gone stale
     case ESTALE:
+#endif
       return true;
     default:
       return false;

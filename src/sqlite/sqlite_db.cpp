@@ -3,6 +3,9 @@
 #include <limits>
 #include <utility>
 
+#include "platform/error_text.h"
+#include "platform/path_text.h"
+
 namespace plandesk::sqlite {
 
 std::string error_text(int rc) {
@@ -23,7 +26,8 @@ int Database::open(const std::filesystem::path& path, int flags) {
   close();
   open_error_.clear();
   open_system_error_ = 0;
-  const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  // SQLite takes UTF-8 names on every system.
+  const int rc = sqlite3_open_v2(path_utf8(path).c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     open_error_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     open_system_error_ = db_ ? sqlite3_system_errno(db_) : 0;
@@ -43,6 +47,12 @@ void Database::close() {
 
 int Database::exec(const char* sql) {
   return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+}
+
+int Database::system_error() const {
+  // SQLite keeps the system's own number: GetLastError's on Windows.
+  const int raw = db_ ? sqlite3_system_errno(db_) : open_system_error_;
+  return raw == 0 ? 0 : errno_of(system_error_code(raw));
 }
 
 std::string Database::error_message() const {

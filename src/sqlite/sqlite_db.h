@@ -56,7 +56,7 @@ class Database {
   std::string error_message() const;
   // The errno value behind the last failure (of the open too), 0 when none
   // is known.
-  int system_error() const { return db_ ? sqlite3_system_errno(db_) : open_system_error_; }
+  int system_error() const;
   // error_message(), or the text of `rc` when the connection holds no
   // message of its own for it.
   std::string failure_text(int rc) const;

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "file_size_limit.h"
+#include "plans/file_size_limit.h"
 #include "plans/plan_store.h"
-#include "store_fixture.h"
+#include "plans/store_fixture.h"
 #include "support/temp_dir.h"
 
 namespace plandesk::testing {

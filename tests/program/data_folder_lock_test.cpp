@@ -1,6 +1,6 @@
 // The data folder's lock: one holder at a time, free again when released.
 // That it is free again when its process dies without a word is told per
-// platform (data_folder_lock_posix_test.cpp, ..._windows_test.cpp).
+// platform (posix/ and windows/data_folder_lock_system_test.cpp).
 
 #include "program/data_folder_lock.h"
 
@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "data_folder_lock_fixture.h"
+#include "program/data_folder_lock_fixture.h"
 
 namespace plandesk {
 namespace {

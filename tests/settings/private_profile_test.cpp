@@ -5,7 +5,7 @@
 #include <optional>
 #include <tuple>
 
-#include "secret_profile_run.h"
+#include "settings/secret_profile_run.h"
 #include "support/temp_dir.h"
 #include "text/gbk.h"
 #include "text/secret.h"

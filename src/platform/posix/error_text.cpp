@@ -10,4 +10,13 @@ std::string error_text(const std::error_code& error) {
   return error.message();
 }
 
+std::error_code system_error_code(int value) {
+  return {value, std::generic_category()};
+}
+
+int errno_of(const std::error_code& error) {
+  const std::error_condition condition = error.default_error_condition();
+  return condition.category() == std::generic_category() ? condition.value() : 0;
+}
+
 }  // namespace plandesk

@@ -12,7 +12,7 @@
 
 #include "plans/plan_step.h"
 #include "plans/plan_store.h"
-#include "store_fixture.h"
+#include "plans/store_fixture.h"
 #include "support/engine/plan_list.h"
 #include "support/engine/plan_step.h"
 

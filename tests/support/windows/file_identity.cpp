@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "support/file_identity.h"
+
+#include <windows.h>
 
 namespace plandesk::testing {
 

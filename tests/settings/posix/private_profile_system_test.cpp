@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "secret_profile_run.h"
 #include "settings/private_profile.h"
+#include "settings/secret_profile_run.h"
 #include "support/temp_dir.h"
 
 namespace plandesk {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "data_folder_lock_fixture.h"
 #include "program/data_folder_lock.h"
+#include "program/data_folder_lock_fixture.h"
 
 namespace plandesk {
 namespace {

@@ -1,11 +1,11 @@
-#include <malloc.h>
-
 #include "support/heap_block_size.h"
+
+#include <malloc.h>
 
 namespace plandesk::testing {
 
 std::size_t heap_block_size(void* block) {
-  return ::_msize(block);
+  return ::malloc_usable_size(block);
 }
 
 }  // namespace plandesk::testing

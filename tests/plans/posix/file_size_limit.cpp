@@ -1,8 +1,8 @@
+#include "plans/file_size_limit.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-
-#include "file_size_limit.h"
 
 namespace plandesk::testing {
 

@@ -9,8 +9,8 @@
 
 #include <filesystem>
 
-#include "data_folder_lock_fixture.h"
 #include "program/data_folder_lock.h"
+#include "program/data_folder_lock_fixture.h"
 
 namespace plandesk {
 namespace {

@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "support/unreadable_file.h"
+
+#include <windows.h>
 
 namespace plandesk::testing {
 

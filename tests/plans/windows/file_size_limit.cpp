@@ -1,4 +1,4 @@
-#include "file_size_limit.h"
+#include "plans/file_size_limit.h"
 
 namespace plandesk::testing {
 

@@ -1,6 +1,6 @@
-#include <sys/stat.h>
-
 #include "support/unreadable_file.h"
+
+#include <sys/stat.h>
 
 namespace plandesk::testing {
 
