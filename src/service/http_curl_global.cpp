@@ -1,12 +1,11 @@
 #include "service/http_curl_global.h"
 
-#include <malloc.h>
-#include <string.h>  // explicit_bzero
-
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+
+#include "platform/memory_blocks.h"
 
 namespace plandesk {
 namespace {
@@ -14,9 +13,9 @@ namespace {
 // libcurl's memory, every block overwritten before it goes back: libcurl
 // copies the request's URL (and with it the password) into several buffers
 // of its own, and the reply through others. The size of a block is the
-// allocator's own (malloc_usable_size), so nothing needs to be recorded.
+// allocator's own, so nothing needs to be recorded.
 void wipe_block(void* block) {
-  if (block) ::explicit_bzero(block, ::malloc_usable_size(block));
+  if (block) wipe_memory(block, malloc_block_size(block));
 }
 
 void* curl_malloc(std::size_t size) {
@@ -35,7 +34,7 @@ void* curl_realloc(void* block, std::size_t size) {
     curl_free(block);
     return nullptr;
   }
-  const std::size_t had = ::malloc_usable_size(block);
+  const std::size_t had = malloc_block_size(block);
   if (size <= had) return block;
   void* bigger = std::malloc(size);
   if (!bigger) return nullptr;

@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QIcon>
 #include <QRect>
 #include <QShortcut>
@@ -61,7 +62,9 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   setWindowIcon(QIcon(QStringLiteral(":/pictures/program_icon.png")));
   setFixedSize(800, 565);
   setFont(cjk_font(9.5));
-  data_dir_text_ = QString::fromStdString(deps.data_dir.string());
+  // From the path's own UTF-16 form: string() goes through the ANSI code
+  // page on Windows, which cannot hold every folder name.
+  data_dir_text_ = QDir::toNativeSeparators(QString::fromStdU16String(deps.data_dir.u16string()));
   service_url_ = QString::fromStdString(deps.service.base_url);
 
   build_frame();

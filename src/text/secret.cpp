@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/memory_wipe.h"
+#include "platform/memory_blocks.h"
 
 namespace plandesk {
 
 void wipe(void* bytes, std::size_t size) {
-  platform::wipe_memory(bytes, size);
+  wipe_memory(bytes, size);
 }
 
 void wipe(std::string& secret) {

@@ -1,12 +1,10 @@
 #include "account/password_window.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "account/account_fixture.h"
+#include "account/failing_save.h"
 #include "account/saved_credentials.h"
 #include "support/clipped_captions.h"
 #include "support/design_names.h"
@@ -160,29 +158,6 @@ TEST_F(PasswordWindowTest, SavedLoginOfTheSameUserFollowsTheChange) {
   }
 }
 
-// While alive, no file of this process grows beyond `bytes`, as on a full
-// disk: a write past it fails (EFBIG) instead of ending the process. Root
-// writes read-only files, so this is what makes a save fail for anyone.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) : previous_handler_(::signal(SIGXFSZ, SIG_IGN)) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, previous_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  sighandler_t previous_handler_;
-};
-
 // The service took the new password, but the saved login still holds the
 // old one: the user is told both, so the next start's refused login is no
 // surprise.
@@ -190,7 +165,7 @@ TEST_F(PasswordWindowTest, ASavedLoginThatCannotBeUpdatedIsTold) {
   ASSERT_TRUE(save_credentials(dir / credentials_file_name, {"demo", "demo123"}).ok);
   server.reply("/changechuli.asp", utf8_to_gbk("成功"));
   {
-    const FileSizeLimit full_disk(1);
+    const testing::FailingSave failing(dir / credentials_file_name);
     change("demo123", "newpass1", "newpass1");
     ASSERT_EVENTUALLY_EQ(messages.texts().size(), 1);
   }

@@ -5,8 +5,11 @@
 #include "shell/about_box.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
+#include <filesystem>
 
 #include "shell/window_fixture.h"
 
@@ -47,6 +50,25 @@ TEST_F(AboutPlanDesk, F1OpensItWithTheProgramsFacts) {
   EXPECT_TRUE(window->findChildren<AboutBox*>().isEmpty());
   window->show_about();
   EXPECT_EQ(window->findChildren<AboutBox*>().size(), 1);
+}
+
+// The data folder's name reaches the box whole, in any letters: on Windows
+// a path's narrow form goes through the ANSI code page, which holds no
+// Chinese on most systems.
+TEST_F(AboutPlanDesk, ShowsADataFolderNamedInAnyLetters) {
+  const auto folder = dir.path() / std::u8string(u8"计划 数据");
+  std::filesystem::create_directory(folder);
+  ServiceContext service;
+  service.base_url = server.base_url();
+  MainWindow named(MainWindowDeps{service, folder, *store, messages, &save_dialog, [this] { return now; }});
+  named.findChild<QTimer*>(QStringLiteral("时钟1"))->stop();
+  named.show_about();
+  auto* box = named.findChild<AboutBox*>(QStringLiteral("关于窗口"));
+  ASSERT_NE(box, nullptr);
+  const QString shown = box->findChild<QLabel*>(QStringLiteral("关于_数据文件夹"))->text();
+  EXPECT_EQ(QDir::fromNativeSeparators(shown),
+            QDir::fromNativeSeparators(QString::fromStdU16String(dir.path().u16string())) +
+                QStringLiteral("/计划 数据"));
 }
 
 }  // namespace

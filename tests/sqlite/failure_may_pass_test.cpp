@@ -20,7 +20,9 @@ TEST(FailureMayPass, DecidesBySqliteCodeAndTheErrnoBehindIt) {
       {"full disk, errno unknown", SQLITE_FULL, 0, true},
       {"write error", SQLITE_IOERR_WRITE, EIO, true},
       {"file size limit", SQLITE_IOERR_WRITE, EFBIG, true},
+#ifdef EDQUOT  // a system without disk quotas has no number for them
       {"quota", SQLITE_IOERR_FSYNC, EDQUOT, true},
+#endif
       {"I/O error, errno unknown", SQLITE_IOERR, 0, true},
       {"busy", SQLITE_BUSY, 0, true},
       {"busy in recovery", SQLITE_BUSY_RECOVERY, 0, true},
@@ -44,8 +46,11 @@ TEST(FailureMayPass, DecidesBySqliteCodeAndTheErrnoBehindIt) {
 }
 
 TEST(FailureMayPass, DecidesByErrno) {
-  for (const int passing : {ENOSPC, EDQUOT, EFBIG, EIO, EAGAIN, EBUSY, EINTR, ENOMEM, EMFILE, ENFILE})
+  for (const int passing : {ENOSPC, EFBIG, EIO, EAGAIN, EBUSY, EINTR, ENOMEM, EMFILE, ENFILE})
     EXPECT_TRUE(system_failure_may_pass(passing)) << passing;
+#ifdef EDQUOT
+  EXPECT_TRUE(system_failure_may_pass(EDQUOT));
+#endif
   for (const int staying : {0, EACCES, EPERM, EROFS, ENOTDIR, EISDIR, ENOENT, ENAMETOOLONG, ELOOP})
     EXPECT_FALSE(system_failure_may_pass(staying)) << staying;
 }
