@@ -2,6 +2,8 @@
 // identifier of the account) and the folder, the folder's name read as the
 // file system reads it, without case.
 
+#include <gtest/gtest.h>
+
 #include <QRegularExpression>
 
 #include "app/activation_channel.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "store_fixture.h"
+#include "support/environment_variable.h"
 
 namespace plandesk::testing {
 namespace {
@@ -21,21 +22,14 @@ namespace {
 // whatever zone the machine running the tests is in.
 class ChinaTimeZone {
  public:
-  ChinaTimeZone() {
-    if (const char* old = getenv("TZ")) old_ = old;
-    setenv("TZ", "CST-8", 1);
-    tzset();
-  }
-  ~ChinaTimeZone() {
-    if (old_)
-      setenv("TZ", old_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
+  ChinaTimeZone() { tzset(); }
 
  private:
-  std::optional<std::string> old_;
+  // Destroyed last, once the zone is put back, so the library reads it.
+  struct ReadZoneAgain {
+    ~ReadZoneAgain() { tzset(); }
+  } read_zone_again_;
+  ScopedEnvironmentVariable zone_{"TZ", "CST-8"};
 };
 
 TEST(PlanCsvField, QuotesOnlyWhatNeedsIt) {

@@ -38,8 +38,8 @@ class AccessibilityWindowTest : public WindowTest {
   void statistics_reset() {
     auto* table = find<QTableView>("统计表");
     QAccessibleTableModelChangeEvent event(table, QAccessibleTableModelChangeEvent::ModelReset);
-    if (auto* interface = accessible(table); interface && interface->tableInterface())
-      interface->tableInterface()->modelChange(&event);
+    if (auto* table_accessible = accessible(table); table_accessible && table_accessible->tableInterface())
+      table_accessible->tableInterface()->modelChange(&event);
   }
 };
 

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/path_text.h"
 #include "shell/window_fixture.h"
 
 namespace plandesk::testing {
@@ -62,7 +63,7 @@ TEST_F(PlanStoreWindow, AFailingStoreIsShownInThePlanTextAndRetried) {
 
   // Another program renames the table away under the running window.
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(store->path().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(path_utf8(store->path()).c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, "alter table jihua rename to elsewhere", nullptr, nullptr, nullptr), SQLITE_OK);
 
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 81));

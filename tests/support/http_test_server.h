@@ -2,6 +2,9 @@
 // Loopback servers for the request routine's tests.
 
 #include <httplib.h>
+// On Windows the header brings in windows.h, whose MessageBox macro would
+// rename the program's own MessageBox in every test that includes this.
+#undef MessageBox
 
 #include <chrono>
 #include <functional>
