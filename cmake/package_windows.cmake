@@ -32,6 +32,8 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/debian/copyright.in ${PROJECT_BIN
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/windows/copyright.txt DESTINATION doc)
 
 set(CPACK_GENERATOR NSIS)
+# The programs without their debugging sections.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_NAME PlanDesk)
 set(CPACK_PACKAGE_VENDOR "PlanDesk developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Client of the lottery-plan service")

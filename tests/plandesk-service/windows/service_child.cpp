@@ -130,9 +130,17 @@ int ServiceChild::wait_for_exit() {
   return static_cast<int>(code);
 }
 
+// What QProcess::terminate sends: WM_CLOSE to the main thread, which the
+// service reads as a stop request (a console event does not cross process
+// groups under Wine). The thread has its message queue once it announced
+// its port, which the tests wait for; a few tries cover a slow start.
 int ServiceChild::request_stop() {
-  if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, native_->process.dwProcessId))
-    ADD_FAILURE() << "no console event could be sent (error " << GetLastError() << ")";
+  bool posted = false;
+  for (int attempt = 0; attempt < 50 && !posted; ++attempt) {
+    posted = PostThreadMessageW(native_->process.dwThreadId, WM_CLOSE, 0, 0) != 0;
+    if (!posted) Sleep(100);
+  }
+  if (!posted) ADD_FAILURE() << "no stop request could be posted (error " << GetLastError() << ")";
   return wait_for_exit();
 }
 
