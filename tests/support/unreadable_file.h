@@ -17,7 +17,7 @@ class UnreadableFile {
 
  private:
   std::filesystem::path file_;
-  std::intptr_t handle_ = -1;
+  [[maybe_unused]] std::intptr_t handle_ = -1;  // Windows only
 };
 
 }  // namespace plandesk::testing
