@@ -29,25 +29,6 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
   state_ = cause == EWOULDBLOCK ? State::in_use : State::cannot_lock;
 }
 
-FolderLock::~FolderLock() {
-  release();
-}
-
-FolderLock::FolderLock(FolderLock&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)),
-      state_(std::exchange(other.state_, State::cannot_open)),
-      error_(other.error_) {}
-
-FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
-  if (this != &other) {
-    release();
-    handle_ = std::exchange(other.handle_, -1);
-    state_ = std::exchange(other.state_, State::cannot_open);
-    error_ = other.error_;
-  }
-  return *this;
-}
-
 void FolderLock::release() {
   // Closing the only descriptor of the open folder drops its lock.
   if (handle_ >= 0) ::close(static_cast<int>(std::exchange(handle_, -1)));

@@ -28,25 +28,6 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
   state_ = cause == ERROR_LOCK_VIOLATION || cause == ERROR_IO_PENDING ? State::in_use : State::cannot_lock;
 }
 
-FolderLock::~FolderLock() {
-  release();
-}
-
-FolderLock::FolderLock(FolderLock&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)),
-      state_(std::exchange(other.state_, State::cannot_open)),
-      error_(other.error_) {}
-
-FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
-  if (this != &other) {
-    release();
-    handle_ = std::exchange(other.handle_, -1);
-    state_ = std::exchange(other.state_, State::cannot_open);
-    error_ = other.error_;
-  }
-  return *this;
-}
-
 void FolderLock::release() {
   // Closing the only handle of the lock file drops its lock; the system
   // does the same when the process ends.
