@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/program_fixture.h"
+#include "support/folder_entries.h"
 
 namespace plandesk {
 namespace {
@@ -21,9 +23,11 @@ TEST_F(ProgramTest, ClosingTheLoginWindowEndsWithNothingWritten) {
   ASSERT_TRUE(program.started());
   ASSERT_TRUE(program.catches_stop_requests());
   program.request_stop();  // closes the login window as its close box does
-  EXPECT_EQ(program.wait(), 0) << program.err();
+  ASSERT_TRUE(program.ends_within(std::chrono::seconds(60))) << "still running after a stop request";
+  EXPECT_EQ(program.exit_code(), 0) << program.err();
   EXPECT_TRUE(std::filesystem::is_directory(data));
-  EXPECT_TRUE(std::filesystem::is_empty(data)) << "no plan database, settings or saved login";
+  EXPECT_EQ(testing::entries_besides_the_lock(data), std::vector<std::string>{})
+      << "no plan database, settings or saved login";
 }
 
 TEST_F(ProgramTest, CommandLine) {

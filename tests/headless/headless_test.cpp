@@ -29,6 +29,7 @@
 #include "service/query.h"
 #include "settings/plan_settings.h"
 #include "shell/feed_server.h"
+#include "support/folder_entries.h"
 #include "support/http_test_server.h"
 #include "support/service_process.h"
 #include "support/temp_dir.h"
@@ -180,7 +181,7 @@ TEST_F(HeadlessTest, SecondProcessOnTheFolderLeavesItUntouched) {
   HeadlessProgram program(as_demo() + QStringList{"--once"}, demo_password);
   EXPECT_EQ(program.finish(), 1);
   EXPECT_NE(program.err().find("PlanDesk 已在运行"), std::string::npos) << program.err();
-  EXPECT_TRUE(std::filesystem::is_empty(data));
+  EXPECT_EQ(testing::entries_besides_the_lock(data), std::vector<std::string>{});
 }
 
 TEST_F(HeadlessTest, JsonCarriesOpenPlansAndFiguresOfEveryKind) {

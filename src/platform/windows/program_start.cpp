@@ -5,6 +5,8 @@
 // CommandLineToArgvW
 #include <shellapi.h>
 
+#include "platform/stop_requests.h"
+
 namespace plandesk {
 namespace {
 
@@ -76,26 +78,74 @@ bool can_start(const std::filesystem::path& program) {
   return std::filesystem::is_regular_file(program, ec);
 }
 
+namespace {
+
+// A stop request sent to the launcher (its named event) is meant for the
+// program it waits on: it is passed on to the window program's own event,
+// which exists once the window program has started catching requests.
+void pass_on_stop_requests(HANDLE window_program, DWORD window_program_id) {
+  const std::string own_name = stop_request_event_name(GetCurrentProcessId());
+  const HANDLE own =
+      CreateEventW(nullptr, FALSE, FALSE, std::wstring(own_name.begin(), own_name.end()).c_str());
+  const std::string name = stop_request_event_name(window_program_id);
+  const std::wstring wide(name.begin(), name.end());
+  bool pending = false;
+  for (;;) {
+    const HANDLE handles[2] = {window_program, own};
+    const DWORD count = own ? 2 : 1;
+    const DWORD woken = WaitForMultipleObjects(count, handles, FALSE, pending ? 20 : INFINITE);
+    if (woken == WAIT_OBJECT_0) break;
+    if (woken == WAIT_OBJECT_0 + 1) pending = true;
+    if (woken == WAIT_FAILED) {
+      WaitForSingleObject(window_program, INFINITE);
+      break;
+    }
+    if (!pending) continue;
+    if (const HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, wide.c_str())) {
+      SetEvent(event);
+      CloseHandle(event);
+      pending = false;
+    }
+  }
+  if (own) CloseHandle(own);
+}
+
+}  // namespace
+
 HandOver hand_over_to(const std::filesystem::path& program, char**) {
   std::wstring line = wide_of(windows_command_line(own_arguments()));
   STARTUPINFOW start{};
   start.cb = sizeof start;
   PROCESS_INFORMATION process{};
   HandOver hand_over;
+  // The window program ends with the launcher, as it would on POSIX where
+  // both are one process: a launcher that is killed leaves no window
+  // program behind.
+  const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  if (job) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  }
   // The standard handles are inherited, so the window program's own lines
-  // reach the same console or pipe.
-  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
-                      &process)) {
+  // reach the same console or pipe. It starts suspended so that it is in
+  // the job before it can start anything of its own.
+  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                      nullptr, &start, &process)) {
     hand_over.error = system_text(GetLastError());
+    if (job) CloseHandle(job);
     return hand_over;
   }
+  if (job) AssignProcessToJobObject(job, process.hProcess);
+  ResumeThread(process.hThread);
   hand_over.started = true;
   SetConsoleCtrlHandler(leave_to_the_window_program, TRUE);
   CloseHandle(process.hThread);
-  WaitForSingleObject(process.hProcess, INFINITE);
+  pass_on_stop_requests(process.hProcess, process.dwProcessId);
   DWORD code = 1;
   GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hProcess);
+  if (job) CloseHandle(job);
   hand_over.exit_code = static_cast<int>(code);
   return hand_over;
 }
