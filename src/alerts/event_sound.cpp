@@ -24,7 +24,7 @@ EventSound::~EventSound() {
   close_context();
 }
 
-EventSound::Outcome EventSound::play() {
+EventSound::Outcome EventSound::sound() {
   if (!preferences_.sound_enabled()) return Outcome::switched_off;
   // A sound server started after the program is found at the next alert.
   if (!context_ && !open_context()) {

@@ -30,12 +30,21 @@ class EventSound : public QObject {
   ~EventSound() override;
 
   // What was done at once; an event sound that fails later still beeps.
-  Outcome play();
+  Outcome play() {
+    const Outcome outcome = sound();
+    if (outcome != Outcome::switched_off) emit played(outcome);
+    return outcome;
+  }
 
   void set_beep(Beep beep);
   void set_driver(std::string driver);
 
+ signals:
+  // Each play() that was not switched off, as it went at once.
+  void played(plandesk::EventSound::Outcome outcome);
+
  private:
+  Outcome sound();
   bool open_context();
   void close_context();
   void beep();

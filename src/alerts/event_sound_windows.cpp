@@ -14,7 +14,7 @@ EventSound::EventSound(const Preferences& preferences, Beep beep, std::string dr
 
 EventSound::~EventSound() = default;
 
-EventSound::Outcome EventSound::play() {
+EventSound::Outcome EventSound::sound() {
   if (!preferences_.sound_enabled()) return Outcome::switched_off;
   if (MessageBeep(MB_ICONASTERISK)) return Outcome::event_sound;
   beep();

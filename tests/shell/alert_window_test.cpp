@@ -24,9 +24,11 @@ using AlertWindow = WindowTest;
 TEST_F(AlertWindow, AHitOfAPolledDrawIsShownOnceInTheWindow) {
   if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
     GTEST_SKIP() << "a session bus may show the alert";
-  // No driver plays here: the sound is the beep, counted instead of heard.
-  int beeps = 0;
-  window->alerts().sound().set_beep([&] { ++beeps; });
+  // Each sound is counted; none is heard (no driver plays here, and the
+  // beep that stands in does nothing).
+  int sounds = 0;
+  QObject::connect(&window->alerts().sound(), &EventSound::played, [&] { ++sounds; });
+  window->alerts().sound().set_beep([] {});
   window->alerts().sound().set_driver("plandesk-no-such-driver");
   set_box("编辑框_ssc后一定位注数", "10");  // every digit: the plan hits at the next draw
   QTest::mouseClick(find<QPushButton>("提醒设置按钮"), Qt::LeftButton);
@@ -41,7 +43,7 @@ TEST_F(AlertWindow, AHitOfAPolledDrawIsShownOnceInTheWindow) {
 
   auto* banner = find<QLabel>("提醒栏");
   ASSERT_EVENTUALLY_TRUE(banner->text().contains(QStringLiteral("后一定位 中了：第081期")));
-  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(sounds, 1);
   // The plan to play next, as the report shows it.
   const auto pending = plans(1001).back();
   ASSERT_EQ(pending.jieguo, "等开");
@@ -57,7 +59,7 @@ TEST_F(AlertWindow, AHitOfAPolledDrawIsShownOnceInTheWindow) {
   select_and_wait(L::cqssc);
   tick_and_wait();
   EXPECT_EQ(banner->text().count(QStringLiteral("中了")), 1) << banner->text().toStdString();
-  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(sounds, 1);
 }
 
 // Without a notification service the banner is the alert: clear of every

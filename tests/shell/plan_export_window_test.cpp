@@ -274,7 +274,8 @@ TEST_F(PlanExportWindow, AFailedWriteLeavesNoFileAndSaysWhy) {
   EXPECT_FALSE(QFile::exists(target));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].icon, MessageIcon::warning);
-  EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("导出失败，没有写入文件。\n") + target))
+  EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("导出失败，没有写入文件。\n") +
+                                                QDir::toNativeSeparators(target)))
       << messages.shown[0].text.toStdString();
 }
 

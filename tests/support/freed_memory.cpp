@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string_view>
@@ -26,8 +27,14 @@ void look_into(void* block) {
 
 // The other forms (arrays, nothrow, sized delete) go through these in
 // libstdc++; the aligned ones keep their own allocation and are not watched.
+// A new block is zeroed: memory freed earlier, outside any watch or without
+// passing here, may still hold a marker, which a block that does not fill
+// its whole size would carry to its delete as if it had copied it.
 void* operator new(std::size_t size) {
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  if (void* block = std::malloc(size == 0 ? 1 : size)) {
+    std::memset(block, 0, plandesk::testing::heap_block_size(block));
+    return block;
+  }
   throw std::bad_alloc();
 }
 
