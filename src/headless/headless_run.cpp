@@ -347,7 +347,7 @@ int run_headless(const ProgramOptions& options) {
   }
   // As in the window: taken before anything in the folder is read or
   // written, held to the end; a second process leaves the folder untouched.
-  const DataFolderLock folder_lock(options.data_dir);
+  const DataFolderLock folder_lock(options.data_dir, LockWording::english);
   if (!folder_lock.held()) {
     output.say(folder_lock.error());
     return exit_status(folder_lock.in_use() ? ExitCode::already_running : ExitCode::data_folder_unusable);

@@ -180,7 +180,18 @@ TEST_F(HeadlessTest, SecondProcessOnTheFolderLeavesItUntouched) {
   ASSERT_TRUE(first.held());
   HeadlessProgram program(as_demo() + QStringList{"--once"}, demo_password);
   EXPECT_EQ(program.finish(), 1);
-  EXPECT_NE(program.err().find("PlanDesk 已在运行"), std::string::npos) << program.err();
+  // One line in English, as every other diagnostic of the headless mode.
+  const std::string err = program.err();
+  const std::string told = "plandesk: PlanDesk is already running on the data folder ";
+  EXPECT_EQ(err.rfind(told, 0), 0u) << err;
+  EXPECT_NE(err.find(data.string()), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  const std::string wording =
+      err.substr(0, err.find(data.string())) + err.substr(err.find(data.string()) + data.string().size());
+  EXPECT_TRUE(std::all_of(wording.begin(), wording.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      << "no Chinese in " << err;
+  EXPECT_EQ(program.out(), "");
   EXPECT_EQ(testing::entries_besides_the_lock(data), std::vector<std::string>{});
 }
 
