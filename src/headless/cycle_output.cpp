@@ -6,14 +6,23 @@
 #include <QJsonValue>
 #include <QString>
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 #include "headless/output_channel.h"
 #include "lottery/plan_type.h"
+#include "plans/issue_math.h"
 #include "plans/plan_report.h"
+#include "platform/calendar_time.h"
 #include "statistics/open_plans.h"
+#include "text/display_width.h"
 
 namespace plandesk {
 namespace {
+
+// A prediction of hundreds of entries is cut to two lines of an 80-column
+// terminal, with a column to spare for a terminal that draws "…" wide.
+constexpr std::size_t prediction_columns = 159;
 
 QString utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -111,13 +120,24 @@ DrawTextOutput draw_text_output(PlanStore& store, LotteryCode lottery, const Dra
       PlanRow row = std::move(*read.row);
       row.zjqihao = visible_text(row.zjqihao, false);
       row.kjh = visible_text(row.kjh, false);
-      row.ych = visible_text(row.ych, false);
+      row.ych = shorten_entries(visible_text(row.ych, false), prediction_columns);
       append_plan_entry(entries, row.line(), name);
     }
-    append_plan_summary(entries, name, counts.settled, counts.misses);
+    // As in the window, the summary follows the open plan: a kind without
+    // one (an issue that holds no number opens none) has none, and a kind
+    // with nothing to show prints nothing.
+    if (!is.empty()) append_plan_summary(entries, name, counts.settled, counts.misses);
     append_compact(out, entries);
   }
   return output;
+}
+
+std::string block_separator(std::chrono::system_clock::time_point now) {
+  const auto local = local_calendar_time(std::chrono::system_clock::to_time_t(now));
+  if (!local) return "\n";
+  char shown[16];
+  std::snprintf(shown, sizeof shown, "%02d:%02d:%02d", local->tm_hour, local->tm_min, local->tm_sec);
+  return "\n" + std::string(shown) + "\n";
 }
 
 std::string text_output(LotteryCode lottery, const DrawRecord& newest, const ReportDocument& reports) {
@@ -157,16 +177,23 @@ JsonOutput json_output(PlanStore& store, LotteryCode lottery, const DrawRecord& 
     const PendingListResult pending = store.list_pending(step.plan_type);
     if (!pending.status.ok) return {pending.status, {}};
     // The open plan is the pending row added last; ids only grow.
-    std::int64_t open_id = 0;
-    for (const PendingRange& range : pending.plans) open_id = std::max(open_id, range.plan.id);
+    const PendingRange* open_range = nullptr;
+    for (const PendingRange& range : pending.plans)
+      if (!open_range || range.plan.id > open_range->plan.id) open_range = &range;
     PlanRowResult open;
-    if (open_id != 0) open = store.read_row(open_id);
+    if (open_range) open = store.read_row(open_range->plan.id);
     if (!open.status.ok) return {open.status, {}};
     QJsonValue open_plan = QJsonValue::Null;
-    if (open.row)
+    if (open.row) {
+      // The numbers as the plan counts them, and the issues as the feed
+      // serves them, which a script can match with "issue".
+      const LotteryCode of = step.plan_type.lottery();
       open_plan = QJsonObject{{"first", static_cast<qint64>(open.row->qihao1)},
                               {"last", static_cast<qint64>(open.row->qihao2)},
+                              {"first_issue", utf8(feed_issue_text(of, open_range->day, open.row->qihao1))},
+                              {"last_issue", utf8(feed_issue_text(of, open_range->day, open.row->qihao2))},
                               {"prediction", utf8(open.row->ych)}};
+    }
     const std::int64_t run = counts.settled;
     const std::int64_t misses = counts.misses;
     const std::int64_t hits = run - misses;

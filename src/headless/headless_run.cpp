@@ -291,9 +291,16 @@ class HeadlessRun {
   // A stop while waiting for room on standard output is no failure: the
   // run ends with 0 all the same.
   ExitCode write(Followed& one, std::string_view text) {
-    switch (output_.print(text)) {
+    // Blocks of text, of one lottery or several, are told apart by a blank
+    // line and the time they came, which a log read later needs.
+    std::string block;
+    if (printed_block_ && options_.format == HeadlessOptions::Format::text)
+      block = block_separator(std::chrono::system_clock::now());
+    block += text;
+    switch (output_.print(block)) {
       case WriteOutcome::written:
         one.printed_once = true;
+        printed_block_ = true;
         return ExitCode::ok;
       case WriteOutcome::stopped:
         return ExitCode::ok;
@@ -320,6 +327,7 @@ class HeadlessRun {
   PlanSettings settings_;
   std::vector<Followed> followed_;
   std::size_t next_printed_ = 0;  // --once: the first lottery whose output waits
+  bool printed_block_ = false;    // the next block of text is not the first
 };
 
 }  // namespace
@@ -347,7 +355,7 @@ int run_headless(const ProgramOptions& options) {
   }
   // As in the window: taken before anything in the folder is read or
   // written, held to the end; a second process leaves the folder untouched.
-  const DataFolderLock folder_lock(options.data_dir);
+  const DataFolderLock folder_lock(options.data_dir, LockWording::english);
   if (!folder_lock.held()) {
     output.say(folder_lock.error());
     return exit_status(folder_lock.in_use() ? ExitCode::already_running : ExitCode::data_folder_unusable);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "plans/plan_report.h"
 #include "text/leading_int.h"
 
 namespace plandesk {
@@ -129,6 +130,11 @@ IssueDays issue_days(LotteryCode lottery, std::string_view issue) {
   // carries none.
   if (next.year() <= std::chrono::year{9999}) days.next = date_text(next);
   return days;
+}
+
+std::string feed_issue_text(LotteryCode lottery, const std::optional<std::string>& day, std::int64_t number) {
+  if (!uses_day_issue(lottery)) return std::to_string(number);
+  return day ? *day + pad_issue(number) : pad_issue(number);
 }
 
 }  // namespace plandesk

@@ -48,6 +48,12 @@ bool drawn_before(LotteryCode lottery, std::string_view issue, std::string_view 
 // The day's last issue of cqssc / jxssc: its last three characters are "120".
 bool is_last_issue_of_day(std::string_view issue);
 
+// A number of a plan's range in the form the feed serves the issue: a day
+// game's draw day and its three digits ("20150301071"; the three digits
+// alone for a plan stored without its day), the whole running number for
+// the other games.
+std::string feed_issue_text(LotteryCode lottery, const std::optional<std::string>& day, std::int64_t number);
+
 // What one plan step of a lottery works with.
 struct IssueFrame {
   std::int64_t newest = 0;      // n: the newest issue's number

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <limits>
 
+#include "plans/issue_math.h"
 #include "plans/plan_report.h"
 #include "platform/calendar_time.h"
 
@@ -55,8 +56,7 @@ std::string local_time_text(std::string_view yctime) {
 }
 
 std::string csv_range_issue(LotteryCode lottery, const PlanRecord& plan, std::int64_t number) {
-  if (!uses_day_issue(lottery)) return std::to_string(number);
-  return plan.plan_day ? *plan.plan_day + pad_issue(number) : pad_issue(number);
+  return feed_issue_text(lottery, plan.plan_day, number);
 }
 
 std::string csv_hit_issue(LotteryCode lottery, const PlanRecord& plan) {

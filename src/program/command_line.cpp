@@ -82,13 +82,16 @@ CommandLine parse_command_line(const QStringList& arguments, const std::filesyst
                                 "With --headless: poll each lottery once, print the reports when there is "
                                 "a new draw (always on this first poll), and exit.");
   const QCommandLineOption format("format",
-                                  "With --headless: text (the reports as the window shows them) "
-                                  "or json (one object per line; default text).",
+                                  "With --headless: text (per draw the plans it settled or opened, a "
+                                  "prediction wider than two lines cut short to \"…共N注\", the blocks "
+                                  "apart by a blank line and the time) or json (one object per line, "
+                                  "predictions whole, the open plan's range also as the feed's issues in "
+                                  "first_issue and last_issue; default text).",
                                   "text|json", "text");
-  const QCommandLineOption full_report(
-      "full-report",
-      "With --headless and text: print every stored plan of every kind at "
-      "each draw, as the window shows them, instead of what the draw changed.");
+  const QCommandLineOption full_report("full-report",
+                                       "With --headless and text: print every stored plan of every kind at "
+                                       "each draw, as the window shows them, predictions whole, instead of "
+                                       "what the draw changed.");
   const QCommandLineOption user("user",
                                 "With --headless: log in as this user; the password comes from the "
                                 "environment variable PLANDESK_PASSWORD or is asked for on the terminal. "

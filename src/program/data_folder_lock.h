@@ -12,10 +12,14 @@
 
 namespace plandesk {
 
+// The language of `error()`: the window's texts are Chinese, while the
+// program without a window tells everything on standard error in English.
+enum class LockWording { chinese, english };
+
 class DataFolderLock {
  public:
   // Tries once and never waits. The folder must exist.
-  explicit DataFolderLock(const std::filesystem::path& folder);
+  explicit DataFolderLock(const std::filesystem::path& folder, LockWording wording = LockWording::chinese);
   ~DataFolderLock();
   DataFolderLock(DataFolderLock&& other) noexcept;
   DataFolderLock& operator=(DataFolderLock&& other) noexcept;
@@ -25,7 +29,7 @@ class DataFolderLock {
   bool held() const { return lock_.held(); }
   // True when another process (or another lock in this one) holds the folder.
   bool in_use() const { return in_use_; }
-  // UTF-8, for the user; empty while the lock is held.
+  // UTF-8, for the user, one line; empty while the lock is held.
   const std::string& error() const { return error_; }
   void release();
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <regex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "support/http_test_server.h"
 #include "support/service_process.h"
 #include "support/temp_dir.h"
+#include "text/display_width.h"
 #include "text/gbk.h"
 
 namespace plandesk {
@@ -55,12 +57,17 @@ TEST_F(HeadlessTest, PrintsEachDispatchAndSettlesPlansAsDrawsCome) {
   EXPECT_EQ(out.find('\r'), std::string::npos) << "lines end with \\n alone";
 
   // Draw by draw until the open plan's range is over: then it is settled.
+  // Each draw's block stands apart: a blank line and the time before it.
   bool settled = false;
   for (int draw = 0; draw < 8 && !settled; ++draw) {
     const std::size_t from = program.out().size();
     const std::string record = service.draw("cqssc");
-    ASSERT_TRUE(program.wait_for_output("cqssc " + ServiceProcess::issue_of(record) + " ", from));
+    const std::string header = "cqssc " + ServiceProcess::issue_of(record) + " ";
+    ASSERT_TRUE(program.wait_for_output(header, from));
     ASSERT_TRUE(program.wait_for_output("后三直选单式共执行计划", from));
+    EXPECT_TRUE(std::regex_search(program.out().substr(from),
+                                  std::regex("^\n[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\n" + header)))
+        << program.out().substr(from);
     settled = program.out().find("后一定位共执行计划1个", from) != std::string::npos;
   }
   EXPECT_TRUE(settled) << program.out();
@@ -122,7 +129,11 @@ void expect_blocks_in_order(const std::string& out,
                                numbers_of(heads[i].second) + "\n";
     const std::size_t at = out.find(header, from);
     ASSERT_NE(at, std::string::npos) << out;
-    EXPECT_TRUE(at == 0 || out[at - 1] == '\n') << "a header starts its line";
+    if (i == 0)
+      EXPECT_EQ(at, 0u) << "the first block starts the output";
+    else
+      EXPECT_TRUE(std::regex_search(out.substr(0, at), std::regex("\n\n[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\n$")))
+          << "a blank line and the time before the next lottery's block: " << out;
     const std::size_t next = i + 1 < heads.size() ? out.find(heads[i + 1].first + " ", at) : out.size();
     EXPECT_NE(out.substr(at, next - at).find("共执行计划"), std::string::npos) << out;
     from = at + header.size();
@@ -180,7 +191,18 @@ TEST_F(HeadlessTest, SecondProcessOnTheFolderLeavesItUntouched) {
   ASSERT_TRUE(first.held());
   HeadlessProgram program(as_demo() + QStringList{"--once"}, demo_password);
   EXPECT_EQ(program.finish(), 1);
-  EXPECT_NE(program.err().find("PlanDesk 已在运行"), std::string::npos) << program.err();
+  // One line in English, as every other diagnostic of the headless mode.
+  const std::string err = program.err();
+  const std::string told = "plandesk: PlanDesk is already running on the data folder ";
+  EXPECT_EQ(err.rfind(told, 0), 0u) << err;
+  EXPECT_NE(err.find(data.string()), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  const std::string wording =
+      err.substr(0, err.find(data.string())) + err.substr(err.find(data.string()) + data.string().size());
+  EXPECT_TRUE(std::all_of(wording.begin(), wording.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      << "no Chinese in " << err;
+  EXPECT_EQ(program.out(), "");
   EXPECT_EQ(testing::entries_besides_the_lock(data), std::vector<std::string>{});
 }
 
@@ -427,6 +449,87 @@ TEST_F(HeadlessTest, EachDrawPrintsWhatItChangedWhateverTheHistory) {
   EXPECT_GT(lines_of(full.out()), 2000) << "every stored plan, as the window shows them";
 }
 
+// The lines of a text output, without their "\n".
+std::vector<std::string> lines_of_text(const std::string& out) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < out.size();) {
+    const std::size_t end = std::min(out.find('\n', at), out.size());
+    lines.push_back(out.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// The three-digit kind's 500 triples (its default count) are cut to two
+// terminal lines in the text of a draw; --full-report and JSON keep them
+// whole, as stored.
+TEST_F(HeadlessTest, ALongPredictionIsCutShortInTextAndWholeElsewhere) {
+  ASSERT_TRUE(service.running());
+  service.draw("cqssc");
+  HeadlessProgram text(as_demo() + QStringList{"--once"}, demo_password);
+  ASSERT_EQ(text.finish(), 0) << text.err();
+  std::string whole;
+  {
+    const OpenStoreResult opened = open_store(data);
+    ASSERT_TRUE(opened.store) << opened.error;
+    const PendingListResult pending = opened.store->list_pending(PlanType::cqssc_three_digit);
+    ASSERT_EQ(pending.plans.size(), 1u);
+    whole = pending.plans.front().plan.ych;
+  }
+  ASSERT_EQ(std::count(whole.begin(), whole.end(), ' '), 500) << whole;
+
+  int cut = 0;
+  for (const std::string& line : lines_of_text(text.out())) {
+    EXPECT_LE(display_width(line), 160u) << "two 80-column lines at most: " << line;
+    if (line.ends_with("…共500注")) {
+      ++cut;
+      EXPECT_EQ(whole.rfind(line.substr(0, line.find("…")), 0), 0u) << "its first entries: " << line;
+    }
+  }
+  EXPECT_EQ(cut, 1) << text.out();
+
+  HeadlessProgram full(as_demo() + QStringList{"--once", "--full-report"}, demo_password);
+  ASSERT_EQ(full.finish(), 0) << full.err();
+  EXPECT_NE(full.out().find(whole), std::string::npos) << full.out();
+  EXPECT_EQ(full.out().find("…共"), std::string::npos) << full.out();
+
+  HeadlessProgram json(as_demo() + QStringList{"--once", "--format", "json"}, demo_password);
+  ASSERT_EQ(json.finish(), 0) << json.err();
+  const QJsonArray kinds =
+      QJsonDocument::fromJson(QByteArray::fromStdString(json.out())).object()["kinds"].toArray();
+  ASSERT_EQ(kinds.size(), 4) << json.out();
+  EXPECT_EQ(kinds[3].toObject()["open_plan"].toObject()["prediction"].toString().toStdString(), whole);
+}
+
+// A script matches the open plan with the draws by the feed's issues: the
+// plan opened at a draw starts at the issue of the next one, in every
+// lottery's form.
+TEST_F(HeadlessTest, JsonTellsTheOpenPlansIssuesAsTheFeedWritesThem) {
+  ASSERT_TRUE(service.running());
+  for (const LotteryCode lottery : all_lotteries) {
+    SCOPED_TRACE(lottery_text(lottery));
+    const std::string code(feed_request_code(lottery));
+    service.draw(code);
+    HeadlessProgram json(as_demo() + QStringList{"--once", "--format", "json", "--lottery",
+                                                 QString::fromStdString(std::string(lottery_text(lottery)))},
+                         demo_password);
+    ASSERT_EQ(json.finish(), 0) << json.err();
+    const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(json.out())).object();
+    const QJsonObject open = object["kinds"].toArray()[0].toObject()["open_plan"].toObject();
+    ASSERT_TRUE(open["first_issue"].isString() && open["last_issue"].isString()) << json.out();
+    EXPECT_TRUE(open["first"].isDouble() && open["last"].isDouble()) << "the numbers stay: " << json.out();
+    const std::string first_issue = open["first_issue"].toString().toStdString();
+    const std::string last_issue = open["last_issue"].toString().toStdString();
+
+    EXPECT_EQ(first_issue, ServiceProcess::issue_of(service.draw(code))) << json.out();
+    EXPECT_EQ(last_issue.size(), first_issue.size()) << json.out();
+    EXPECT_EQ(std::stoll(last_issue) - std::stoll(first_issue),
+              open["last"].toInteger() - open["first"].toInteger())
+        << json.out();
+    EXPECT_TRUE(last_issue.ends_with(std::to_string(open["last"].toInteger()))) << json.out();
+  }
+}
+
 // A service that takes every login and answers the draw request with
 // `draws_reply`.
 testing::RawHttpServer::Responder draws_answer(testing::RawReply draws_reply) {
@@ -557,6 +660,17 @@ TEST_F(HeadlessTest, ControlBytesOfTheServiceNeverReachTheTerminal) {
       EXPECT_EQ(object["issue"].toString().toStdString(), "2\x1b[2J\r\n30");
     }
   }
+}
+
+// Issues that hold no number open no plan: the draw's block is its header
+// alone, with no summary of plans that do not exist.
+TEST_F(HeadlessTest, AKindWithoutAnOpenPlanPrintsNothing) {
+  std::string reply;
+  for (int i = 30; i > 15; --i) reply += "[" + std::to_string(i) + "abc-12345]";
+  testing::RawHttpServer server(draws_answer(testing::raw_reply(reply)));
+  HeadlessProgram program(against(server, data) + QStringList{"--once"}, demo_password);
+  EXPECT_EQ(program.finish(), 0) << program.err();
+  EXPECT_EQ(program.out(), "cqssc 30abc 12345\n");
 }
 
 TEST_F(HeadlessTest, ALoginTheServiceAnsweredIsNeverUnreachable) {

@@ -106,6 +106,28 @@ TEST(IssueNumbers, FrameOfANewPlan) {
   EXPECT_FALSE(issue_frame(LotteryCode::pk10, "x1", 3));
 }
 
+// A plan's range as the feed writes the issues, so that a script can match
+// them with the draws.
+TEST(IssueNumbers, RangeInTheFeedsForm) {
+  struct Case {
+    LotteryCode lottery;
+    std::optional<std::string> day;
+    std::int64_t number;
+    const char* text;
+  } cases[] = {
+      {LotteryCode::cqssc, "20261214", 46, "20261214046"},
+      {LotteryCode::jxssc, "20261214", 120, "20261214120"},
+      {LotteryCode::cqssc, "20261215", 1, "20261215001"},
+      {LotteryCode::cqssc, std::nullopt, 46, "046"},  // stored before days were
+      {LotteryCode::hsssc, std::nullopt, 1234567, "1234567"},
+      {LotteryCode::pk10, std::nullopt, 733921, "733921"},
+      {LotteryCode::x11x5, std::nullopt, 2026121401, "2026121401"},
+      {LotteryCode::pk10, "20261214", 733921, "733921"},  // a running game has no day
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(feed_issue_text(c.lottery, c.day, c.number), c.text) << lottery_text(c.lottery) << c.number;
+}
+
 TEST(HitRules, ComparedPartOfTheDraw) {
   struct Case {
     PlanKind kind;

@@ -46,5 +46,38 @@ TEST_F(DataFolderLockTest, MissingFolderIsAnErrorNotInUse) {
   EXPECT_NE(lock.error().find("missing"), std::string::npos) << lock.error();
 }
 
+// The window speaks Chinese, the program without a window English: each
+// failure is told in one line of the wording asked for.
+TEST_F(DataFolderLockTest, FailuresAreToldInTheWordingAskedFor) {
+  const DataFolderLock holder(folder.path());
+  ASSERT_TRUE(holder.held()) << holder.error();
+  struct Case {
+    const char* name;
+    std::filesystem::path folder;
+    LockWording wording;
+    bool in_use;
+    const char* told;
+  } cases[] = {
+      {"in use, Chinese", folder.path(), LockWording::chinese, true, "PlanDesk 已在运行"},
+      {"in use, English", folder.path(), LockWording::english, true,
+       "PlanDesk is already running on the data folder "},
+      {"missing, English", folder.path() / "missing", LockWording::english, false,
+       "cannot open the data folder "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DataFolderLock lock(c.folder, c.wording);
+    EXPECT_FALSE(lock.held());
+    EXPECT_EQ(lock.in_use(), c.in_use);
+    EXPECT_EQ(lock.error().rfind(c.told, 0), 0u) << lock.error();
+    EXPECT_NE(lock.error().find(c.folder.string()), std::string::npos) << lock.error();
+    EXPECT_EQ(lock.error().find('\n'), std::string::npos) << "one line";
+    if (c.wording == LockWording::english) {
+      const std::string wording = lock.error().substr(0, lock.error().find(c.folder.string()));
+      for (const char byte : wording) EXPECT_LT(static_cast<unsigned char>(byte), 0x80u) << lock.error();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace plandesk
