@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <vector>
 
 #include "shell/window_fixture.h"
 #include "ui/skin.h"
@@ -94,7 +95,14 @@ TEST_F(SkinnedKeyboardWindowTest, TheFocusedReportAndTabBarAreFramedDifferently)
     c.control->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     ASSERT_TRUE(c.control->hasFocus());
-    EXPECT_NE(rim(*c.control, c.rim_width), unfocused) << "the focus cannot be seen";
+    const auto focused = rim(*c.control, c.rim_width);
+    ASSERT_EQ(focused.size(), unfocused.size());
+    // A frame along the edges, not a pixel or two.
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < focused.size(); ++i) changed += focused[i] != unfocused[i];
+    const auto control_size = c.control->size();
+    EXPECT_GE(changed, static_cast<std::size_t>(control_size.width() + control_size.height()))
+        << "the focus cannot be seen";
   }
 }
 
