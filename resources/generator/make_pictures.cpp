@@ -1,5 +1,6 @@
 // Draws the pictures of the main window (background, tab buttons, minimise
-// and close buttons, program icon) into PNG files, and the program icon in
+// and close buttons, program icon) and the skin's check box tick into PNG
+// files, and the program icon in
 // the sizes of the desktops' icon theme. Run by resources/make-pictures; its
 // output is committed in resources/pictures/ and resources/icons/.
 
@@ -252,6 +253,24 @@ QImage program_icon(int size) {
   return image;
 }
 
+// The tick of a checked box in the skin's 12-pixel indicator, in the white
+// of an unchecked box over the skin's green fill; `scale` 2 is the "@2x"
+// picture Qt takes on screens of device pixel ratio 2 and more.
+QImage check_tick(int scale) {
+  QImage image = blank(12 * scale, 12 * scale);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
+  p.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath tick;
+  tick.moveTo(2.5, 6.2);
+  tick.lineTo(5.0, 8.8);
+  tick.lineTo(9.6, 3.2);
+  p.drawPath(tick);
+  return image;
+}
+
 // The sizes desktops look for in the hicolor theme.
 bool save_theme_icons(const QString& theme_folder) {
   bool ok = true;
@@ -278,6 +297,8 @@ int main(int argc, char** argv) {
   bool ok = save(background(), folder, QStringLiteral("background"));
   ok = save(program_icon(64), folder, QStringLiteral("program_icon")) && ok;
   if (argc == 3) ok = save_theme_icons(QString::fromLocal8Bit(argv[2])) && ok;
+  ok = save(check_tick(1), folder, QStringLiteral("check_tick")) && ok;
+  ok = save(check_tick(2), folder, QStringLiteral("check_tick@2x")) && ok;
   struct Tab {
     const char* name;
     const char* caption;

@@ -20,6 +20,9 @@ struct KindRow {
   int group;  // 0: 时时彩, 1: PK10, 2: 11选5
   const char* check_name;
   const char* caption;
+  // What a screen reader says before the label of the kind's boxes: the
+  // caption without its "开启".
+  const char* spoken;
   const char* cycle_name;
   const char* count_name;  // nullptr: no bet count
 };
@@ -27,17 +30,23 @@ struct KindRow {
 using S = SettingsKind;
 
 constexpr std::array<KindRow, plan_kind_count> kind_rows = {{
-    {S::ssc_single, 0, "选择框_ssc后一定位", "开启后一定位计划", "编辑框_ssc后一定位",
+    {S::ssc_single, 0, "选择框_ssc后一定位", "开启后一定位计划", "后一定位", "编辑框_ssc后一定位",
      "编辑框_ssc后一定位注数"},
-    {S::ssc_size, 0, "选择框_ssc后一大小", "开启后一大小计划", "编辑框_ssc后一大小", nullptr},
-    {S::ssc_two, 0, "选择框_ssc后二", "开启后二计划", "编辑框_ssc后二", "编辑框_ssc后二注数"},
-    {S::ssc_three, 0, "选择框_ssc后三", "开启后三计划", "编辑框_ssc后三", "编辑框_ssc后三注数"},
-    {S::pk10_first, 1, "选择框_PK第一名", "开启第一名定位", "编辑框_PK第一名", "编辑框_PK第一名注数"},
-    {S::pk10_second, 1, "选择框_PK第二名", "开启第二名定位", "编辑框_PK第二名", "编辑框_PK第二名注数"},
-    {S::pk10_third, 1, "选择框_PK第三名", "开启第三名定位", "编辑框_PK第三名", "编辑框_PK第三名注数"},
-    {S::x11x5_first, 2, "选择框_11x5万位", "开启万位定位", "编辑框_11x5万位", "编辑框_11x5万位注数"},
-    {S::x11x5_second, 2, "选择框_11x5千位", "开启千位定位", "编辑框_11x5千位", "编辑框_11x5千位注数"},
-    {S::x11x5_third, 2, "选择框_11x5百位", "开启百位定位", "编辑框_11x5百位", "编辑框_11x5百位注数"},
+    {S::ssc_size, 0, "选择框_ssc后一大小", "开启后一大小计划", "后一大小", "编辑框_ssc后一大小", nullptr},
+    {S::ssc_two, 0, "选择框_ssc后二", "开启后二计划", "后二", "编辑框_ssc后二", "编辑框_ssc后二注数"},
+    {S::ssc_three, 0, "选择框_ssc后三", "开启后三计划", "后三", "编辑框_ssc后三", "编辑框_ssc后三注数"},
+    {S::pk10_first, 1, "选择框_PK第一名", "开启第一名定位", "第一名定位", "编辑框_PK第一名",
+     "编辑框_PK第一名注数"},
+    {S::pk10_second, 1, "选择框_PK第二名", "开启第二名定位", "第二名定位", "编辑框_PK第二名",
+     "编辑框_PK第二名注数"},
+    {S::pk10_third, 1, "选择框_PK第三名", "开启第三名定位", "第三名定位", "编辑框_PK第三名",
+     "编辑框_PK第三名注数"},
+    {S::x11x5_first, 2, "选择框_11x5万位", "开启万位定位", "万位定位", "编辑框_11x5万位",
+     "编辑框_11x5万位注数"},
+    {S::x11x5_second, 2, "选择框_11x5千位", "开启千位定位", "千位定位", "编辑框_11x5千位",
+     "编辑框_11x5千位注数"},
+    {S::x11x5_third, 2, "选择框_11x5百位", "开启百位定位", "百位定位", "编辑框_11x5百位",
+     "编辑框_11x5百位注数"},
 }};
 
 struct GroupBox {
@@ -87,6 +96,10 @@ SettingsTab::SettingsTab(std::filesystem::path data_dir, MessageBox& messages, Q
     controls.cycle = new QLineEdit(group);
     controls.cycle->setObjectName(QString::fromUtf8(row.cycle_name));
     controls.cycle->setGeometry(226, y, 44, 24);
+    // Every row's boxes share the same label: without the kind a screen
+    // reader would say only the label, or Qt would fall back to the group.
+    cycle_label->setBuddy(controls.cycle);
+    controls.cycle->setAccessibleName(QStringLiteral("%1 计划周期").arg(QString::fromUtf8(row.spoken)));
     connect(controls.cycle, &QLineEdit::textChanged, this, &SettingsTab::forget_saved_note);
 
     if (row.count_name) {
@@ -96,6 +109,8 @@ SettingsTab::SettingsTab(std::filesystem::path data_dir, MessageBox& messages, Q
       controls.count = new QLineEdit(group);
       controls.count->setObjectName(QString::fromUtf8(row.count_name));
       controls.count->setGeometry(322, y, 40, 24);
+      count_label->setBuddy(controls.count);
+      controls.count->setAccessibleName(QStringLiteral("%1 注数").arg(QString::fromUtf8(row.spoken)));
       connect(controls.count, &QLineEdit::textChanged, this, &SettingsTab::forget_saved_note);
     }
   }

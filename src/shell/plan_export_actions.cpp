@@ -53,6 +53,7 @@ PlanExportActions::PlanExportActions(PlanExportDeps deps, PlansTab& tab)
   copy_button->setGeometry(458, 56, 60, 30);
   copy_button->setToolTip(QStringLiteral("把当前彩种各计划的预测复制到剪贴板"));
   connect(copy_button, &QPushButton::clicked, this, &PlanExportActions::copy_plans);
+  tab.add_plan_button(copy_button);
 
   export_button_ = new QPushButton(QStringLiteral("导出计划"), &tab);
   export_button_->setObjectName(QStringLiteral("导出计划按钮"));
@@ -60,6 +61,7 @@ PlanExportActions::PlanExportActions(PlanExportDeps deps, PlansTab& tab)
   export_button_->setGeometry(520, 56, 60, 30);
   export_button_->setToolTip(QStringLiteral("把保存的计划导出为 CSV 表格文件"));
   connect(export_button_, &QPushButton::clicked, this, &PlanExportActions::export_plans);
+  tab.add_plan_button(export_button_);
 }
 
 namespace {

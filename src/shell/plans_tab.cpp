@@ -58,11 +58,6 @@ PlansTab::PlansTab(QWidget* parent) : QWidget(parent) {
     lottery_buttons_[i] = button;
   }
 
-  clear_button_ = new QPushButton(QStringLiteral("清空计划重新开始"), this);
-  clear_button_->setObjectName(QStringLiteral("按钮2"));
-  clear_button_->setGeometry(584, 56, 180, 30);
-  connect(clear_button_, &QPushButton::clicked, this, &PlansTab::clear_plans_clicked);
-
   issue_label_ = new QLabel(QStringLiteral("当前期号："), this);
   issue_label_->setObjectName(QStringLiteral("标签3"));
   issue_label_->setGeometry(16, 42, 440, 24);
@@ -100,6 +95,20 @@ PlansTab::PlansTab(QWidget* parent) : QWidget(parent) {
   plan_text_->setAccessibleDescription(
       QStringLiteral("每种计划的预测、开奖结果和成功率，只读，可以选择和复制"));
   history_->setAccessibleName(QStringLiteral("开奖历史"));
+
+  // Made last so that Tab reaches it after everything used every day: the
+  // one control that throws plans away is never a stray Tab away.
+  clear_button_ = new QPushButton(QStringLiteral("清空计划重新开始"), this);
+  clear_button_->setObjectName(QStringLiteral("按钮2"));
+  clear_button_->setGeometry(584, 56, 180, 30);
+  connect(clear_button_, &QPushButton::clicked, this, &PlansTab::clear_plans_clicked);
+  last_before_clear_ = plan_text_;
+}
+
+void PlansTab::add_plan_button(QWidget* button) {
+  setTabOrder(last_before_clear_, button);
+  setTabOrder(button, clear_button_);
+  last_before_clear_ = button;
 }
 
 void PlansTab::show_selection(LotteryCode lottery) {

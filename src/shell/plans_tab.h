@@ -51,6 +51,11 @@ class PlansTab : public QWidget {
   // What the area shows, lines joined with "\n".
   QString plan_text() const;
 
+  // Places a button of this tab that works on the plans in the Tab order:
+  // after the plan text and the buttons placed before it, and before
+  // "清空计划重新开始".
+  void add_plan_button(QWidget* button);
+
  signals:
   // A radio button was clicked, also when it was already checked.
   void lottery_clicked(LotteryCode lottery);
@@ -64,6 +69,7 @@ class PlansTab : public QWidget {
   DrawHistoryModel* history_rows_ = nullptr;
   TextLinesView* plan_text_ = nullptr;
   QPushButton* clear_button_ = nullptr;
+  QWidget* last_before_clear_ = nullptr;
 };
 
 }  // namespace plandesk

@@ -1,12 +1,17 @@
 // The main window as a screen reader reads it: the picture buttons by what
-// their pictures say, the plan report as text, and the statistics table's
-// cells and headers in words.
+// their pictures say, every field by its label, the plan report as text, and
+// the statistics table's cells and headers in words.
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeWidget>
 #include <cstdlib>
+#include <map>
 
 #include "shell/window_fixture.h"
 #include "ui/text_lines_view.h"
@@ -77,6 +82,69 @@ TEST_F(AccessibilityWindowTest, PictureButtonsSayWhatTheirPicturesShow) {
   EXPECT_EQ(tabs->currentIndex(), 4);
   EXPECT_TRUE(accessible(find<QAbstractButton>("图形按钮7"))->state().selected);
   EXPECT_EQ(name_of(find<QWidget>("图片框1")), "PlanDesk 彩票计划助手");
+}
+
+TEST_F(AccessibilityWindowTest, EveryFieldIsNamedByItsLabel) {
+  // Not by the group around it: each row's boxes share their labels, so the
+  // name says which kind a box sets.
+  const std::map<QString, QString> names = {
+      {"选择框_ssc后一定位", "开启后一定位计划"},
+      {"编辑框_ssc后一定位", "后一定位 计划周期"},
+      {"编辑框_ssc后一定位注数", "后一定位 注数"},
+      {"选择框_ssc后一大小", "开启后一大小计划"},
+      {"编辑框_ssc后一大小", "后一大小 计划周期"},
+      {"选择框_ssc后二", "开启后二计划"},
+      {"编辑框_ssc后二", "后二 计划周期"},
+      {"编辑框_ssc后二注数", "后二 注数"},
+      {"选择框_ssc后三", "开启后三计划"},
+      {"编辑框_ssc后三", "后三 计划周期"},
+      {"编辑框_ssc后三注数", "后三 注数"},
+      {"选择框_PK第一名", "开启第一名定位"},
+      {"编辑框_PK第一名", "第一名定位 计划周期"},
+      {"编辑框_PK第一名注数", "第一名定位 注数"},
+      {"选择框_PK第二名", "开启第二名定位"},
+      {"编辑框_PK第二名", "第二名定位 计划周期"},
+      {"编辑框_PK第二名注数", "第二名定位 注数"},
+      {"选择框_PK第三名", "开启第三名定位"},
+      {"编辑框_PK第三名", "第三名定位 计划周期"},
+      {"编辑框_PK第三名注数", "第三名定位 注数"},
+      {"选择框_11x5万位", "开启万位定位"},
+      {"编辑框_11x5万位", "万位定位 计划周期"},
+      {"编辑框_11x5万位注数", "万位定位 注数"},
+      {"选择框_11x5千位", "开启千位定位"},
+      {"编辑框_11x5千位", "千位定位 计划周期"},
+      {"编辑框_11x5千位注数", "千位定位 注数"},
+      {"选择框_11x5百位", "开启百位定位"},
+      {"编辑框_11x5百位", "百位定位 计划周期"},
+      {"编辑框_11x5百位注数", "百位定位 注数"},
+      {"编辑框2", "推广内容"},
+      {"编辑框_zhifubao", "支付宝"},
+      {"编辑框_zhifubaoname", "姓名"},
+      {"超级列表框1", "推广成绩单"},
+  };
+  // Every field the two tabs show, so that a field added later is named
+  // too (the windows they open are not theirs).
+  QList<QWidget*> fields;
+  for (const char* tab : {"设置页", "推广页"}) {
+    auto* page = find<QWidget>(tab);
+    for (QWidget* child : page->findChildren<QWidget*>())
+      if (child->window() == window.get() &&
+          (qobject_cast<QLineEdit*>(child) || qobject_cast<QCheckBox*>(child) ||
+           qobject_cast<QPlainTextEdit*>(child) || qobject_cast<QTreeWidget*>(child)))
+        fields.append(child);
+  }
+  std::size_t named = 0;
+  for (QWidget* field : fields) {
+    const auto expected = names.find(field->objectName());
+    if (expected == names.end()) {
+      ADD_FAILURE() << field->objectName().toStdString() << " has no name to be read";
+      continue;
+    }
+    ++named;
+    ASSERT_NE(accessible(field), nullptr) << field->objectName().toStdString();
+    EXPECT_EQ(name_of(field), expected->second) << field->objectName().toStdString();
+  }
+  EXPECT_EQ(named, names.size()) << "a named field is missing from its tab";
 }
 
 TEST_F(AccessibilityWindowTest, ThePlanReportReadsAsText) {

@@ -32,7 +32,8 @@ TEST_F(MainWindowLayout, TheSkinDressesTheWholeWindowInOneGreen) {
   auto* check = find<QCheckBox>("选择框_ssc后一定位");
   ASSERT_TRUE(check->isChecked());
   const QImage box = check->grab().toImage();
-  EXPECT_EQ(box.pixelColor(7, check->height() / 2), green) << "the checked box";
+  // The fill above the tick's short stroke, left of its long one.
+  EXPECT_EQ(box.pixelColor(6, check->height() / 2 - 5), green) << "the checked box";
   qApp->setStyleSheet(QString());
 }
 
