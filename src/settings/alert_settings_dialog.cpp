@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "lottery/plan_type.h"
+#include "settings/preferences.h"
 #include "ui/window_decorator.h"
 
 namespace plandesk {
@@ -84,7 +85,10 @@ void AlertSettingsDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;  // shown again after a minimise: no new opening
   opening_.kinds.clear();
-  for (const auto type : all_plan_types) opening_.kinds[type.code()] = preferences_.kind_alerts(type);
+  for (const auto type : all_plan_types) {
+    const auto wanted = preferences_.kind_alerts(type);
+    opening_.kinds[type.code()] = {wanted.miss_threshold, wanted.hit_alerts};
+  }
   opening_.sound = preferences_.sound_enabled();
 }
 

@@ -11,7 +11,6 @@
 #include <map>
 
 #include "settings/plan_settings.h"
-#include "settings/preferences.h"
 
 class QCheckBox;
 class QGridLayout;
@@ -19,6 +18,7 @@ class QScrollArea;
 
 namespace plandesk {
 
+class Preferences;
 class WindowDecorator;
 
 class AlertSettingsDialog : public QDialog {
@@ -45,7 +45,11 @@ class AlertSettingsDialog : public QDialog {
   void show_values();
 
   struct Opening {
-    std::map<int, KindAlertPreferences> kinds;  // by plan type code
+    struct Kind {
+      int miss_threshold = 0;
+      bool hit_alerts = false;
+    };
+    std::map<int, Kind> kinds;  // by plan type code
     bool sound = true;
   };
 
