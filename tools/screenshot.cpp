@@ -2,28 +2,42 @@
 // draws, starts the program in this process with a temporary data folder,
 // logs in as demo through the login window, lets a few draws settle plans
 // and grabs the windows; after some more draws, the statistics tab with its
-// chart as well. Run by scripts/screenshot.
+// chart as well, then with every lottery followed, and the alert settings.
+// The alert settings at a 2x screen come from a second run of this program
+// with Qt scaling by 2 (--scaled-alert-settings). Run by scripts/screenshot.
 //   plandesk_screenshot OUTPUT_FOLDER
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <cstdio>
+#include <cstring>
 
 #include "account/login_window.h"
 #include "app/start_up.h"
 #include "program/data_folder.h"
 #include "session/feed_controller.h"
+#include "settings/alert_settings_dialog.h"
+#include "settings/plan_settings.h"
+#include "settings/preferences.h"
 #include "shell/main_window.h"
 #include "support/recording_message_box.h"
 #include "support/service_process.h"
 #include "support/temp_dir.h"
 #include "support/top_level.h"
 #include "support/typing.h"
+#include "ui/decorator_theme.h"
+#include "ui/skin.h"
 #include "ui/text_lines_view.h"
+#include "ui/window_decorator.h"
 
 namespace {
 
@@ -32,12 +46,45 @@ int fail(const char* what) {
   return 1;
 }
 
+// The alert settings window alone, every kind listed, dressed and skinned
+// as the program shows it, on a screen Qt scales by 2.
+int scaled_alert_settings(QApplication& app, const QString& out) {
+  using namespace plandesk;
+  attach_skin(app);
+  testing::TempDir data_dir;
+  Preferences preferences(data_dir.path());
+  DecoratorTheme theme{QIcon()};
+  WindowDecorator decorator{theme};
+  AlertSettingsDialog dialog(preferences);
+  dialog.dress(decorator);
+  dialog.show_kinds(default_plan_settings());
+  dialog.show();
+  if (!QTest::qWaitForWindowExposed(&dialog)) return fail("the alert settings did not show");
+  if (!dialog.grab().save(out + "/alert-settings-2x.png")) return fail("cannot write the picture");
+  return 0;
+}
+
+// Waits, handling events, until `done` holds; false after `ms`.
+template <class Done>
+bool wait_until(Done done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms) return false;
+    QTest::qWait(50);
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const bool scaled = argc == 3 && std::strcmp(argv[1], "--scaled-alert-settings") == 0;
+  if (scaled) qputenv("QT_SCALE_FACTOR", "2");
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  if (scaled) return scaled_alert_settings(app, QString::fromLocal8Bit(argv[2]));
   if (argc != 2) return fail("usage: plandesk_screenshot OUTPUT_FOLDER");
   const QString out = QString::fromLocal8Bit(argv[1]);
 
@@ -83,7 +130,39 @@ int main(int argc, char** argv) {
     if (!draw_and_wait(true)) return fail("no poll was applied");
   testing::control<QTabWidget>(start_up.main_window(), "选择夹1")->setCurrentIndex(4);
   if (!start_up.main_window()->grab().save(out + "/statistics.png")) return fail("cannot write the picture");
-  std::printf("wrote %s/screenshot.png, %s/statistics.png and %s/login.png\n", qPrintable(out),
-              qPrintable(out), qPrintable(out));
+
+  // Every lottery followed: a draw of each, polled in the background, until
+  // the table lists all five under their headings.
+  MainWindow* window = start_up.main_window();
+  auto* follow = testing::control<QCheckBox>(window, "选择框_后台跟踪");
+  QTest::mouseClick(follow, Qt::LeftButton, {}, QPoint(8, follow->height() / 2));
+  if (!follow->isChecked()) return fail("could not follow every lottery");
+  for (const char* lottery : {"cqssc", "jxssc", "hsssc", "pk10", "11x5"}) service.draw(lottery);
+  feed.background_tick();
+  auto* table = testing::control<QTableView>(window, "统计表");
+  const auto groups = [table] {
+    int n = 0;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+      n += table->model()->index(row, 0).data().toString().contains(QStringLiteral("最新"));
+    return n;
+  };
+  if (!wait_until([&] { return groups() == 5; }, 30000)) return fail("not every lottery was listed");
+  if (!window->grab().save(out + "/statistics-all.png")) return fail("cannot write the picture");
+
+  // The alert settings, opened from the settings tab.
+  testing::control<QTabWidget>(window, "选择夹1")->setCurrentIndex(1);
+  QTest::mouseClick(testing::control<QPushButton>(window, "提醒设置按钮"), Qt::LeftButton);
+  auto* alerts = window->findChild<QDialog*>(QStringLiteral("提醒设置窗口"));
+  if (!alerts || !QTest::qWaitForWindowExposed(alerts)) return fail("the alert settings did not open");
+  if (!alerts->grab().save(out + "/alert-settings.png")) return fail("cannot write the picture");
+  alerts->close();
+
+  if (QProcess::execute(QApplication::applicationFilePath(),
+                        {QStringLiteral("--scaled-alert-settings"), out}) != 0)
+    return fail("the alert settings at 2x were not taken");
+  std::printf(
+      "wrote login.png, screenshot.png, statistics.png, statistics-all.png, alert-settings.png and "
+      "alert-settings-2x.png in %s\n",
+      qPrintable(out));
   return 0;
 }

@@ -1,13 +1,19 @@
 #include "settings/alert_settings_dialog.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "lottery/plan_type.h"
 #include "settings/preferences.h"
@@ -29,6 +35,8 @@ AlertSettingsDialog::AlertSettingsDialog(Preferences& preferences, QWidget* pare
   setWindowTitle(QStringLiteral("提醒设置"));
   setModal(false);
   resize(420, 480);
+  // Its frame and title bar come from the decorator (dress); the header is
+  // kept small so the rows have the window.
 
   auto* layout = new QVBoxLayout(this);
   auto* group = new QGroupBox(QStringLiteral("提醒"), this);
@@ -45,37 +53,85 @@ AlertSettingsDialog::AlertSettingsDialog(Preferences& preferences, QWidget* pare
   new QGridLayout(rows_);
   layout->addWidget(group);
 
-  auto* sound = new QCheckBox(QStringLiteral("提醒声音"), this);
-  sound->setObjectName(QStringLiteral("提醒声音"));
-  sound->setChecked(preferences_.sound_enabled());
-  connect(sound, &QCheckBox::toggled, this, [this](bool on) { preferences_.set_sound_enabled(on); });
-  layout->addWidget(sound);
+  sound_ = new QCheckBox(QStringLiteral("提醒声音"), this);
+  sound_->setObjectName(QStringLiteral("提醒声音"));
+  sound_->setChecked(preferences_.sound_enabled());
+  connect(sound_, &QCheckBox::toggled, this, [this](bool on) { preferences_.set_sound_enabled(on); });
+  layout->addWidget(sound_);
 
   auto* hint = new QLabel(
       QStringLiteral("连续未中的计划达到设定个数时提醒，0 表示不提醒；每个计划只提醒一次。"), this);
   hint->setObjectName(QStringLiteral("标签_提醒说明"));
   hint->setWordWrap(true);
   layout->addWidget(hint);
+
+  auto* buttons = new QDialogButtonBox(this);
+  auto* keep = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+  keep->setObjectName(QStringLiteral("按钮_确定"));
+  keep->setDefault(true);
+  auto* undo = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+  undo->setObjectName(QStringLiteral("按钮_取消"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
 }
 
 void AlertSettingsDialog::dress(WindowDecorator& decorator) {
-  decorator_ = &decorator;
-  dress_like_login(decorator, this, login_header_height(height()));
-  fit_header();
+  dress_like_login(decorator, this, header_height);
+  layout()->setContentsMargins(16, header_height + 6, 16, 16);
 }
 
-// The header follows the window's height, as the stretched picture does; the
-// controls stay inside the panel below it.
-void AlertSettingsDialog::fit_header() {
-  if (!decorator_) return;
-  const int header = login_header_height(height());
-  decorator_->decorate(this, header);
-  layout()->setContentsMargins(16, header + 6, 16, 16);
+void AlertSettingsDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;  // shown again after a minimise: no new opening
+  opening_.kinds.clear();
+  for (const auto type : all_plan_types) {
+    const auto wanted = preferences_.kind_alerts(type);
+    opening_.kinds[type.code()] = {wanted.miss_threshold, wanted.hit_alerts};
+  }
+  opening_.sound = preferences_.sound_enabled();
 }
 
-void AlertSettingsDialog::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  fit_header();
+// Puts back each value changed since the window opened; the preferences
+// write only what differs, so an unchanged file is not written at all.
+void AlertSettingsDialog::reject() {
+  for (const auto type : all_plan_types) {
+    const auto found = opening_.kinds.find(type.code());
+    if (found == opening_.kinds.end()) continue;
+    preferences_.set_miss_threshold(type, found->second.miss_threshold);
+    preferences_.set_hit_alerts(type, found->second.hit_alerts);
+  }
+  preferences_.set_sound_enabled(opening_.sound);
+  show_values();
+  QDialog::reject();
+}
+
+// The controls from the preferences, without sending their changes back.
+void AlertSettingsDialog::show_values() {
+  const QSignalBlocker quiet_sound(sound_);
+  sound_->setChecked(preferences_.sound_enabled());
+  for (const auto type : all_plan_types) {
+    const auto wanted = preferences_.kind_alerts(type);
+    if (auto* threshold = rows_->findChild<QSpinBox*>(QStringLiteral("未中提醒期数_%1").arg(type.code()))) {
+      const QSignalBlocker quiet(threshold);
+      threshold->setValue(wanted.miss_threshold);
+    }
+    if (auto* hits = rows_->findChild<QCheckBox*>(QStringLiteral("中奖提醒_%1").arg(type.code()))) {
+      const QSignalBlocker quiet(hits);
+      hits->setChecked(wanted.hit_alerts);
+    }
+  }
+}
+
+// As tall as every row needs, within the screen; on a smaller screen the
+// list scrolls.
+void AlertSettingsDialog::fit_height() {
+  layout()->activate();
+  const int rows_height = rows_->sizeHint().height() + 2 * scroll_->frameWidth();
+  const int wanted = layout()->sizeHint().height() - scroll_->sizeHint().height() + rows_height;
+  const QScreen* screen = this->screen();
+  const int room = screen ? screen->availableGeometry().height() : wanted;
+  resize(std::max(width(), layout()->minimumSize().width()), std::clamp(wanted, 200, std::max(room, 200)));
 }
 
 void AlertSettingsDialog::show_kinds(const PlanSettings& settings) {
@@ -129,6 +185,7 @@ void AlertSettingsDialog::show_kinds(const PlanSettings& settings) {
   grid->activate();
   scroll_->setMinimumWidth(rows_->sizeHint().width() + scroll_->verticalScrollBar()->sizeHint().width() +
                            2 * scroll_->frameWidth());
+  fit_height();
 }
 
 }  // namespace plandesk

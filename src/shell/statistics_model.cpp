@@ -101,6 +101,10 @@ int StatisticsModel::prediction_column_index() {
   return plandesk::prediction_column;
 }
 
+int StatisticsModel::issues_column_index() {
+  return plandesk::issues_column;
+}
+
 void StatisticsModel::set_rows(std::vector<StatisticsRow> rows) {
   beginResetModel();
   rows_ = std::move(rows);
@@ -181,7 +185,8 @@ QVariant StatisticsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const StatisticsRow* found = row_at(index.row());
   if (!found) {
-    if (role == Qt::DisplayRole && index.column() == kind_column) return heading_at(index.row());
+    if ((role == Qt::DisplayRole || role == Qt::ToolTipRole) && index.column() == kind_column)
+      return heading_at(index.row());
     if (role == Qt::FontRole) {
       QFont bold;
       bold.setBold(true);
@@ -194,8 +199,12 @@ QVariant StatisticsModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::AccessibleTextRole) return spoken_cell(row, index.column());
   if (role == Qt::AccessibleDescriptionRole && index.column() < column_count)
     return QString::fromUtf8(spoken_columns[static_cast<std::size_t>(index.column())].meaning);
-  if (role == Qt::ToolTipRole && index.column() == prediction_column && !row.prediction.empty())
-    return QString::fromStdString(row.prediction);
+  // Every cell's whole text, for a column narrower than its longest entry;
+  // the prediction's in full where the table shows it shortened.
+  if (role == Qt::ToolTipRole) {
+    if (index.column() == prediction_column) return QString::fromStdString(row.prediction);
+    return data(index, Qt::DisplayRole);
+  }
   if (role == Qt::TextAlignmentRole && index.column() >= run_column)
     return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};

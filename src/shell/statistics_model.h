@@ -23,6 +23,8 @@ class StatisticsModel : public QAbstractTableModel {
   const std::vector<StatisticsRow>& rows() const { return rows_; }
   // The column of the open plan's prediction.
   static int prediction_column_index();
+  // The column of the open plan's span of issues.
+  static int issues_column_index();
   // The kind's row behind a table row; null for a heading row.
   const StatisticsRow* row_at(int table_row) const;
   // The heading of a table row ("" for a kind's row): it spans the table.

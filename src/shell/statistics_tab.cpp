@@ -1,16 +1,19 @@
 #include "shell/statistics_tab.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "shell/statistics_chart.h"
 #include "shell/statistics_model.h"
+#include "statistics/column_widths.h"
 #include "statistics/statistics_rows.h"
 
 namespace plandesk {
@@ -25,13 +28,12 @@ StatisticsTab::StatisticsTab(QWidget* parent) : QWidget(parent) {
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(22);
-  // Every column as wide as its heading or its longest entry (an issue
-  // span of seven-digit hsssc issues included), so no figure or issue is
-  // ever cut; the prediction, shortened with its whole in the tooltip,
-  // takes the width left.
+  // The widths are shared out by fit_columns whenever the rows or the
+  // table's width change; a column the user drags wider stays so until then.
   QHeaderView* header = table_->horizontalHeader();
-  header->setSectionResizeMode(QHeaderView::ResizeToContents);
-  header->setSectionResizeMode(StatisticsModel::prediction_column_index(), QHeaderView::Stretch);
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  header->setStretchLastSection(false);
+  table_->viewport()->installEventFilter(this);
   set_table_height(false);
 
   caption_ = new QLabel(this);
@@ -77,6 +79,7 @@ void StatisticsTab::set_table_height(bool following) {
   // Four kinds of one lottery, or a few lotteries' groups with a scroll bar.
   const int rows = following ? 9 : 4;
   table_->setFixedHeight(24 + rows * 22 + 4);
+  fit_columns();
 }
 
 void StatisticsTab::set_follow_all(bool on) {
@@ -144,7 +147,66 @@ void StatisticsTab::show_groups() {
     while (row < model_->rowCount() - 1 && !model_->row_at(row)) ++row;
     table_->setCurrentIndex(model_->index(row, 0));
   }
+  fit_columns();
   show_selected_kind();
+}
+
+bool StatisticsTab::eventFilter(QObject* watched, QEvent* event) {
+  // The viewport, not the table: its width is the one to share, and it has
+  // it by the time it hears of the resize.
+  if (watched == table_->viewport() && event->type() == QEvent::Resize) fit_columns();
+  return QWidget::eventFilter(watched, event);
+}
+
+std::vector<int> StatisticsTab::minimum_column_widths() const {
+  std::vector<int> minimums;
+  for (const auto& column : column_widths()) minimums.push_back(column.minimum);
+  return minimums;
+}
+
+// Each column wants its heading and its longest entry whole; it needs its
+// heading and the start of every entry, so a long prediction never shrinks
+// to a lone "…" while a neighbour keeps its whole width.
+std::vector<ColumnWidth> StatisticsTab::column_widths() const {
+  constexpr int start_characters = 6;
+  const QFontMetrics cell_metrics(table_->font());
+  const QHeaderView* header = table_->horizontalHeader();
+  const QFontMetrics header_metrics(header->font());
+  QStyle* style = table_->style();
+  const int cell_padding = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) + 6;
+  const int header_padding = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+  std::vector<ColumnWidth> columns;
+  for (int column = 0; column < model_->columnCount(); ++column) {
+    const QString heading = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    // The header makes no section narrower than its own minimum.
+    const int heading_width =
+        std::max(header_metrics.horizontalAdvance(heading) + header_padding, header->minimumSectionSize());
+    ColumnWidth width{heading_width, heading_width};
+    for (int row = 0; row < model_->rowCount(); ++row) {
+      if (!model_->row_at(row)) continue;  // a lottery's heading spans the table
+      const QString text = model_->index(row, column).data().toString();
+      const int whole = cell_metrics.horizontalAdvance(text) + cell_padding;
+      // A cut issue span says nothing: that column keeps its entries whole.
+      const bool whole_only = column == StatisticsModel::issues_column_index();
+      const int start =
+          !whole_only && text.size() > start_characters
+              ? cell_metrics.horizontalAdvance(text.left(start_characters) + QStringLiteral("…")) +
+                    cell_padding
+              : whole;
+      width.wanted = std::max(width.wanted, whole);
+      width.minimum = std::max(width.minimum, std::min(whole, start));
+    }
+    columns.push_back(width);
+  }
+  return columns;
+}
+
+void StatisticsTab::fit_columns() {
+  // One pixel kept back: the table scrolls for a row exactly as wide as it.
+  const auto widths = share_column_widths(column_widths(), table_->viewport()->width() - 1);
+  QHeaderView* header = table_->horizontalHeader();
+  for (std::size_t column = 0; column < widths.size(); ++column)
+    header->resizeSection(static_cast<int>(column), widths[column]);
 }
 
 void StatisticsTab::show_caption() {

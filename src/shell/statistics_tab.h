@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "session/published_cycle.h"
+#include "statistics/column_widths.h"
 
 class QCheckBox;
 class QLabel;
@@ -44,12 +45,20 @@ class StatisticsTab : public QWidget {
  public:
   const StatisticsModel& model() const { return *model_; }
   const StatisticsChart& chart() const { return *chart_; }
+  // The narrowest each column of the table may be: its heading and the
+  // start of each of its entries.
+  std::vector<int> minimum_column_widths() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void show_selected_kind();
   void show_groups();
   void set_table_height(bool following);
   void show_caption();
+  std::vector<ColumnWidth> column_widths() const;
+  void fit_columns();
 
   StatisticsModel* model_ = nullptr;
   QTableView* table_ = nullptr;

@@ -15,24 +15,60 @@ DecorationBackground::DecorationBackground(DecoratorTheme& theme, QWidget* windo
     : QWidget(window), theme_(theme) {
   setObjectName("decoration_background");
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  connect(&theme_, &DecoratorTheme::changed, this, qOverload<>(&QWidget::update));
+  connect(&theme_, &DecoratorTheme::changed, this, [this] {
+    header_pixmap_ = QPixmap();
+    update();
+  });
 }
 
 void DecorationBackground::set_header_height(int height) {
-  header_height_ = std::max(height, DecorationTitleBar::height_px);
+  const int header = std::max(height, DecorationTitleBar::height_px);
+  if (header == header_height_) return;
+  header_height_ = header;
+  header_pixmap_ = QPixmap();
   update();
 }
 
-void DecorationBackground::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  const QRect all = rect();
+namespace {
+
+// The picture's header band in a header `target` tall: its left half, where
+// the title and subtitle stand, keeps its proportions (cut at the right in a
+// narrow window), the rest stretches over the width left. A window with a
+// header of the band's height shows the band as it was drawn.
+void draw_header_band(QPainter& p, const QImage& picture, QSize target) {
+  const int band = std::min(DecorationBackground::picture_header_rows, picture.height());
+  if (band < 1 || target.isEmpty()) return;
+  const double scale = double(target.height()) / band;
+  const int kept = std::min(picture.width() / 2, static_cast<int>(target.width() / scale));
+  const double kept_width = kept * scale;
+  p.drawImage(QRectF(0, 0, kept_width, target.height()), picture, QRectF(0, 0, kept, band));
+  if (kept_width < target.width())
+    p.drawImage(QRectF(kept_width, 0, target.width() - kept_width, target.height()), picture,
+                QRectF(kept, 0, picture.width() - kept, band));
+}
+
+}  // namespace
+
+const QPixmap& DecorationBackground::header_pixmap() {
+  const QSize size(width(), std::min(header_height_, std::max(height(), 1)));
+  const qreal ratio = devicePixelRatioF();
+  if (!header_pixmap_.isNull() && header_pixmap_.deviceIndependentSize().toSize() == size &&
+      qFuzzyCompare(header_pixmap_.devicePixelRatio(), ratio))
+    return header_pixmap_;
+  // Drawn in device pixels from the full-size picture, so a 2x screen gets
+  // a sharp title rather than a 1x picture scaled up.
+  header_pixmap_ = QPixmap(size * ratio);
+  header_pixmap_.setDevicePixelRatio(ratio);
+  header_pixmap_.fill(Qt::transparent);
+  QPainter p(&header_pixmap_);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
   const QImage& picture = theme_.picture();
   if (picture.isNull())
-    p.fillRect(all, theme_.colour().lighter(160));
+    p.fillRect(QRect(QPoint(), size), theme_.colour().lighter(160));
   else if (theme_.stretched())
-    p.drawImage(all, picture);
+    draw_header_band(p, picture, size);
   else
-    p.drawTiledPixmap(all, QPixmap::fromImage(picture));
+    p.drawTiledPixmap(QRect(QPoint(), size), QPixmap::fromImage(picture));
 
   // The header fades from a light veil into the picture, so the caption and
   // whatever the window shows at its top stay readable on any picture.
@@ -41,7 +77,32 @@ void DecorationBackground::paintEvent(QPaintEvent*) {
   veil.setColorAt(0, veil_colour);
   veil_colour.setAlpha(0);
   veil.setColorAt(1, veil_colour);
-  p.fillRect(QRect(0, 0, all.width(), header_height_), veil);
+  p.fillRect(QRect(QPoint(), size), veil);
+  return header_pixmap_;
+}
+
+// Below the header: the rest of the picture over the rest of the window.
+void DecorationBackground::paint_body(QPainter& p) const {
+  const QRect body(0, header_height_, width(), height() - header_height_);
+  if (body.height() <= 0) return;
+  const QImage& picture = theme_.picture();
+  if (picture.isNull()) {
+    p.fillRect(body, theme_.colour().lighter(160));
+  } else if (theme_.stretched()) {
+    // A picture no taller than a header fills the body whole as well.
+    const int band = picture.height() > picture_header_rows ? picture_header_rows : 0;
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(body, picture, QRect(0, band, picture.width(), picture.height() - band));
+  } else {
+    p.drawTiledPixmap(body, QPixmap::fromImage(picture), QPoint(0, header_height_ % picture.height()));
+  }
+}
+
+void DecorationBackground::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QRect all = rect();
+  p.drawPixmap(0, 0, header_pixmap());
+  paint_body(p);
 
   if (theme_.effects() && all.height() > header_height_ + 16) {
     p.setRenderHint(QPainter::Antialiasing);

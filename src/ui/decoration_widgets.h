@@ -5,6 +5,7 @@
 // theme and the window's size and caption.
 
 #include <QLabel>
+#include <QPixmap>
 #include <QPoint>
 #include <QToolButton>
 #include <QWidget>
@@ -20,13 +21,25 @@ class DecorationBackground : public QWidget {
   DecorationBackground(DecoratorTheme& theme, QWidget* window);
   void set_header_height(int height);
   int header_height() const { return header_height_; }
+  // The header as it is painted (the picture's header band under the veil),
+  // drawn for the window's device pixel ratio and kept until the theme, the
+  // size or the ratio changes.
+  const QPixmap& header_pixmap();
+
+  // How many of the top rows of a theme picture are its header: the login
+  // and registration pictures are drawn for windows with a header that
+  // tall, their title and subtitle inside it.
+  static constexpr int picture_header_rows = 110;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void paint_body(QPainter& p) const;
+
   DecoratorTheme& theme_;
   int header_height_ = 25;
+  QPixmap header_pixmap_;
 };
 
 class DecorationTitleBar : public QWidget {

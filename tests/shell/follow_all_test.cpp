@@ -1,7 +1,10 @@
 // "后台跟踪全部彩种" as the user meets it: switched on in the statistics tab,
 // every lottery with a kind switched on is polled in the background and its
 // plans are settled, while the plans tab shows only the selected lottery.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -11,6 +14,9 @@
 #include "alerts/alert_center.h"
 #include "alerts/event_sound.h"
 #include "settings/preferences.h"
+#include "shell/main_window.h"
+#include "shell/statistics_model.h"
+#include "shell/statistics_tab.h"
 #include "shell/window_fixture.h"
 #include "support/eventually.h"
 
@@ -66,6 +72,46 @@ TEST_F(FollowAllTest, ABackgroundDrawSettlesPlansOffScreenAndMovesNothingThere) 
 
   // The switch is kept for the next start.
   EXPECT_TRUE(Preferences(dir.path()).follow_all_lotteries());
+}
+
+// Every lottery listed at the window's own size: no column shrinks below
+// its minimum for another's sake, each shows the start of its entries, and
+// each cell's tooltip holds its whole text.
+TEST_F(FollowAllTest, EveryColumnShowsTheStartOfItsEntriesWithTheWholeInTheTooltip) {
+  select_and_wait(L::hsssc);  // the longest issue numbers
+  switch_following(true);
+  auto* table = find<QTableView>("统计表");
+  ASSERT_EVENTUALLY_TRUE(QString(statistics_text()).count(QStringLiteral("最新")) == 5);
+  QTest::mouseClick(find<QAbstractButton>("图形按钮7"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(table->isVisible());
+
+  const auto* tab = window->findChild<StatisticsTab*>(QStringLiteral("统计"));
+  const auto minimums = tab->minimum_column_widths();
+  const auto& model = tab->model();
+  ASSERT_EQ(minimums.size(), static_cast<std::size_t>(model.columnCount()));
+  const QFontMetrics metrics(table->font());
+  for (int column = 0; column < model.columnCount(); ++column) {
+    const int width = table->horizontalHeader()->sectionSize(column);
+    SCOPED_TRACE(model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+    EXPECT_GE(width, minimums[static_cast<std::size_t>(column)]);
+    for (int row = 0; row < model.rowCount(); ++row) {
+      const StatisticsRow* kind = model.row_at(row);
+      if (!kind) continue;
+      const QModelIndex cell = model.index(row, column);
+      const QString shown = cell.data(Qt::DisplayRole).toString();
+      const QString whole = column == StatisticsModel::prediction_column_index()
+                                ? QString::fromStdString(kind->prediction)
+                                : shown;
+      EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), whole) << "row " << row;
+      // What fits of the entry in the column as the table draws it.
+      const QString fits = metrics.elidedText(shown, Qt::ElideRight, width - 8);
+      EXPECT_TRUE(fits.startsWith(shown.left(4))) << fits.toStdString() << " of " << shown.toStdString();
+    }
+  }
+  // The prediction is not left a sliver while the issue span stays wide.
+  const int prediction = table->horizontalHeader()->sectionSize(StatisticsModel::prediction_column_index());
+  EXPECT_GE(prediction, metrics.horizontalAdvance(QStringLiteral("0123456")));
 }
 
 TEST_F(FollowAllTest, SelectingAFollowedLotteryShowsItsReportBeforeItsPoll) {
