@@ -31,6 +31,11 @@ void AlertCenter::show_cycle(const PublishedCycle& cycle) {
   show_predictions();
 }
 
+void AlertCenter::notify(const QString& summary, const QString& body) {
+  notifier_->notify(summary, body);
+  sound_->play();
+}
+
 void AlertCenter::follow_lotteries(const std::vector<LotteryCode>& lotteries) {
   followed_ = lotteries;
   std::erase_if(predictions_, [&](const auto& entry) {

@@ -29,6 +29,9 @@ class AlertCenter : public QObject {
               QObject* parent = nullptr);
 
   void show_cycle(const PublishedCycle& cycle);
+  // A notice of the program's own (the service lost or back), delivered as
+  // an alert is.
+  void notify(const QString& summary, const QString& body);
   // The tray tooltip covers these lotteries (the selected one first, then
   // those followed in the background); the others' predictions go.
   void follow_lotteries(const std::vector<LotteryCode>& lotteries);

@@ -195,4 +195,13 @@ std::string ReportDocument::text() const {
   return out;
 }
 
+std::optional<std::size_t> ReportDocument::first_open_plan_line() const {
+  for (std::size_t i = 0; i < parts_.size(); ++i) {
+    const auto* kind = std::get_if<KindPart>(&parts_[i]);
+    // The first open plan of a kind has only single-line rows before it.
+    if (kind && !kind->pending.empty()) return first_lines_[i] + kind->pending.front().position;
+  }
+  return std::nullopt;
+}
+
 }  // namespace plandesk

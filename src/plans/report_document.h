@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,6 +47,9 @@ class ReportDocument {
   void append_lines(std::size_t first, std::size_t last, std::string& out, std::string_view line_end) const;
   // The whole text, "\r\n" after every line.
   std::string text() const;
+  // The line of the first open plan (its entry's first line), where a reader
+  // finds the predictions to play; nullopt when no kind has one.
+  std::optional<std::size_t> first_open_plan_line() const;
 
  private:
   // An open plan's lines: its entry and the summary after it.

@@ -11,7 +11,7 @@ namespace plandesk {
 namespace {
 
 // Polls come every five seconds: a minute without a usable one is twelve
-// misses in a row, not a passing hiccup.
+// misses in a row, not a passing hiccup, and is told as such.
 constexpr qint64 quiet_seconds_before_notice = 60;
 constexpr int refresh_interval_ms = 5000;
 // Long enough to be read at a glance, short enough not to hide the state.
@@ -87,8 +87,12 @@ void ConnectionStatusLine::refresh() {
   state += had_usable_ ? QStringLiteral("  最后更新 %1").arg(since_.toString(QStringLiteral("HH:mm:ss")))
                        : QStringLiteral("  尚无开奖数据");
   QStringList notices;
+  // The lottery on screen: a failed poll is told at once, since the plans
+  // tab stops moving with it; a minute of them is told as an outage.
   if (since_.secsTo(clock_()) > quiet_seconds_before_notice)
     notices << QStringLiteral("服务超过一分钟没有可用应答：%1").arg(reason_text(last_problem_));
+  else if (last_problem_)
+    notices << QStringLiteral("获取开奖数据失败：%1").arg(reason_text(last_problem_));
   for (const auto& [lottery, background] : background_)
     if (background.problem && background.since.secsTo(clock_()) > quiet_seconds_before_notice)
       notices << QStringLiteral("%1超过一分钟没有可用应答：%2")

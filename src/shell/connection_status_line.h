@@ -1,8 +1,9 @@
 #pragma once
 // The line that tells whether the draws on screen are current: the service
-// and the user, the time of the last usable poll and, once the service has
-// not answered usably for more than a minute, a plain notice with the
-// reason, marked as a problem. It only watches the polls; it changes
+// and the user, the time of the last usable poll and, from the first failed
+// poll of the lottery on screen, a notice with the reason, marked as a
+// problem (worded as an outage once the service has not answered usably for
+// more than a minute; a hanging poll is told only then). It only watches the polls; it changes
 // nothing in how they run. A short note ("已复制") may stand in its place
 // for a moment.
 //

@@ -16,6 +16,7 @@
 #include "alerts/alert_center.h"
 #include "alerts/alert_tray.h"
 #include "alerts/notifier.h"
+#include "alerts/outage_watch.h"
 #include "promotion/promotion_tab.h"
 #include "session/feed_controller.h"
 #include "settings/live_plan_settings.h"
@@ -72,7 +73,7 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("选择夹1"));
   tabs_->setGeometry(8, 120, 784, 435);
-  plans_ = new PlansTab;
+  plans_ = new PlansTab(deps.clock);
   settings_ = new SettingsTab(deps.data_dir, deps.messages);
   account_ = new AccountTab;
   promotion_ = new PromotionTab;
@@ -102,7 +103,7 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
 
   // In the tab bar's empty right-hand corner: every placed control keeps
   // its place and size.
-  status_line_ = new ConnectionStatusLine(deps.service, std::move(deps.clock));
+  status_line_ = new ConnectionStatusLine(deps.service, deps.clock);
   tabs_->setCornerWidget(status_line_, Qt::TopRightCorner);
 
   // The plan settings as typed, saved or not: what every cycle reads.
@@ -141,6 +142,8 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, &MainWindow::show_about);
   alerts_ = new AlertCenter(*preferences_, make_system_notifier(tray_, this), *alert_banner_, tray_, this);
+  outage_watch_ = new OutageWatch(std::move(deps.clock), this);
+  connect(outage_watch_, &OutageWatch::alert, alerts_, &AlertCenter::notify);
 
   // The views only show what the feed publishes, in this order: the state
   // of the connection, the plans, what the user hears, the figures.
@@ -155,6 +158,9 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
       status_line_->note_background_poll(cycle.lottery, cycle.problem);
     else
       status_line_->note_poll(cycle.problem);
+  });
+  connect(feed_, &FeedController::cycle_applied, outage_watch_, [this](const PublishedCycle& cycle) {
+    if (!cycle.background) outage_watch_->note_poll(cycle.problem);
   });
   connect(feed_, &FeedController::cycle_applied, plans_, &PlansTab::show_cycle);
   connect(feed_, &FeedController::cycle_applied, alerts_, &AlertCenter::show_cycle);

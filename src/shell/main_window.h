@@ -26,6 +26,7 @@ class ConnectionStatusLine;
 class FeedController;
 class LivePlanSettings;
 class MessageBox;
+class OutageWatch;
 class PlanExportActions;
 class PlanStore;
 class PlansTab;
@@ -63,6 +64,7 @@ class MainWindow : public QWidget {
   AccountTab& account_tab() const { return *account_; }
   PromotionTab& promotion_tab() const { return *promotion_; }
   AlertCenter& alerts() const { return *alerts_; }
+  OutageWatch& outage_watch() const { return *outage_watch_; }
   StatisticsTab& statistics_tab() const { return *statistics_; }
   // "关于 PlanDesk" (F1, the tray menu): opened beside the window, or
   // brought forward when it is open already.
@@ -91,6 +93,8 @@ class MainWindow : public QWidget {
   AlertBanner* alert_banner_ = nullptr;
   AlertTray* tray_ = nullptr;  // only where the desktop has a tray
   AlertCenter* alerts_ = nullptr;
+  // Tells, through the alerts, of draws that have stopped coming.
+  OutageWatch* outage_watch_ = nullptr;
   std::unique_ptr<SaveDialog> own_save_dialog_;
   PlanExportActions* export_actions_ = nullptr;
   ConnectionStatusLine* status_line_ = nullptr;

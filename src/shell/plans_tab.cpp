@@ -44,7 +44,7 @@ QString lottery_caption(LotteryCode lottery) {
   return to_qt(lottery_name(lottery));
 }
 
-PlansTab::PlansTab(QWidget* parent) : QWidget(parent) {
+PlansTab::PlansTab(DateTimeClock clock, QWidget* parent) : QWidget(parent), clock_(std::move(clock)) {
   setObjectName(QStringLiteral("计划页"));
 
   for (std::size_t i = 0; i < lottery_button_table.size(); ++i) {
@@ -118,9 +118,10 @@ void PlansTab::show_selection(LotteryCode lottery) {
 }
 
 void PlansTab::show_cycle(const PublishedCycle& cycle) {
+  if (cycle.problem == PollProblem::none) last_usable_[cycle.lottery] = clock_();
   // A lottery followed in the background moves nothing on screen.
   if (cycle.background) return;
-  if (cycle.show_notice) set_plan_text(no_data_notice);
+  if (cycle.show_notice) set_plan_text(no_data_text(cycle.lottery).toStdString());
   if (cycle.display) show_draws(*cycle.display);
   if (cycle.reports) show_reports(cycle.reports);
 }
@@ -135,18 +136,40 @@ void PlansTab::show_draws(const DrawDisplay& display) {
   history_rows_->set_rows(display.history);
 }
 
+QString PlansTab::no_data_text(LotteryCode lottery) const {
+  const QString notice = to_qt(no_data_notice);
+  const auto last = last_usable_.find(lottery);
+  if (last == last_usable_.end()) return notice;
+  // A day-old time alone would read as today's.
+  const bool today = last->second.date() == clock_().date();
+  return notice + QStringLiteral("（最后更新 %1）")
+                      .arg(last->second.toString(today ? QStringLiteral("HH:mm:ss")
+                                                       : QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
 void PlansTab::set_plan_text(std::string_view utf8) {
   auto notice = std::make_shared<ReportDocument>();
   notice->add_text(utf8);
   plan_text_->set_lines(std::make_shared<ReportLines>(std::move(notice)));
+  opening_ = true;
 }
 
 void PlansTab::clear_plan_text() {
   plan_text_->set_lines(nullptr);
+  opening_ = true;
 }
 
 void PlansTab::show_reports(std::shared_ptr<const ReportDocument> reports) {
+  const auto first_open = reports ? reports->first_open_plan_line() : std::nullopt;
+  // Left where it was opened, the view follows the first open plan as new
+  // settled rows push it down; moved by the user, it stays where they put it.
+  const bool follow = opening_ || (placed_top_ && plan_text_->top_line() == *placed_top_);
   plan_text_->set_lines(std::make_shared<ReportLines>(std::move(reports)));
+  placed_top_.reset();
+  if (!follow || !first_open) return;
+  opening_ = false;
+  plan_text_->scroll_to_line(*first_open);
+  placed_top_ = plan_text_->top_line();
 }
 
 QString PlansTab::plan_text() const {

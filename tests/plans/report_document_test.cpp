@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,6 +124,19 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
+// The first line of an open plan's entry as the report writes it: a short
+// prediction in brackets on the line, a long one between rules below it.
+std::optional<std::size_t> first_open_entry(const std::vector<std::string>& lines) {
+  const std::string rule(28, '-');
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool long_prediction =
+        lines[i].find("期  ") != std::string::npos && i + 1 < lines.size() && lines[i + 1] == rule;
+    const bool short_prediction = lines[i].ends_with("】") && lines[i].find("  预测【") != std::string::npos;
+    if (long_prediction || short_prediction) return i;
+  }
+  return std::nullopt;
+}
+
 TEST_F(ReportDocumentTest, LinesEqualTheReportRebuiltFromTheTable) {
   for (const unsigned seed : {1u, 2u, 3u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -169,6 +183,7 @@ TEST_F(ReportDocumentTest, LinesEqualTheReportRebuiltFromTheTable) {
       ASSERT_EQ(shown.line_count(), lines.size());
       for (std::size_t i = 0; i < lines.size(); i += 1 + random() % 7)
         ASSERT_EQ(shown.line(i), lines[i]) << i;
+      ASSERT_EQ(shown.first_open_plan_line(), first_open_entry(lines));
       // A run copied from the middle, long enough to be read in one pass.
       const std::size_t first = lines.size() / 3;
       const std::size_t last = lines.size() - lines.size() / 5;
@@ -235,6 +250,23 @@ TEST_F(ReportDocumentTest, TextLinesStandBetweenTheReports) {
   EXPECT_EQ(shown.text(), "\r\n\r\n【后二】计划数据库出错，下一轮将重试：磁盘已满\r\n\r\nno line end\r\n");
   EXPECT_EQ(shown.line(2), "【后二】计划数据库出错，下一轮将重试：磁盘已满");
   EXPECT_EQ(shown.line_count(), 5u);
+  EXPECT_EQ(shown.first_open_plan_line(), std::nullopt) << "no kind has an open plan";
+}
+
+TEST_F(ReportDocumentTest, TheFirstOpenPlanLineCountsTheLinesBeforeIt) {
+  std::mt19937 random(5);
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(draw(random).ok);
+  std::string expected;
+  const ReportDocument plain = document(expected);
+  ReportDocument behind_text;
+  behind_text.add_text("one\r\ntwo\r\n");
+  ASSERT_TRUE(behind_text.add_kind(*store_, type_of(2001), "后一定位").ok);  // never stepped: no plans
+  for (const Kind& kind : kinds)
+    ASSERT_TRUE(behind_text.add_kind(*store_, type_of(kind.type), plan_kind_name(type_of(kind.type))).ok);
+  ASSERT_TRUE(plain.first_open_plan_line());
+  EXPECT_EQ(behind_text.first_open_plan_line(), *plain.first_open_plan_line() + 2 + 2)
+      << "two text lines and the empty kind's closing lines come first";
+  EXPECT_EQ(first_open_entry(lines_of(behind_text.text())), behind_text.first_open_plan_line());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The status line against the loopback feed server: the time of the last
-// usable poll, the notice with its reason, marked as a problem, once the
-// service has not answered usably for more than a minute, and a long line
-// that keeps clear of the tabs.
+// usable poll, a failed poll's reason at once, marked as a problem, the
+// outage notice once the service has not answered usably for more than a
+// minute, and a long line that keeps clear of the tabs.
 
 #include <QApplication>
 #include <QLabel>
@@ -43,7 +43,7 @@ TEST_F(ConnectionStatus, AUsablePollShowsTheServiceTheUserAndItsTime) {
   EXPECT_TRUE(status().contains(QStringLiteral("最后更新 09:30:45"))) << status().toStdString();
 }
 
-TEST_F(ConnectionStatus, AQuietMinuteShowsTheNoticeWithTheReason) {
+TEST_F(ConnectionStatus, AFailedPollShowsItsReasonAtOnceAndAQuietMinuteAsAnOutage) {
   struct Case {
     const char* what;
     std::string reply;  // GBK; unused when the service is gone
@@ -73,11 +73,17 @@ TEST_F(ConnectionStatus, AQuietMinuteShowsTheNoticeWithTheReason) {
     window->feed().set_service_context(failing);
     server.set_reply(L::cqssc, c.reply);
 
-    // Within the minute a failed poll changes nothing on the line.
-    now = now.addSecs(60);
+    // The first failed poll is told at once, as a failure, not yet as an
+    // outage.
+    now = now.addSecs(5);
+    tick_and_wait();
+    EXPECT_TRUE(status().endsWith(QStringLiteral("获取开奖数据失败：") + c.reason))
+        << c.what << ": " << status().toStdString();
+    EXPECT_TRUE(line()->shows_problem()) << c.what;
+    now = now.addSecs(55);
     tick_and_wait();
     EXPECT_FALSE(status().contains(QStringLiteral("没有可用应答"))) << c.what << status().toStdString();
-    EXPECT_FALSE(line()->shows_problem()) << c.what;
+    EXPECT_TRUE(line()->shows_problem()) << c.what;
 
     now = now.addSecs(1);
     tick_and_wait();
@@ -93,6 +99,7 @@ TEST_F(ConnectionStatus, AQuietMinuteShowsTheNoticeWithTheReason) {
     server.set_reply(L::cqssc, feed_reply(L::cqssc, 81));
     tick_and_wait();
     EXPECT_FALSE(status().contains(QStringLiteral("没有可用应答"))) << c.what << status().toStdString();
+    EXPECT_FALSE(status().contains(QStringLiteral("获取开奖数据失败"))) << c.what << status().toStdString();
     EXPECT_FALSE(line()->shows_problem()) << c.what;
   }
 }

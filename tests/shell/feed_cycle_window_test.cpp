@@ -9,6 +9,8 @@
 #include <QTreeView>
 
 #include "account/account_tab.h"
+#include "lottery/plan_type.h"
+#include "plans/plan_report.h"
 #include "shell/plans_tab.h"
 #include "shell/window_fixture.h"
 #include "support/eventually.h"
@@ -247,28 +249,62 @@ TEST_F(FeedCycleWindow, Pk10ReselectedOnItsLastIssueWaitsForTheNextDraw) {
   EXPECT_EQ(plan_text().count("第1名定位共执行计划"), 1);
 }
 
-// The plan text area behaves as a log view: at its end it follows the end,
-// elsewhere it keeps the user's place.
-TEST_F(FeedCycleWindow, PlanTextKeepsTheUsersPlaceOrFollowsTheEnd) {
+// The line where the first kind's open plan stands, as the area shows it.
+std::size_t open_plan_line(const QString& text, const PlanRecord& pending) {
+  const QString head = QString::fromStdString(pad_issue(pending.qihao1) + "→" + pad_issue(pending.qihao2) +
+                                              "期  " + plan_kind_name(*PlanType::from_code(pending.type)));
+  const QStringList lines = text.split('\n');
+  for (qsizetype i = 0; i < lines.size(); ++i)
+    if (lines[i].startsWith(head) && !lines[i].endsWith(QStringLiteral("中")))
+      return static_cast<std::size_t>(i);
+  ADD_FAILURE() << "no open plan line " << head.toStdString();
+  return 0;
+}
+
+// The plan text area opens at the first open plan, at start and at every
+// selection, and follows it while left there; once the user scrolls it is
+// a log view: elsewhere it keeps the user's place, at its end it follows
+// the end.
+TEST_F(FeedCycleWindow, PlanTextOpensAtTheOpenPlansAndThenKeepsTheUsersPlace) {
   set_box("编辑框_ssc后三注数", "500");  // long reports, so the area scrolls
-  auto* area = find<TextLinesView>("编辑框1");
+  TextLinesView* area = find<TextLinesView>("编辑框1");
+  const auto at_open_plan = [&](const char* when) {
+    // The scroll bar follows the new text when the view is next drawn.
+    eventually([&] { return area->verticalScrollBar()->maximum() > 10; });
+    const std::size_t line = open_plan_line(plan_text(), plans(1001).back());
+    EXPECT_GT(line, 0u) << when << ": settled plans stand before it";
+    EXPECT_EQ(area->top_line(), line) << when;
+    EXPECT_FALSE(area->at_end()) << when;
+  };
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 80));
   select_and_wait(L::cqssc);
-  // The scroll bar follows the new text when the view is next drawn.
-  eventually([&] { return area->verticalScrollBar()->maximum() > 10; });
-  ASSERT_GT(area->verticalScrollBar()->maximum(), 10);
-  EXPECT_TRUE(area->at_end()) << "the emptied area was at its end";
+  for (long long issue = 81; issue < 86; ++issue) {
+    server.set_reply(L::cqssc, feed_reply(L::cqssc, issue));
+    tick_and_wait();
+  }
+  at_open_plan("left where it opened, after draws");
 
-  server.set_reply(L::cqssc, feed_reply(L::cqssc, 81));
+  build_window();
+  area = find<TextLinesView>("编辑框1");
+  select_and_wait(L::cqssc);
+  at_open_plan("at start");
+
+  server.set_reply(L::pk10, feed_reply(L::pk10, 523456));
+  select_and_wait(L::pk10);
+  select_and_wait(L::cqssc);
+  at_open_plan("after a switch of lottery");
+
+  area->verticalScrollBar()->setValue(2);
+  ASSERT_EQ(area->top_line(), 2u);
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 86));
+  tick_and_wait();
+  EXPECT_EQ(area->top_line(), 2u) << "scrolled elsewhere, the place is kept";
+
+  area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+  ASSERT_TRUE(area->at_end());
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 87));
   tick_and_wait();
   EXPECT_TRUE(area->at_end()) << "at the end, it stays at the end";
-
-  area->verticalScrollBar()->setValue(4);
-  ASSERT_EQ(area->top_line(), 4u);
-  server.set_reply(L::cqssc, feed_reply(L::cqssc, 82));
-  tick_and_wait();
-  EXPECT_FALSE(area->at_end());
-  EXPECT_EQ(area->top_line(), 4u) << "scrolled elsewhere, the place is kept";
 }
 
 TEST_F(FeedCycleWindow, LabelsShowTextsFromOutsideAsTheyCome) {

@@ -45,7 +45,8 @@ TEST_F(NoData, TheNoticeGivesWayToTheReportsWhenDrawsComeBack) {
   const auto report = plan_text();
   server.set_reply(L::cqssc, "");
   tick_and_wait();
-  EXPECT_EQ(plan_text(), notice);
+  // The history still lists the draws of the last usable poll: when.
+  EXPECT_EQ(plan_text(), notice + QStringLiteral("（最后更新 09:30:00）"));
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 80));
   tick_and_wait();
   EXPECT_EQ(plan_text(), report);
