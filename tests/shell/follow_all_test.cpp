@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "alerts/alert_banner.h"
 #include "alerts/alert_center.h"
 #include "alerts/event_sound.h"
 #include "settings/preferences.h"
@@ -98,9 +99,11 @@ TEST_F(FollowAllTest, AnAlertOfABackgroundLotteryNamesIt) {
   ASSERT_EVENTUALLY_TRUE(!plans(4002).empty());
   server.set_reply(L::pk10, feed_reply(L::pk10, 501));
   window->feed().background_tick();
-  auto* banner = find<QLabel>("提醒栏");
-  ASSERT_EVENTUALLY_TRUE(banner->text().contains(QStringLiteral("北京PK10")));
-  EXPECT_TRUE(banner->text().contains(QStringLiteral("第2名定位"))) << banner->text().toStdString();
+  auto* banner = find<AlertBanner>("提醒栏");
+  ASSERT_NE(banner, nullptr);
+  ASSERT_EVENTUALLY_TRUE(banner->alerts_text().contains(QStringLiteral("北京PK10")));
+  EXPECT_TRUE(banner->alerts_text().contains(QStringLiteral("第2名定位")))
+      << banner->alerts_text().toStdString();
 }
 
 TEST_F(FollowAllTest, SwitchedOffOnlyTheSelectedLotteryIsPolled) {
