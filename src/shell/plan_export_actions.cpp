@@ -51,7 +51,7 @@ PlanExportActions::PlanExportActions(PlanExportDeps deps, PlansTab& tab)
   copy_button->setObjectName(QStringLiteral("复制计划按钮"));
   copy_button->setProperty("compact", true);
   copy_button->setGeometry(458, 56, 60, 30);
-  copy_button->setToolTip(QStringLiteral("把当前彩种各计划的预测复制到剪贴板"));
+  copy_button->setToolTip(QStringLiteral("把当前彩种和后台关注的各彩种的计划预测复制到剪贴板"));
   connect(copy_button, &QPushButton::clicked, this, &PlanExportActions::copy_plans);
 
   export_button_ = new QPushButton(QStringLiteral("导出计划"), &tab);

@@ -2,6 +2,8 @@
 // every lottery with a kind switched on is polled in the background and its
 // plans are settled, while the plans tab shows only the selected lottery.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -67,6 +69,35 @@ TEST_F(FollowAllTest, ABackgroundDrawSettlesPlansOffScreenAndMovesNothingThere) 
 
   // The switch is kept for the next start.
   EXPECT_TRUE(Preferences(dir.path()).follow_all_lotteries());
+}
+
+// "复制计划" copies the selected lottery's plans, then those of every
+// lottery followed in the background, and its tooltip says so.
+TEST_F(FollowAllTest, CopyTakesTheSelectedLotteryAndEveryFollowedOne) {
+  select_and_wait(L::cqssc);
+  auto* copy = find<QPushButton>("复制计划按钮");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->toolTip(), QStringLiteral("把当前彩种和后台关注的各彩种的计划预测复制到剪贴板"));
+  struct Case {
+    bool following;
+    QStringList copied;      // each of them, the selected first
+    QStringList not_copied;  // none of them
+  };
+  const Case cases[] = {
+      {false, {"重庆时时彩"}, {"江西时时彩", "和盛时时彩", "北京PK10", "山东11选5"}},
+      {true, {"重庆时时彩", "北京PK10", "山东11选5"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.following ? "following all" : "the selected only");
+    switch_following(c.following);
+    if (c.following) ASSERT_EVENTUALLY_TRUE(!plans(4001).empty() && !plans(5001).empty());
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(copy, Qt::LeftButton);
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("重庆时时彩"))) << text.toStdString();
+    for (const QString& caption : c.copied) EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
+    for (const QString& caption : c.not_copied) EXPECT_FALSE(text.contains(caption)) << caption.toStdString();
+  }
 }
 
 TEST_F(FollowAllTest, SelectingAFollowedLotteryShowsItsReportBeforeItsPoll) {
