@@ -102,7 +102,7 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
 
   // In the tab bar's empty right-hand corner: every placed control keeps
   // its place and size.
-  status_line_ = new ConnectionStatusLine(deps.service, std::move(deps.clock));
+  status_line_ = new ConnectionStatusLine(deps.service, deps.clock);
   tabs_->setCornerWidget(status_line_, Qt::TopRightCorner);
 
   // The plan settings as typed, saved or not: what every cycle reads.
@@ -183,8 +183,8 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
     own_save_dialog_ = std::make_unique<QtSaveDialog>();
     deps.save_dialog = own_save_dialog_.get();
   }
-  export_actions_ =
-      new PlanExportActions({deps.store, *feed_, *live_settings_, deps.messages, *deps.save_dialog}, *plans_);
+  export_actions_ = new PlanExportActions(
+      {deps.store, *feed_, *live_settings_, deps.messages, *deps.save_dialog, deps.clock}, *plans_);
   connect(export_actions_, &PlanExportActions::note, status_line_, &ConnectionStatusLine::show_note);
 }
 
