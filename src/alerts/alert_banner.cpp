@@ -3,6 +3,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "alerts/phrase_breaks.h"
+
 namespace plandesk {
 namespace {
 constexpr qsizetype alerts_kept = 3;
@@ -11,8 +13,8 @@ constexpr qsizetype alerts_kept = 3;
 AlertBanner::AlertBanner(QWidget* parent, std::chrono::milliseconds shown_for)
     : QLabel(parent), hide_timer_(new QTimer(this)) {
   setObjectName(QStringLiteral("提醒栏"));
-  // Word wrap breaks between words and CJK characters, never inside a
-  // number or a prediction's group.
+  // Lines break only between phrases (see with_phrase_breaks), never
+  // inside a word, a number or a prediction's group.
   setWordWrap(true);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setTextFormat(Qt::PlainText);
@@ -32,7 +34,7 @@ void AlertBanner::place(const QRect& room) {
 void AlertBanner::show_alert(const QString& summary, const QString& body) {
   lines_.prepend(QStringLiteral("%1：%2").arg(summary, body));
   while (lines_.size() > alerts_kept) lines_.removeLast();
-  setText(lines_.join(QLatin1Char('\n')));
+  show_lines();
   fit();
   show();
   raise();
@@ -51,10 +53,21 @@ void AlertBanner::fit() {
   // alone is cut at the room's foot.
   while (lines_.size() > 1 && heightForWidth(room_.width()) > room_.height()) {
     lines_.removeLast();
-    setText(lines_.join(QLatin1Char('\n')));
+    show_lines();
   }
   const int height = std::min(heightForWidth(room_.width()), room_.height());
   setGeometry(room_.x(), room_.y(), room_.width(), height);
+}
+
+QString AlertBanner::alerts_text() const {
+  return lines_.join(QLatin1Char('\n'));
+}
+
+void AlertBanner::show_lines() {
+  const QString plain = alerts_text();
+  setText(with_phrase_breaks(plain));
+  // Read aloud as written, without the joiners.
+  setAccessibleName(plain);
 }
 
 void AlertBanner::put_away() {

@@ -1,8 +1,8 @@
 #pragma once
 // The alert in the main window, for when no desktop notification service
 // answers: a label that takes no focus and blocks nothing, placed by the
-// window in a room clear of its picture buttons. It wraps at word
-// boundaries and grows down to show every line, up to the room's height;
+// window in a room clear of its picture buttons and its logo. It wraps
+// between phrases only and grows down to show every line, up to the room's height;
 // a click or some seconds without a new alert put it away.
 
 #include <QLabel>
@@ -29,12 +29,16 @@ class AlertBanner : public QLabel {
   void show_alert(const QString& summary, const QString& body);
   // How long an alert stays without a newer one.
   void set_shown_for(std::chrono::milliseconds shown_for);
+  // The alerts shown, newest first, one a line, as written: text() holds
+  // them with the marks that keep phrases whole.
+  QString alerts_text() const;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
   void fit();
+  void show_lines();
   void put_away();
 
   QStringList lines_;

@@ -1,6 +1,7 @@
 #pragma once
 // The tray icon of the main window: its tooltip shows the newest
-// predictions, its menu shows, hides and quits the window and asks for the
+// predictions, its menu shows or hides the window (whichever applies to
+// the window as it is now), quits it and asks for the
 // program's "关于 PlanDesk" box. Quitting closes
 // the window, the same road as its close button.
 
@@ -28,9 +29,17 @@ class AlertTray : public QObject {
   // "关于 PlanDesk" was chosen; the window that owns the box opens it.
   void about_requested();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void offer_what_applies();
+
+  QWidget& window_;
   std::unique_ptr<QMenu> menu_;  // a menu has no parent widget to own it
   QSystemTrayIcon* icon_ = nullptr;
+  QAction* show_ = nullptr;
+  QAction* hide_ = nullptr;
 };
 
 }  // namespace plandesk

@@ -65,12 +65,18 @@ PromotionTab::PromotionTab(QWidget* parent) : QWidget(parent) {
   referrals_label->setBuddy(referrals_);
   referrals_->setAccessibleName(QStringLiteral("推广成绩单"));
   referrals_->setRootIsDecorated(false);
-  referrals_->header()->setStretchLastSection(false);  // columns keep their design widths
   referrals_->setAlternatingRowColors(true);
   referrals_->setHeaderLabels({QStringLiteral("num"), QStringLiteral("下级用户名"),
                                QStringLiteral("注册时间"), QStringLiteral("到期时间"), QString()});
+  referrals_->headerItem()->setToolTip(4, QStringLiteral("√：到期时间还没到"));
   const int widths[] = {50, 150, 220, 220, 50};
   for (int column = 0; column < 5; ++column) referrals_->setColumnWidth(column, widths[column]);
+  // The design widths leave room to spare, which the header would show as
+  // an empty column after the last; the user names, the one field of no
+  // fixed length, take it, and the mark column stays at the right edge.
+  referrals_->header()->setStretchLastSection(false);
+  referrals_->header()->setMinimumSectionSize(widths[0]);
+  referrals_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 }  // namespace plandesk

@@ -11,9 +11,11 @@
 namespace plandesk {
 namespace {
 
-// The libraries the window program links, each with its licence. The
-// service's HTTP library is only in plandesk-service.
+// PlanDesk's own licence, as its copyright file states it, then the
+// libraries the window program links, each with its licence. The service's
+// HTTP library is only in plandesk-service.
 constexpr const char* licences_text =
+    "PlanDesk — GNU GPL 3.0 或更高版本（GPL-3+）\n"
     "PlanDesk 使用了以下程序库：\n"
     "Qt 6 — GNU LGPL 3.0\n"
     "libcurl — curl 许可证（MIT/X 式）\n"

@@ -131,10 +131,11 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
 
   feed_ = new FeedController(std::move(deps.service), deps.store, *live_settings_, *preferences_, this);
 
-  // Over the header's name left of the tab buttons, never over a picture
-  // button; a long alert grows down over the tabs until it goes.
+  // Over the header's name, between the logo and the tab buttons, never
+  // over either; a long alert grows down over the tabs until it goes, as
+  // far down as three long alerts need at this width.
   alert_banner_ = new AlertBanner(this);
-  alert_banner_->place(QRect(12, 10, 220, 320));
+  alert_banner_->place(QRect(QPoint(logo_area.right() + 5, 10), QPoint(tab_buttons.front().x - 5, 449)));
   if (QSystemTrayIcon::isSystemTrayAvailable()) {
     tray_ = new AlertTray(*this, this);
     connect(tray_, &AlertTray::about_requested, this, &MainWindow::show_about);
@@ -188,8 +189,8 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
     own_save_dialog_ = std::make_unique<QtSaveDialog>();
     deps.save_dialog = own_save_dialog_.get();
   }
-  export_actions_ =
-      new PlanExportActions({deps.store, *feed_, *live_settings_, deps.messages, *deps.save_dialog}, *plans_);
+  export_actions_ = new PlanExportActions(
+      {deps.store, *feed_, *live_settings_, deps.messages, *deps.save_dialog, deps.clock}, *plans_);
   connect(export_actions_, &PlanExportActions::note, status_line_, &ConnectionStatusLine::show_note);
 }
 

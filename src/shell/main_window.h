@@ -5,6 +5,7 @@
 // same in the program and in tests.
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
@@ -51,6 +52,10 @@ class MainWindow : public QWidget {
  public:
   explicit MainWindow(MainWindowDeps deps, QWidget* parent = nullptr);
   ~MainWindow() override;
+
+  // The round logo the background picture carries at its top left, which
+  // the alert banner keeps clear of.
+  static constexpr QRect logo_area{20, 32, 52, 52};
 
   // The handler of the lottery radio buttons and the last step of start-up.
   void select_lottery(LotteryCode lottery);

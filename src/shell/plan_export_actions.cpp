@@ -51,7 +51,7 @@ PlanExportActions::PlanExportActions(PlanExportDeps deps, PlansTab& tab)
   copy_button->setObjectName(QStringLiteral("复制计划按钮"));
   copy_button->setProperty("compact", true);
   copy_button->setGeometry(458, 56, 60, 30);
-  copy_button->setToolTip(QStringLiteral("把当前彩种各计划的预测复制到剪贴板"));
+  copy_button->setToolTip(QStringLiteral("把当前彩种和后台关注的各彩种的计划预测复制到剪贴板"));
   connect(copy_button, &QPushButton::clicked, this, &PlanExportActions::copy_plans);
   tab.add_plan_button(copy_button);
 
@@ -143,12 +143,26 @@ void PlanExportActions::copy_plans() {
 
 void PlanExportActions::export_plans() {
   const auto selected = deps_.feed.state().selected_lottery;
-  QStringList filters{QStringLiteral("全部彩种的计划 (*.csv)")};
-  if (selected) filters.append(QStringLiteral("%1的计划 (*.csv)").arg(lottery_caption(*selected)));
-  deps_.save_dialog.ask(&tab_, QStringLiteral("导出计划"), QDir::home().filePath(QStringLiteral("计划.csv")),
-                        filters,
+  // The file is named for what it holds and the day it was written, so
+  // exports of several days or lotteries sit side by side.
+  const QString day = deps_.clock().date().toString(Qt::ISODate);
+  const auto file_name = [&day](const QString& what) {
+    return QStringLiteral("计划_%1_%2.csv").arg(what, day);
+  };
+  SaveRequest request;
+  request.title = QStringLiteral("导出计划");
+  request.folder = QDir::homePath();
+  request.filters = QStringList{QStringLiteral("CSV 表格文件 (*.csv)")};
+  request.option_caption = QStringLiteral("导出范围：");
+  request.options.append({QStringLiteral("全部彩种"), file_name(QStringLiteral("全部"))});
+  if (selected) {
+    const QString caption = lottery_caption(*selected);
+    request.options.append({QStringLiteral("当前彩种（%1）").arg(caption), file_name(caption)});
+    request.option = 1;
+  }
+  deps_.save_dialog.ask(&tab_, request,
                         [this, has_selection = selected.has_value()](std::optional<SaveChoice> choice) {
-                          if (choice) write_export(choice->path, has_selection && choice->filter == 1);
+                          if (choice) write_export(choice->path, has_selection && choice->option == 1);
                         });
 }
 

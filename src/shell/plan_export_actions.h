@@ -2,12 +2,15 @@
 // The two buttons of the plans tab that take plans out of the program:
 // "复制计划" puts the open plans of the selected lottery (and of every
 // lottery followed in the background) on the clipboard as a short text for
-// a chat, "导出计划" writes stored plans to a CSV file the user chooses, on
+// a chat, "导出计划" writes stored plans (of every lottery or of the
+// selected one, as the user chooses in the save dialog) to a CSV file, on
 // a worker, with a progress dialog whose "取消" ends it and leaves no file.
 
 #include <QObject>
 #include <functional>
 #include <memory>
+
+#include "promotion/date_time_clock.h"
 
 class QProgressDialog;
 class QPushButton;
@@ -28,6 +31,7 @@ struct PlanExportDeps {
   const LivePlanSettings& settings;  // the kinds switched on now
   MessageBox& messages;
   SaveDialog& save_dialog;
+  DateTimeClock clock;  // the day in the suggested file name
 };
 
 class PlanExportActions : public QObject {

@@ -1,10 +1,39 @@
 #include "ui/message_box.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <algorithm>
 #include <utility>
 
 namespace plandesk {
+namespace {
+
+// A message box sizes itself to its text and buttons and allows its title
+// only 50 pixels beside it, less than a system title bar takes for its icon
+// and buttons, so a box with a short text showed its title as "…". The
+// title's width, in the larger of the title bar's font and the box's own
+// (Chinese glyphs come from a fallback font), and this room give the box
+// its least width.
+constexpr int title_bar_room = 150;
+
+// Called once the box has its text, icon and buttons: setting those lays
+// the box out anew and would drop the spacer.
+void keep_title_whole(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  const QString title = box.windowTitle();
+  const int title_width =
+      std::max(QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title),
+               box.fontMetrics().horizontalAdvance(title));
+  grid->addItem(new QSpacerItem(title_width + title_bar_room, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
 
 void QtMessageBox::show(QWidget* parent, MessageIcon icon, const QString& text) {
   auto* box = new QMessageBox(parent);
@@ -27,6 +56,7 @@ void QtMessageBox::show(QWidget* parent, MessageIcon icon, const QString& text) 
   }
   box->setStandardButtons(QMessageBox::Ok);
   box->setAttribute(Qt::WA_DeleteOnClose);
+  keep_title_whole(*box);
   box->open();
 }
 
@@ -50,6 +80,7 @@ void QtMessageBox::confirm(QWidget* parent, const QString& question,
   QObject::connect(box, &QMessageBox::finished, box, [box, accept, answered = std::move(answered)](int) {
     if (answered) answered(box->clickedButton() == accept);
   });
+  keep_title_whole(*box);
   box->open();
 }
 

@@ -64,7 +64,7 @@ TEST_F(NotifierTest, NoServiceOnTheBusFallsBackToTheBanner) {
   EXPECT_TRUE(banner.isHidden()) << "the answer comes later; the call never waits";
 
   ASSERT_EVENTUALLY_TRUE(!banner.isHidden());
-  EXPECT_EQ(banner.text(), QStringLiteral("重庆时时彩 计划提醒：后一定位 已连续 3 个计划未中"));
+  EXPECT_EQ(banner.alerts_text(), QStringLiteral("重庆时时彩 计划提醒：后一定位 已连续 3 个计划未中"));
 }
 
 TEST(DesktopNotifier, NoBusAtAllFallsBackToo) {
@@ -81,11 +81,11 @@ TEST(AlertBanner, KeepsTheNewestThreeAndHidesOnAClick) {
   EXPECT_TRUE(banner.isHidden());
   for (const char* body : {"一", "二", "三", "四"})
     banner.show_alert(QStringLiteral("提醒"), QString::fromUtf8(body));
-  EXPECT_EQ(banner.text(), QStringLiteral("提醒：四\n提醒：三\n提醒：二"));
+  EXPECT_EQ(banner.alerts_text(), QStringLiteral("提醒：四\n提醒：三\n提醒：二"));
   QTest::mouseClick(&banner, Qt::LeftButton);
   EXPECT_TRUE(banner.isHidden());
   banner.show_alert(QStringLiteral("提醒"), QStringLiteral("五"));
-  EXPECT_EQ(banner.text(), QStringLiteral("提醒：五"));
+  EXPECT_EQ(banner.alerts_text(), QStringLiteral("提醒：五"));
 }
 
 // The whole road of a dispatch's alert over the private bus, with the sound

@@ -48,8 +48,8 @@ TEST_F(TrayNotifierTest, AnAlertWithoutATrayGoesToTheBanner) {
     AlertCenter center(preferences_, notifier, banner, tray);
     center.show_cycle(cycle_with_alert());
     ASSERT_EVENTUALLY_TRUE(banner.isVisible());
-    EXPECT_TRUE(banner.text().contains(QStringLiteral("后一定位 已连续 3 个计划未中")))
-        << qPrintable(banner.text());
+    EXPECT_TRUE(banner.alerts_text().contains(QStringLiteral("后一定位 已连续 3 个计划未中")))
+        << qPrintable(banner.alerts_text());
     EXPECT_EQ(delivered.count(), 0);
   }
 }

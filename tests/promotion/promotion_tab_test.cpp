@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -163,6 +164,39 @@ TEST_F(PromotionTabTest, WorkerFillsTextReferralsAndUnboundState) {
     EXPECT_EQ(service.received(path, "username"), "demo") << path;
     EXPECT_EQ(service.received(path, "password"), "demo123") << path;
     EXPECT_EQ(service.received(path, "softid"), "1") << path;
+  }
+}
+
+// The list's columns fill its width: no empty column after the mark
+// column, with few rows or with a scroll bar, and none narrower than
+// designed.
+TEST_F(PromotionTabTest, TheReferralColumnsFillTheListWithoutAnEmptyOne) {
+  struct Case {
+    const char* what;
+    int rows;
+  } cases[] = {{"no rows", 0}, {"a scroll bar's worth", 40}};
+  const int design[] = {50, 150, 220, 220, 50};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string reply;
+    for (int i = 0; i < c.rows; ++i)
+      reply += "user" + std::to_string(i) + "■2024-01-01■2024-03-06 12:00:00<br>";
+    service.reply("/gettguser.asp", reply);
+    start();
+    QTreeWidget* list = referrals();
+    ASSERT_EQ(list->topLevelItemCount(), c.rows);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->columnCount(), 5);
+    EXPECT_EQ(list->headerItem()->text(3), QStringLiteral("到期时间"));
+    int total = 0;
+    for (int column = 0; column < 5; ++column) {
+      EXPECT_GE(list->columnWidth(column), design[column]) << column;
+      total += list->columnWidth(column);
+    }
+    EXPECT_EQ(total, list->viewport()->width());
+    EXPECT_EQ(list->header()->sectionViewportPosition(4) + list->columnWidth(4), list->viewport()->width());
+    controller.reset();
+    list->clear();
   }
 }
 

@@ -1,6 +1,6 @@
 // "关于 PlanDesk": F1 opens it beside the main window (not modal), once, with
-// the version, the data folder, the service and the linked libraries'
-// licences.
+// the version, the data folder, the service, PlanDesk's own licence and the
+// linked libraries' licences.
 
 #include "shell/about_box.h"
 
@@ -35,8 +35,9 @@ TEST_F(AboutPlanDesk, F1OpensItWithTheProgramsFacts) {
   EXPECT_EQ(text("关于_版本"), QStringLiteral(PLANDESK_VERSION));
   EXPECT_EQ(text("关于_数据文件夹"), QString::fromStdString(dir.path().string()));
   EXPECT_EQ(text("关于_服务地址"), QString::fromStdString(server.base_url()));
-  for (const char* licence : {"Qt 6 — GNU LGPL 3.0", "libcurl — curl 许可证", "SQLite — 公有领域",
-                              "libcanberra — GNU LGPL 2.1", "iconv）— GNU LGPL 2.1"})
+  for (const char* licence :
+       {"PlanDesk — GNU GPL 3.0 或更高版本", "Qt 6 — GNU LGPL 3.0", "libcurl — curl 许可证",
+        "SQLite — 公有领域", "libcanberra — GNU LGPL 2.1", "iconv）— GNU LGPL 2.1"})
     EXPECT_TRUE(text("关于_许可证").contains(QString::fromUtf8(licence))) << licence;
 
   // Asked for again, the open box comes forward; no second one.

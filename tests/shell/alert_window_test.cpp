@@ -41,8 +41,9 @@ TEST_F(AlertWindow, AHitOfAPolledDrawIsShownOnceInTheWindow) {
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 81));
   tick_and_wait();
 
-  auto* banner = find<QLabel>("提醒栏");
-  ASSERT_EVENTUALLY_TRUE(banner->text().contains(QStringLiteral("后一定位 中了：第081期")));
+  auto* banner = find<AlertBanner>("提醒栏");
+  ASSERT_NE(banner, nullptr);
+  ASSERT_EVENTUALLY_TRUE(banner->alerts_text().contains(QStringLiteral("后一定位 中了：第081期")));
   EXPECT_EQ(sounds, 1);
   // The plan to play next, as the report shows it.
   const auto pending = plans(1001).back();
@@ -50,22 +51,23 @@ TEST_F(AlertWindow, AHitOfAPolledDrawIsShownOnceInTheWindow) {
   const QString span =
       QString::fromStdString(pad_issue(pending.qihao1) + "→" + pad_issue(pending.qihao2) + "期");
   const QString prediction = QString::fromStdString(pending.ych);
-  EXPECT_TRUE(banner->text().contains(QStringLiteral("\n下一计划 %1 预测【%2】").arg(span, prediction)))
-      << banner->text().toStdString();
+  EXPECT_TRUE(
+      banner->alerts_text().contains(QStringLiteral("\n下一计划 %1 预测【%2】").arg(span, prediction)))
+      << banner->alerts_text().toStdString();
   EXPECT_TRUE(plan_text().contains(span + QStringLiteral("  后一定位")));
   EXPECT_TRUE(plan_text().contains(prediction));
 
   // The same draw again, after a re-selection: the event is not raised twice.
   select_and_wait(L::cqssc);
   tick_and_wait();
-  EXPECT_EQ(banner->text().count(QStringLiteral("中了")), 1) << banner->text().toStdString();
+  EXPECT_EQ(banner->alerts_text().count(QStringLiteral("中了")), 1) << banner->alerts_text().toStdString();
   EXPECT_EQ(sounds, 1);
 }
 
 // Without a notification service the banner is the alert: clear of every
-// picture button however long it grows, every line shown, gone at a click
+// picture button and of the logo however long it grows, every line shown, gone at a click
 // or after its time.
-TEST_F(AlertWindow, TheBannerShowsLongAlertsWholeAndClearOfThePictureButtons) {
+TEST_F(AlertWindow, TheBannerShowsLongAlertsWholeAndClearOfThePictureButtonsAndLogo) {
   auto* banner = find<AlertBanner>("提醒栏");
   const auto buttons = window->findChildren<PictureButton*>();
   ASSERT_EQ(buttons.size(), 7);
@@ -73,6 +75,7 @@ TEST_F(AlertWindow, TheBannerShowsLongAlertsWholeAndClearOfThePictureButtons) {
     for (const auto* button : buttons)
       EXPECT_FALSE(banner->geometry().intersects(button->geometry()))
           << button->objectName().toStdString() << " under the banner";
+    EXPECT_FALSE(banner->geometry().intersects(MainWindow::logo_area)) << "the logo under the banner";
   };
   const QString long_body = QStringLiteral(
       "后三直选单式 中了：第081期\n下一计划 082→084期 预测【081 650 123 456 789 012 345 678 901 234 567 "

@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
+#include "alerts/alert_banner.h"
 #include "alerts/alert_center.h"
 #include "alerts/event_sound.h"
 #include "settings/preferences.h"
@@ -112,6 +115,33 @@ TEST_F(FollowAllTest, EveryColumnShowsTheStartOfItsEntriesWithTheWholeInTheToolt
   // The prediction is not left a sliver while the issue span stays wide.
   const int prediction = table->horizontalHeader()->sectionSize(StatisticsModel::prediction_column_index());
   EXPECT_GE(prediction, metrics.horizontalAdvance(QStringLiteral("0123456")));
+// "复制计划" copies the selected lottery's plans, then those of every
+// lottery followed in the background, and its tooltip says so.
+TEST_F(FollowAllTest, CopyTakesTheSelectedLotteryAndEveryFollowedOne) {
+  select_and_wait(L::cqssc);
+  auto* copy = find<QPushButton>("复制计划按钮");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->toolTip(), QStringLiteral("把当前彩种和后台关注的各彩种的计划预测复制到剪贴板"));
+  struct Case {
+    bool following;
+    QStringList copied;      // each of them, the selected first
+    QStringList not_copied;  // none of them
+  };
+  const Case cases[] = {
+      {false, {"重庆时时彩"}, {"江西时时彩", "和盛时时彩", "北京PK10", "山东11选5"}},
+      {true, {"重庆时时彩", "北京PK10", "山东11选5"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.following ? "following all" : "the selected only");
+    switch_following(c.following);
+    if (c.following) ASSERT_EVENTUALLY_TRUE(!plans(4001).empty() && !plans(5001).empty());
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(copy, Qt::LeftButton);
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("重庆时时彩"))) << text.toStdString();
+    for (const QString& caption : c.copied) EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
+    for (const QString& caption : c.not_copied) EXPECT_FALSE(text.contains(caption)) << caption.toStdString();
+  }
 }
 
 TEST_F(FollowAllTest, SelectingAFollowedLotteryShowsItsReportBeforeItsPoll) {
@@ -144,9 +174,11 @@ TEST_F(FollowAllTest, AnAlertOfABackgroundLotteryNamesIt) {
   ASSERT_EVENTUALLY_TRUE(!plans(4002).empty());
   server.set_reply(L::pk10, feed_reply(L::pk10, 501));
   window->feed().background_tick();
-  auto* banner = find<QLabel>("提醒栏");
-  ASSERT_EVENTUALLY_TRUE(banner->text().contains(QStringLiteral("北京PK10")));
-  EXPECT_TRUE(banner->text().contains(QStringLiteral("第2名定位"))) << banner->text().toStdString();
+  auto* banner = find<AlertBanner>("提醒栏");
+  ASSERT_NE(banner, nullptr);
+  ASSERT_EVENTUALLY_TRUE(banner->alerts_text().contains(QStringLiteral("北京PK10")));
+  EXPECT_TRUE(banner->alerts_text().contains(QStringLiteral("第2名定位")))
+      << banner->alerts_text().toStdString();
 }
 
 TEST_F(FollowAllTest, SwitchedOffOnlyTheSelectedLotteryIsPolled) {

@@ -119,9 +119,10 @@ TEST_F(MainWindowLayout, ListsHaveTheirColumns) {
   struct Case {
     const char* name;
     std::vector<std::pair<const char*, int>> columns;
+    int stretched;  // the column that takes the list's spare width, at least its own; -1 for none
   } cases[] = {
-      {"超级列表框2", {{"Num", 40}, {"期号", 110}, {"开奖号", 270}}},
-      {"超级列表框1", {{"num", 50}, {"下级用户名", 150}, {"注册时间", 220}, {"到期时间", 220}, {"", 50}}},
+      {"超级列表框2", {{"Num", 40}, {"期号", 110}, {"开奖号", 270}}, -1},
+      {"超级列表框1", {{"num", 50}, {"下级用户名", 150}, {"注册时间", 220}, {"到期时间", 220}, {"", 50}}, 1},
   };
   for (const auto& c : cases) {
     // Read through the model, so a list of widget items and a view over a
@@ -132,7 +133,11 @@ TEST_F(MainWindowLayout, ListsHaveTheirColumns) {
     for (int i = 0; i < model->columnCount(); ++i) {
       EXPECT_EQ(model->headerData(i, Qt::Horizontal).toString(),
                 QString::fromUtf8(c.columns[static_cast<std::size_t>(i)].first));
-      EXPECT_EQ(list->columnWidth(i), c.columns[static_cast<std::size_t>(i)].second) << c.name << " " << i;
+      const int design = c.columns[static_cast<std::size_t>(i)].second;
+      if (i == c.stretched)
+        EXPECT_GE(list->columnWidth(i), design) << c.name << " " << i;
+      else
+        EXPECT_EQ(list->columnWidth(i), design) << c.name << " " << i;
     }
   }
 }

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <semaphore>
 
 #include "lottery/lottery.h"
@@ -128,7 +129,7 @@ TEST_F(PlanExportWindow, ExportWritesAllLotteriesOrTheSelectedOne) {
 
   struct Case {
     const char* what;
-    int filter;
+    int option;
     const char* file;
     QList<QByteArray> types_present;
     QList<QByteArray> types_absent;
@@ -140,11 +141,9 @@ TEST_F(PlanExportWindow, ExportWritesAllLotteriesOrTheSelectedOne) {
   };
   for (const auto& c : cases) {
     messages.shown.clear();
-    save_dialog.answer = SaveChoice{path_in_dir(c.file), c.filter};
+    save_dialog.answer = SaveChoice{path_in_dir(c.file), 0, c.option};
     click("导出计划按钮");
     ASSERT_EVENTUALLY_TRUE(!messages.shown.empty());
-    EXPECT_EQ(save_dialog.offered, (QStringList{QStringLiteral("全部彩种的计划 (*.csv)"),
-                                                QStringLiteral("北京PK10的计划 (*.csv)")}));
     const QByteArray csv = read_file(path_in_dir(c.file));
     EXPECT_TRUE(csv.startsWith(
         "\xEF\xBB\xBF彩种,计划,类型代码,起始期号,结束期号,结果,中奖期号,开奖号码,预测号码,预测时间\r\n"))
@@ -155,6 +154,45 @@ TEST_F(PlanExportWindow, ExportWritesAllLotteriesOrTheSelectedOne) {
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("已导出 %1 个计划到\n%2").arg(c.plans).arg(path_in_dir(c.file))})
         << c.what;
+  }
+}
+
+// What is exported is chosen in the dialog, and the suggested file name
+// carries that choice and the day: the selected lottery by default, every
+// lottery as the other choice (or the only one before any selection).
+TEST_F(PlanExportWindow, TheDialogOffersWhatToExportWithAFileNameForEach) {
+  struct Case {
+    const char* what;
+    std::optional<LotteryCode> selected;
+    QStringList texts;
+    QStringList file_names;
+    int first;
+  };
+  const Case cases[] = {
+      {"nothing selected", std::nullopt, {"全部彩种"}, {"计划_全部_2026-03-01.csv"}, 0},
+      {"重庆时时彩 selected",
+       L::cqssc,
+       {"全部彩种", "当前彩种（重庆时时彩）"},
+       {"计划_全部_2026-03-01.csv", "计划_重庆时时彩_2026-03-01.csv"},
+       1},
+  };
+  for (const auto& c : cases) {
+    if (c.selected) {
+      server.set_reply(*c.selected, feed_reply(*c.selected, 80));
+      select_and_wait(*c.selected);
+    }
+    save_dialog.answer.reset();
+    click("导出计划按钮");
+    const SaveRequest& asked = save_dialog.asked;
+    EXPECT_EQ(asked.filters, QStringList{QStringLiteral("CSV 表格文件 (*.csv)")}) << c.what;
+    QStringList texts, file_names;
+    for (const auto& option : asked.options) {
+      texts << option.text;
+      file_names << option.file_name;
+    }
+    EXPECT_EQ(texts, c.texts) << c.what;
+    EXPECT_EQ(file_names, c.file_names) << c.what;
+    EXPECT_EQ(asked.option, c.first) << c.what;
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A SaveDialog for tests: answers at once with the choice the test set
-// (cancelled while none is set) and keeps the file types it was offered.
+// (cancelled while none is set) and keeps what it was asked.
 
 #include <optional>
 
@@ -10,14 +10,14 @@ namespace plandesk::testing {
 
 class ScriptedSaveDialog final : public SaveDialog {
  public:
-  void ask(QWidget*, const QString&, const QString&, const QStringList& filters,
+  void ask(QWidget*, const SaveRequest& request,
            std::function<void(std::optional<SaveChoice>)> done) override {
-    offered = filters;
+    asked = request;
     done(answer);
   }
 
   std::optional<SaveChoice> answer;
-  QStringList offered;
+  SaveRequest asked;
 };
 
 }  // namespace plandesk::testing

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,6 +64,45 @@ TEST(QtMessageBoxQuestion, AnswersOnlyWhenTheUserChoosesToConfirm) {
     ASSERT_EVENTUALLY_TRUE(answer.has_value());
     EXPECT_EQ(*answer, c.accepted) << c.what;
     ASSERT_EVENTUALLY_TRUE(open_question(parent) == nullptr);  // deleted once answered
+  }
+}
+
+// However short its text, a box is wide enough for its whole title beside
+// what a system title bar puts there too: the window's icon and its
+// buttons, some 120 pixels on Windows.
+TEST(QtMessageBox, LeavesRoomForItsWholeTitle) {
+  struct Case {
+    const char* what;
+    std::function<void(MessageBox&, QWidget&)> open;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"short note", [](MessageBox& m, QWidget& p) { m.show(&p, MessageIcon::none, QStringLiteral("好")); },
+       "message_box"},
+      {"note with icon",
+       [](MessageBox& m, QWidget& p) { m.show(&p, MessageIcon::information, QStringLiteral("绑定失败！")); },
+       "message_box"},
+      {"empty note", [](MessageBox& m, QWidget& p) { m.show(&p, MessageIcon::warning, QString()); },
+       "message_box"},
+      {"question", [](MessageBox& m, QWidget& p) { m.confirm(&p, QStringLiteral("清空？"), [](bool) {}); },
+       "question_box"},
+  };
+  constexpr int title_bar_parts = 120;
+  QtMessageBox messages;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget parent;
+    parent.show();
+    c.open(messages, parent);
+    auto* box = parent.findChild<QMessageBox*>(QString::fromUtf8(c.name));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EVENTUALLY_TRUE(box->isVisible());
+    const QString title = box->windowTitle();
+    ASSERT_FALSE(title.isEmpty());
+    const int title_width =
+        std::max(QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title),
+                 box->fontMetrics().horizontalAdvance(title));
+    EXPECT_GE(box->width(), title_width + title_bar_parts);
   }
 }
 
