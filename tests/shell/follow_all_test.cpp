@@ -4,9 +4,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -115,6 +115,8 @@ TEST_F(FollowAllTest, EveryColumnShowsTheStartOfItsEntriesWithTheWholeInTheToolt
   // The prediction is not left a sliver while the issue span stays wide.
   const int prediction = table->horizontalHeader()->sectionSize(StatisticsModel::prediction_column_index());
   EXPECT_GE(prediction, metrics.horizontalAdvance(QStringLiteral("0123456")));
+}
+
 // "复制计划" copies the selected lottery's plans, then those of every
 // lottery followed in the background, and its tooltip says so.
 TEST_F(FollowAllTest, CopyTakesTheSelectedLotteryAndEveryFollowedOne) {
