@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -38,7 +39,14 @@ TEST_F(QtTranslationsTest, MessageBoxesSayOkInChinese) {
 }
 
 TEST_F(QtTranslationsTest, SaveDialogSpeaksChinese) {
-  QtSaveDialog().ask(&window, "导出计划", "plans.csv", {"CSV 文件 (*.csv)"}, [](auto) {});
+  QtSaveDialog().ask(&window,
+                     SaveRequest{"导出计划",
+                                 QDir::tempPath(),
+                                 {"CSV 表格文件 (*.csv)"},
+                                 "导出范围：",
+                                 {{"全部彩种", "plans.csv"}},
+                                 0},
+                     [](auto) {});
   auto* dialog = window.findChild<QFileDialog*>("save_dialog");
   ASSERT_NE(dialog, nullptr);
   // Qt's own dialog, as on a desktop that offers no native one.
