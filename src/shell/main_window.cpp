@@ -143,7 +143,7 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, &MainWindow::show_about);
   alerts_ = new AlertCenter(*preferences_, make_system_notifier(tray_, this), *alert_banner_, tray_, this);
-  outage_watch_ = new OutageWatch(std::move(deps.clock), this);
+  outage_watch_ = new OutageWatch(deps.clock, this);
   connect(outage_watch_, &OutageWatch::alert, alerts_, &AlertCenter::notify);
 
   // The views only show what the feed publishes, in this order: the state

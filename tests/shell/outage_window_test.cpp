@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "alerts/alert_banner.h"
 #include "alerts/alert_center.h"
 #include "alerts/event_sound.h"
 #include "alerts/outage_watch.h"
@@ -32,7 +33,7 @@ class Outage : public WindowTest {
     window->alerts().sound().set_driver("plandesk-no-such-driver");
   }
   QString status() const { return label_text("状态栏"); }
-  QString banner() const { return label_text("提醒栏"); }
+  QString banner() const { return find<AlertBanner>("提醒栏")->alerts_text(); }
   ConnectionStatusLine* line() const { return find<ConnectionStatusLine>("状态栏"); }
   void serve(const std::string& base_url) {
     ServiceContext service;
