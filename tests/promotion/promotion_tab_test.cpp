@@ -169,36 +169,32 @@ TEST_F(PromotionTabTest, WorkerFillsTextReferralsAndUnboundState) {
 
 // The list's columns fill its width: no empty column after the mark
 // column, with few rows or with a scroll bar, and none narrower than
-// designed.
-TEST_F(PromotionTabTest, TheReferralColumnsFillTheListWithoutAnEmptyOne) {
-  struct Case {
-    const char* what;
-    int rows;
-  } cases[] = {{"no rows", 0}, {"a scroll bar's worth", 40}};
+// designed. One tab per case: a controller is started once in a tab's life.
+class ReferralColumns : public PromotionTabTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReferralColumns, FillTheListWithoutAnEmptyOne) {
+  const int rows = GetParam();
   const int design[] = {50, 150, 220, 220, 50};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string reply;
-    for (int i = 0; i < c.rows; ++i)
-      reply += "user" + std::to_string(i) + "■2024-01-01■2024-03-06 12:00:00<br>";
-    service.reply("/gettguser.asp", reply);
-    start();
-    QTreeWidget* list = referrals();
-    ASSERT_EQ(list->topLevelItemCount(), c.rows);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(list->columnCount(), 5);
-    EXPECT_EQ(list->headerItem()->text(3), QStringLiteral("到期时间"));
-    int total = 0;
-    for (int column = 0; column < 5; ++column) {
-      EXPECT_GE(list->columnWidth(column), design[column]) << column;
-      total += list->columnWidth(column);
-    }
-    EXPECT_EQ(total, list->viewport()->width());
-    EXPECT_EQ(list->header()->sectionViewportPosition(4) + list->columnWidth(4), list->viewport()->width());
-    controller.reset();
-    list->clear();
+  std::string reply;
+  for (int i = 0; i < rows; ++i) reply += "user" + std::to_string(i) + "■2024-01-01■2024-03-06 12:00:00<br>";
+  service.reply("/gettguser.asp", reply);
+  start();
+  QTreeWidget* list = referrals();
+  ASSERT_EQ(list->topLevelItemCount(), rows);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(list->columnCount(), 5);
+  EXPECT_EQ(list->headerItem()->text(3), QStringLiteral("到期时间"));
+  int total = 0;
+  for (int column = 0; column < 5; ++column) {
+    EXPECT_GE(list->columnWidth(column), design[column]) << column;
+    total += list->columnWidth(column);
   }
+  EXPECT_EQ(total, list->viewport()->width());
+  EXPECT_EQ(list->header()->sectionViewportPosition(4) + list->columnWidth(4), list->viewport()->width());
 }
+
+// No rows, and a scroll bar's worth.
+INSTANTIATE_TEST_SUITE_P(Rows, ReferralColumns, ::testing::Values(0, 40));
 
 // Each request that fails is told on the tab, with why; what the other
 // requests brought is shown, and a failed answer about the bound account
