@@ -2,7 +2,8 @@
 // draws, starts the program in this process with a temporary data folder,
 // logs in as demo through the login window, lets a few draws settle plans
 // and grabs the windows; after some more draws, the statistics tab with its
-// chart as well, then with every lottery followed, and the alert settings.
+// chart as well, then with every lottery followed, the alert settings and the
+// export dialog.
 // The alert settings at a 2x screen come from a second run of this program
 // with Qt scaling by 2 (--scaled-alert-settings). Run by scripts/screenshot.
 //   plandesk_screenshot OUTPUT_FOLDER
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -157,12 +159,20 @@ int main(int argc, char** argv) {
   if (!alerts->grab().save(out + "/alert-settings.png")) return fail("cannot write the picture");
   alerts->close();
 
+  // The export dialog, as "导出计划" on the plans tab opens it.
+  testing::control<QTabWidget>(window, "选择夹1")->setCurrentIndex(0);
+  QTest::mouseClick(testing::control<QPushButton>(window, "导出计划按钮"), Qt::LeftButton);
+  auto* save = window->findChild<QFileDialog*>(QStringLiteral("save_dialog"));
+  if (!save || !QTest::qWaitForWindowExposed(save)) return fail("the export dialog did not open");
+  if (!save->grab().save(out + "/export-dialog.png")) return fail("cannot write the picture");
+  save->reject();
+
   if (QProcess::execute(QApplication::applicationFilePath(),
                         {QStringLiteral("--scaled-alert-settings"), out}) != 0)
     return fail("the alert settings at 2x were not taken");
   std::printf(
-      "wrote login.png, screenshot.png, statistics.png, statistics-all.png, alert-settings.png and "
-      "alert-settings-2x.png in %s\n",
+      "wrote login.png, screenshot.png, statistics.png, statistics-all.png, alert-settings.png, "
+      "alert-settings-2x.png and export-dialog.png in %s\n",
       qPrintable(out));
   return 0;
 }
