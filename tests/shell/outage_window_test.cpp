@@ -110,7 +110,9 @@ TEST_F(Outage, TheNoticeTheStatusLineAndOneNotificationEachWay) {
     EXPECT_TRUE(banner().contains(back + QStringLiteral("：开奖数据又能取到了（14:32:05起中断）")))
         << banner().toStdString();
     EXPECT_EQ(banner().count(lost), 1) << "never repeated while it lasted";
-    EXPECT_NE(plan_text(), report) << "the next draw's reports";
+    // The reports of the draw come from their own work, maybe after the
+    // notification.
+    ASSERT_EVENTUALLY_TRUE(plan_text() != report);
     EXPECT_FALSE(plan_text().startsWith(notice));
     EXPECT_FALSE(line()->shows_problem());
 
