@@ -11,6 +11,7 @@
 #include "alerts/event_sound.h"
 #include "alerts/outage_watch.h"
 #include "shell/connection_status_line.h"
+#include "shell/failed_polls.h"
 #include "shell/window_fixture.h"
 #include "support/eventually.h"
 #include "text/gbk.h"
@@ -47,18 +48,7 @@ class Outage : public WindowTest {
 TEST_F(Outage, TheNoticeTheStatusLineAndOneNotificationEachWay) {
   if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
     GTEST_SKIP() << "a session bus may show the notifications";
-  struct Case {
-    const char* what;
-    std::string reply;  // GBK; unused when the service is gone
-    bool service_gone;
-    QString reason;
-  };
-  const Case cases[] = {
-      {"refused", "", true, QStringLiteral("连接被拒绝")},
-      {"login no longer accepted", utf8_to_gbk("用户名或密码错误"), false,
-       QStringLiteral("登录已失效（用户名或密码错误）")},
-      {"too few draws", feed_reply(L::cqssc, 81, 10), false, QStringLiteral("回复无法使用")},
-  };
+  const auto cases = failed_polls();
   std::string gone_url;
   {
     FeedServer gone;
