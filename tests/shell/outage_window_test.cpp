@@ -64,7 +64,7 @@ TEST_F(Outage, TheNoticeTheStatusLineAndOneNotificationEachWay) {
     now = QDateTime(QDate(2026, 3, 1), QTime(14, 32, 5));
     server.set_reply(L::cqssc, feed_reply(L::cqssc, issue));
     select_and_wait(L::cqssc);
-    const QString report = plan_text();
+    ASSERT_FALSE(plan_text().startsWith(notice)) << "reports before the outage";
 
     serve(c.service_gone ? gone_url : server.base_url());
     server.set_reply(L::cqssc, c.reply);
@@ -100,10 +100,9 @@ TEST_F(Outage, TheNoticeTheStatusLineAndOneNotificationEachWay) {
     EXPECT_TRUE(banner().contains(back + QStringLiteral("：开奖数据又能取到了（14:32:05起中断）")))
         << banner().toStdString();
     EXPECT_EQ(banner().count(lost), 1) << "never repeated while it lasted";
-    // The reports of the draw come from their own work, maybe after the
-    // notification.
-    ASSERT_EVENTUALLY_TRUE(plan_text() != report);
-    EXPECT_FALSE(plan_text().startsWith(notice));
+    // The reports come back in place of the notice, from their own work,
+    // maybe after the notification.
+    ASSERT_EVENTUALLY_TRUE(!plan_text().startsWith(notice));
     EXPECT_FALSE(line()->shows_problem());
 
     // Working again, more polls tell nothing more.
