@@ -294,11 +294,15 @@ TEST_F(FeedCycleWindow, PlanTextOpensAtTheOpenPlansAndThenKeepsTheUsersPlace) {
   select_and_wait(L::cqssc);
   at_open_plan("after a switch of lottery");
 
-  area->verticalScrollBar()->setValue(2);
-  ASSERT_EQ(area->top_line(), 2u);
+  // Away from where it opened: a place the user left at the open plan's
+  // own line still counts as left where it opened.
+  const QScrollBar* bar = area->verticalScrollBar();
+  const int elsewhere = bar->value() + 3 <= bar->maximum() ? bar->value() + 3 : bar->value() - 3;
+  area->verticalScrollBar()->setValue(elsewhere);
+  ASSERT_EQ(area->top_line(), static_cast<std::size_t>(elsewhere));
   server.set_reply(L::cqssc, feed_reply(L::cqssc, 86));
   tick_and_wait();
-  EXPECT_EQ(area->top_line(), 2u) << "scrolled elsewhere, the place is kept";
+  EXPECT_EQ(area->top_line(), static_cast<std::size_t>(elsewhere)) << "scrolled elsewhere, the place is kept";
 
   area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
   ASSERT_TRUE(area->at_end());
