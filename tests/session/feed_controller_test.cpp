@@ -2,8 +2,6 @@
 // polls over HTTP to a loopback feed server, the plan settings from the
 // settings object, and one published value per applied poll carrying all
 // that the views show.
-#include "session/feed_controller.h"
-
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -14,11 +12,12 @@
 
 #include "lottery/plan_type.h"
 #include "plans/plan_step.h"
+#include "session/feed_controller.h"
 #include "settings/live_plan_settings.h"
 #include "settings/preferences.h"
-#include "shell/feed_server.h"
 #include "support/engine/plan_list.h"
 #include "support/eventually.h"
+#include "support/feed_server.h"
 #include "support/temp_dir.h"
 
 namespace plandesk::testing {
