@@ -76,7 +76,7 @@ install(FILES ${package_folder}/plandesk.1.gz ${package_folder}/plandesk-service
 if(PLANDESK_BUILD_GUI)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/plandesk.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${package_folder}/${PLANDESK_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  # Drawn by resources/make-pictures, one picture per size of the theme.
+  # Drawn by tools/make-pictures, one picture per size of the theme.
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 endif()
 # Where systemd looks for the user units of packages: /usr/lib, whatever the

@@ -1,7 +1,8 @@
 #pragma once
 // The decisions of one feed cycle: given a poll of the selected lottery, what
 // the plans tab shows, whether the plan text area is emptied and which plan
-// kinds run. Plain data in, plain data out; the window applies the result.
+// kinds run. Plain data in, plain data out; `FeedController` (below the
+// windows) and the headless run apply the result.
 
 #include <array>
 #include <chrono>
@@ -18,7 +19,8 @@
 
 namespace plandesk {
 
-// How often the selected lottery is polled, in the window and headless.
+// How often the selected lottery is polled, by `FeedController` and by the
+// headless run.
 inline constexpr std::chrono::milliseconds feed_cycle_interval{5000};
 
 // Put into the plan text area when a poll brings no usable draws.
@@ -55,7 +57,8 @@ struct FeedState {
 };
 
 // A selection: the lottery becomes the polled one and the next usable cycle
-// is forced. The window empties the plan text area at the same time.
+// is forced. The plans tab empties the plan text area at the same time
+// (`FeedController::lottery_selected`).
 void note_selection(FeedState& state, LotteryCode lottery);
 
 // Plan steps of a dispatch failed: the group's issue is forgotten, so the
@@ -71,7 +74,7 @@ struct HistoryRow {
 };
 
 // How the newest numbers are shown: a five-digit draw large, the longer
-// numbers of pk10 and 11x5 smaller. The window chooses the sizes.
+// numbers of pk10 and 11x5 smaller. The plans tab chooses the sizes.
 enum class NumbersSize { large, small };
 
 // What the plans tab shows of a poll.

@@ -1,8 +1,9 @@
 #pragma once
 // The client's main window: a frameless 800 x 565 window with its own drawn
-// look, four picture buttons over the tab control, and the feed cycle behind
-// the plans tab. Built with everything it needs handed in, so it runs the
-// same in the program and in tests.
+// look, seven picture buttons (one for each of the five tabs, over the tab
+// control, then minimise and close), and the views of the cycles that
+// `FeedController` publishes. Built with everything it needs handed in, so
+// it runs the same in the program and in tests.
 
 #include <QPointer>
 #include <QRect>

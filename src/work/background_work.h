@@ -1,8 +1,10 @@
 #pragma once
-// The one way work leaves the user-interface thread: a function runs on a
-// thread pool, and its result comes back on the thread of the object that
+// How work leaves the user-interface thread: a function runs on a thread
+// pool (Qt's global one, or one its owner keeps, as FeedController does for
+// its polls), and its result comes back on the thread of the object that
 // asked, so the program keeps painting and reacting while the service
-// answers. No nested event loops, no threads of our own.
+// answers, without a nested event loop. The caller must run on the thread
+// its owner object lives in.
 
 #include <QFutureWatcher>
 #include <QObject>

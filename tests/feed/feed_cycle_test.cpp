@@ -248,6 +248,9 @@ TEST(FeedCycle, RaceAndPickFiveShowForcedPollsAndNeverFreeze) {
           {"next draw: dispatched", tick, L::pk10, "523458", shown, steps, pk},
           {"11x5 first selection", select, L::x11x5, "15030101", shown, steps, x5},
           {"11x5 new issue unforced", tick, L::x11x5, "15030102", shown, steps, x5},
+          {"11x5 re-selected on the issue last dispatched: reports at once", select, L::x11x5, "15030102",
+           shown, reports_only, x5},
+          {"11x5 next draw: dispatched", tick, L::x11x5, "15030103", shown, steps, x5},
       },
       state);
   EXPECT_FALSE(state.forced_refresh);
@@ -323,12 +326,18 @@ TEST(FeedCycle, AFailedDispatchRunsAgainAtTheNextCycle) {
                state);
 }
 
+// An unusable poll (10 matches) runs no kind and changes no state; every
+// lottery but hsssc, which keeps its screen, shows the notice.
 TEST(FeedCycle, UnusablePollsChangeNoState) {
   for (const auto lottery : all_lotteries) {
     FeedState state;
     note_selection(state, lottery);
     state.last_seen(lottery) = "keep";
-    decide_feed_cycle(state, lottery, unusable_poll(lottery), default_like_settings());
+    const auto decision = decide_feed_cycle(state, lottery, unusable_poll(lottery), default_like_settings());
+    EXPECT_EQ(decision.show_notice, lottery != L::hsssc) << lottery_text(lottery);
+    EXPECT_FALSE(decision.display) << lottery_text(lottery);
+    EXPECT_FALSE(decision.dispatch || decision.report_only) << lottery_text(lottery);
+    EXPECT_TRUE(decision.steps.empty()) << lottery_text(lottery);
     EXPECT_TRUE(state.forced_refresh) << lottery_text(lottery);
     EXPECT_EQ(state.last_seen(lottery), "keep");
   }

@@ -29,7 +29,7 @@
 #include "service/endpoints.h"
 #include "service/query.h"
 #include "settings/plan_settings.h"
-#include "shell/feed_server.h"
+#include "support/feed_server.h"
 #include "support/folder_entries.h"
 #include "support/http_test_server.h"
 #include "support/service_process.h"

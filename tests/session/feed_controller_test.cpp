@@ -16,9 +16,9 @@
 #include "plans/plan_step.h"
 #include "settings/live_plan_settings.h"
 #include "settings/preferences.h"
-#include "shell/feed_server.h"
 #include "support/engine/plan_list.h"
 #include "support/eventually.h"
+#include "support/feed_server.h"
 #include "support/temp_dir.h"
 
 namespace plandesk::testing {
@@ -146,6 +146,54 @@ TEST_F(FeedSessionTest, AnUnusablePollPublishesItsProblemAndTheNotice) {
   EXPECT_EQ(cycle.problem, PollProblem::unusable_reply);
   EXPECT_TRUE(cycle.show_notice);
   EXPECT_FALSE(cycle.reports);
+}
+
+// A selection while the previous lottery's poll still waits: that reply is
+// dropped when it comes, and only the selected lottery's draw, plans and
+// reports are published.
+TEST_F(FeedSessionTest, ASelectionSupersedesThePollInFlight) {
+  server_.set_reply(LotteryCode::cqssc, feed_reply(LotteryCode::cqssc, 80));
+  server_.set_reply(LotteryCode::pk10, feed_reply(LotteryCode::pk10, 523456));
+  server_.hold();
+  feed_->select_lottery(LotteryCode::cqssc);
+  ASSERT_EVENTUALLY_EQ(server_.waiting(), 1);
+  feed_->select_lottery(LotteryCode::pk10);
+  ASSERT_EVENTUALLY_EQ(server_.waiting(), 2);
+
+  QSignalSpy dropped(feed_.get(), &FeedController::poll_dropped);
+  server_.release();
+  ASSERT_EVENTUALLY_TRUE(dropped.count() == 1 && !cycles_.empty() && !feed_->poll_in_flight());
+  EXPECT_EQ(dropped.count(), 1);
+  for (const PublishedCycle& cycle : cycles_) EXPECT_EQ(cycle.lottery, LotteryCode::pk10);
+  ASSERT_TRUE(cycles_.back().display);
+  EXPECT_EQ(cycles_.back().display->issue_caption, "当前期号：523456  【前5车开奖号】");
+  EXPECT_EQ(kinds_of(cycles_.back()), (std::vector<int>{4001, 4002, 4003}));
+  EXPECT_TRUE(list_plans(*store_, PlanType::cqssc_single).plans.empty())
+      << "the superseded reply ran no kind";
+  EXPECT_EQ(list_plans(*store_, PlanType::pk10_first).plans.size(), 1u);
+}
+
+// A superseded poll that hangs holds up neither the ticks of the selected
+// lottery nor its draws; its reply, when it comes at last, is dropped.
+TEST_F(FeedSessionTest, AHangingSupersededPollDoesNotHoldUpTheTicks) {
+  server_.set_reply(LotteryCode::cqssc, feed_reply(LotteryCode::cqssc, 80));
+  server_.set_reply(LotteryCode::pk10, feed_reply(LotteryCode::pk10, 523456));
+  server_.hold(LotteryCode::cqssc);
+  feed_->select_lottery(LotteryCode::cqssc);
+  ASSERT_EVENTUALLY_EQ(server_.waiting(), 1);
+
+  next_cycle([&] { feed_->select_lottery(LotteryCode::pk10); });
+  server_.set_reply(LotteryCode::pk10, feed_reply(LotteryCode::pk10, 523457));
+  const PublishedCycle& next = next_cycle([&] { feed_->tick(); });
+  EXPECT_EQ(server_.requests(LotteryCode::pk10), 2);
+  ASSERT_TRUE(next.display);
+  EXPECT_EQ(next.display->issue_caption, "当前期号：523457  【前5车开奖号】");
+  EXPECT_TRUE(feed_->poll_in_flight()) << "the cqssc poll still waits";
+
+  QSignalSpy dropped(feed_.get(), &FeedController::poll_dropped);
+  server_.release();
+  ASSERT_EVENTUALLY_EQ(dropped.count(), 1);
+  EXPECT_TRUE(list_plans(*store_, PlanType::cqssc_single).plans.empty());
 }
 
 TEST_F(FeedSessionTest, ClearingPublishesTheStatisticsAsTheyNowStand) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "lottery/lottery.h"
-#include "shell/feed_server.h"
+#include "support/feed_server.h"
 #include "text/gbk.h"
 
 namespace plandesk::testing {

@@ -13,30 +13,16 @@ using NoData = WindowTest;
 // What the plan text area says while no usable draws come in.
 const QString notice = QStringLiteral("暂时没有获取到开奖数据，请稍候……");
 
-TEST_F(NoData, TenMatchesShowTheNoticeAndRunNoPlanKind) {
-  for (const auto lottery : {L::cqssc, L::jxssc, L::pk10, L::x11x5}) {
-    server.set_reply(lottery, feed_reply(lottery, 80, 10));
-    select_and_wait(lottery);
-    EXPECT_EQ(plan_text(), notice) << lottery_text(lottery);
-    EXPECT_EQ(label_text("标签3"), "当前期号：") << "no display change";
-    EXPECT_EQ(history_row_count(), 0);
-  }
-  for (int type : {1001, 2001, 4001, 5001}) EXPECT_TRUE(plans(type).empty()) << type;
-}
-
-TEST_F(NoData, ElevenMatchesAreEnough) {
-  server.set_reply(L::cqssc, feed_reply(L::cqssc, 80, 11));
-  select_and_wait(L::cqssc);
-  EXPECT_EQ(history_row_count(), 11);
-  EXPECT_EQ(plans(1001).size(), 1u);
-}
-
-TEST_F(NoData, AFailedRequestCountsAsNoData) {
-  ServiceContext unreachable;
-  unreachable.base_url = "http://127.0.0.1:1";
-  window->feed().set_service_context(unreachable);
+// Which polls are usable and which lotteries show the notice is decided
+// below the window; here the notice takes the plan text area and nothing
+// else on screen moves.
+TEST_F(NoData, AnUnusablePollShowsTheNoticeAndNothingElse) {
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 80, 10));
   select_and_wait(L::cqssc);
   EXPECT_EQ(plan_text(), notice);
+  EXPECT_EQ(label_text("标签3"), "当前期号：") << "no display change";
+  EXPECT_EQ(history_row_count(), 0);
+  EXPECT_TRUE(plans(1001).empty());
 }
 
 TEST_F(NoData, TheNoticeGivesWayToTheReportsWhenDrawsComeBack) {

@@ -15,8 +15,8 @@
 
 #include "plans/plan_store.h"
 #include "session/feed_controller.h"
-#include "shell/feed_server.h"
 #include "shell/main_window.h"
+#include "support/feed_server.h"
 #include "support/recording_message_box.h"
 #include "support/scripted_save_dialog.h"
 #include "support/temp_dir.h"

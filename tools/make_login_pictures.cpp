@@ -1,5 +1,5 @@
-// Draws the pictures of the login and registration windows (JPEG). Run by scripts/make-login-pictures;
-// the output is committed under resources/.
+// Draws the pictures of the login and registration windows (JPEG). Run by
+// tools/make-login-pictures; the output is committed under resources/.
 
 #include <QFont>
 #include <QGuiApplication>

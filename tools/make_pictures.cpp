@@ -1,8 +1,8 @@
 // Draws the pictures of the main window (background, tab buttons, minimise
 // and close buttons, program icon) and the skin's check box tick into PNG
-// files, and the program icon in
-// the sizes of the desktops' icon theme. Run by resources/make-pictures; its
-// output is committed in resources/pictures/ and resources/icons/.
+// files, and the program icon in the sizes of the desktops' icon theme. Run
+// by tools/make-pictures; its output is committed in resources/pictures/ and
+// resources/icons/.
 
 #include <QDir>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "shell/feed_server.h"
+#include "support/feed_server.h"
 
 #include <cstdio>
 
