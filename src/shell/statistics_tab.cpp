@@ -166,36 +166,49 @@ std::vector<int> StatisticsTab::minimum_column_widths() const {
 
 // Each column wants its heading and its longest entry whole; it needs its
 // heading and the start of every entry, so a long prediction never shrinks
-// to a lone "…" while a neighbour keeps its whole width.
+// to a lone "…" while a neighbour keeps its whole width. The open plan's
+// issues and its prediction read well cut short (the tooltip holds them
+// whole): when the minimums do not fit, as with every lottery followed, they
+// give up width down to their heading and a shorter start of their entries,
+// and the figures stay whole.
 std::vector<ColumnWidth> StatisticsTab::column_widths() const {
   constexpr int start_characters = 6;
+  constexpr int cut_start_characters = 4;
   const QFontMetrics cell_metrics(table_->font());
   const QHeaderView* header = table_->horizontalHeader();
   const QFontMetrics header_metrics(header->font());
   QStyle* style = table_->style();
   const int cell_padding = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) + 6;
   const int header_padding = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+  // The width of `text`'s first `characters` and "…", or of the whole text
+  // when that is no wider.
+  const auto start_width = [&](const QString& text, int characters) {
+    const int whole = cell_metrics.horizontalAdvance(text) + cell_padding;
+    if (text.size() <= characters) return whole;
+    return std::min(
+        whole, cell_metrics.horizontalAdvance(text.left(characters) + QStringLiteral("…")) + cell_padding);
+  };
   std::vector<ColumnWidth> columns;
   for (int column = 0; column < model_->columnCount(); ++column) {
     const QString heading = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
     // The header makes no section narrower than its own minimum.
     const int heading_width =
         std::max(header_metrics.horizontalAdvance(heading) + header_padding, header->minimumSectionSize());
+    // A cut issue span says little: that column keeps its entries whole
+    // while there is room for every column's minimum.
+    const bool issues = column == StatisticsModel::issues_column_index();
+    const bool may_be_cut = issues || column == StatisticsModel::prediction_column_index();
     ColumnWidth width{heading_width, heading_width};
+    int shortest = heading_width;
     for (int row = 0; row < model_->rowCount(); ++row) {
       if (!model_->row_at(row)) continue;  // a lottery's heading spans the table
       const QString text = model_->index(row, column).data().toString();
       const int whole = cell_metrics.horizontalAdvance(text) + cell_padding;
-      // A cut issue span says nothing: that column keeps its entries whole.
-      const bool whole_only = column == StatisticsModel::issues_column_index();
-      const int start =
-          !whole_only && text.size() > start_characters
-              ? cell_metrics.horizontalAdvance(text.left(start_characters) + QStringLiteral("…")) +
-                    cell_padding
-              : whole;
       width.wanted = std::max(width.wanted, whole);
-      width.minimum = std::max(width.minimum, std::min(whole, start));
+      width.minimum = std::max(width.minimum, issues ? whole : start_width(text, start_characters));
+      shortest = std::max(shortest, start_width(text, cut_start_characters));
     }
+    if (may_be_cut) width.shortest = shortest;
     columns.push_back(width);
   }
   return columns;
