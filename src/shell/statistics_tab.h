@@ -13,6 +13,7 @@
 #include "statistics/column_widths.h"
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QTableView;
 
@@ -51,11 +52,13 @@ class StatisticsTab : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void show_selected_kind();
   void show_groups();
   void set_table_height(bool following);
+  int room_for_table() const;
   void show_caption();
   std::vector<ColumnWidth> column_widths() const;
   void fit_columns();
@@ -66,6 +69,7 @@ class StatisticsTab : public QWidget {
   QLabel* caption_ = nullptr;
   QLabel* notice_ = nullptr;
   QCheckBox* follow_all_ = nullptr;
+  QHBoxLayout* top_row_ = nullptr;
   std::optional<LotteryCode> selected_;
   std::map<LotteryCode, LotteryStatistics> groups_;
 };

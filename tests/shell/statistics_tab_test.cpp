@@ -193,8 +193,8 @@ TEST_F(StatisticsTabTest, NamesItsLotteryAndShowsWholeIssueSpans) {
 }
 
 // Every lottery followed, at the window's own size, with and without the
-// skin: the table fits the tab's width with no sideways scrolling, every
-// heading whole; the open plans' spans and predictions are the ones cut.
+// skin: the table fits the tab with no sideways scrolling, every heading
+// whole; the open plans' spans and predictions are the ones cut.
 TEST_F(StatisticsTabTest, EveryLotteryFollowedFitsTheTabWidth) {
   // The longest issue numbers the feed serves: hsssc's spans are ten digits
   // on either side.
@@ -243,6 +243,30 @@ TEST_F(StatisticsTabTest, EveryLotteryFollowedFitsTheTabWidth) {
       span_cut = span_cut || shown != span;
     }
     EXPECT_TRUE(span_cut) << "the ten-digit spans give up width before the figures";
+    // The chart below leaves the table its whole height, in whole rows.
+    EXPECT_LT(table()->geometry().bottom(), find<QWidget>("统计图")->geometry().top());
+    EXPECT_EQ(table()->viewport()->height() % table()->rowHeight(0), 0) << table()->viewport()->height();
+  }
+}
+
+// One lottery's four kinds fill the table to its foot, with the skin's
+// taller header as without it: no scroll bar for a sliver, no blank row.
+TEST_F(StatisticsTabTest, FourKindsFillTheTableWithoutAScrollBar) {
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 80));
+  for (const bool skinned : {false, true}) {
+    SCOPED_TRACE(skinned ? "skinned" : "plain");
+    const auto unskin = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    if (skinned) {
+      attach_skin(*qApp);
+      build_window();  // after the skin, as start-up does
+    }
+    select_and_wait(L::cqssc);
+    QTest::mouseClick(find<QAbstractButton>("图形按钮7"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(table()->model()->rowCount(), 4);
+    EXPECT_FALSE(table()->verticalScrollBar()->isVisible());
+    const int rows_shown = table()->viewport()->height() / table()->rowHeight(0);
+    EXPECT_EQ(rows_shown, 4) << table()->viewport()->height();
   }
 }
 
