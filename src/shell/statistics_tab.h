@@ -46,8 +46,9 @@ class StatisticsTab : public QWidget {
  public:
   const StatisticsModel& model() const { return *model_; }
   const StatisticsChart& chart() const { return *chart_; }
-  // The narrowest each column of the table may be: its heading and the
-  // start of each of its entries.
+  // The narrowest each column of the table is while every column's fits:
+  // its heading and the start of each of its entries (the issue spans
+  // whole). Beyond that only the spans and the predictions are cut.
   std::vector<int> minimum_column_widths() const;
 
  protected:
