@@ -37,6 +37,7 @@
 #include "support/top_level.h"
 #include "support/typing.h"
 #include "ui/decorator_theme.h"
+#include "ui/qt_translations.h"
 #include "ui/skin.h"
 #include "ui/text_lines_view.h"
 #include "ui/window_decorator.h"
@@ -86,6 +87,10 @@ int main(int argc, char** argv) {
   if (scaled) qputenv("QT_SCALE_FACTOR", "2");
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  // Qt's own texts (the dialogs' buttons) as the program shows them: a
+  // picture with English buttons would show what no user sees.
+  if (!plandesk::install_qt_translations(app))
+    return fail("Qt's Chinese catalogue is missing (qt6-translations-l10n)");
   if (scaled) return scaled_alert_settings(app, QString::fromLocal8Bit(argv[2]));
   if (argc != 2) return fail("usage: plandesk_screenshot OUTPUT_FOLDER");
   const QString out = QString::fromLocal8Bit(argv[1]);

@@ -14,9 +14,13 @@
 #include "session/feed_controller.h"
 #include "shell/main_window.h"
 #include "ui/message_box.h"
+#include "ui/qt_translations.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt's own texts as the program shows them.
+  if (!plandesk::install_qt_translations(app))
+    std::fprintf(stderr, "Qt's Chinese catalogue is missing: Qt's own texts stay English\n");
   const auto args = app.arguments();
   if (args.size() < 3) {
     std::fprintf(stderr, "usage: %s BASE_URL DATA_DIR [LOTTERY] [--screenshot FILE [--tab N]]\n", argv[0]);

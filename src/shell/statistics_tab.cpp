@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
@@ -34,6 +35,7 @@ StatisticsTab::StatisticsTab(QWidget* parent) : QWidget(parent) {
   header->setSectionResizeMode(QHeaderView::Interactive);
   header->setStretchLastSection(false);
   table_->viewport()->installEventFilter(this);
+  header->installEventFilter(this);
   set_table_height(false);
 
   caption_ = new QLabel(this);
@@ -63,10 +65,10 @@ StatisticsTab::StatisticsTab(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->setSpacing(4);
-  auto* top = new QHBoxLayout;
-  top->addWidget(caption_, 1);
-  top->addWidget(follow_all_);
-  layout->addLayout(top);
+  top_row_ = new QHBoxLayout;
+  top_row_->addWidget(caption_, 1);
+  top_row_->addWidget(follow_all_);
+  layout->addLayout(top_row_);
   layout->addWidget(table_);
   layout->addWidget(notice_);
   layout->addWidget(chart_, 1);
@@ -76,10 +78,35 @@ StatisticsTab::StatisticsTab(QWidget* parent) : QWidget(parent) {
 }
 
 void StatisticsTab::set_table_height(bool following) {
-  // Four kinds of one lottery, or a few lotteries' groups with a scroll bar.
-  const int rows = following ? 9 : 4;
-  table_->setFixedHeight(24 + rows * 22 + 4);
+  // Four kinds of one lottery; following every lottery, as many whole rows
+  // of the groups as the tab leaves above the chart, up to nine, the rest
+  // behind a scroll bar. The header and the frame as tall as the style and
+  // the font make them (the skin pads the header), so four kinds need no
+  // scroll bar.
+  const int row_height = table_->verticalHeader()->defaultSectionSize();
+  const int around_rows = table_->horizontalHeader()->sizeHint().height() + 2 * table_->frameWidth();
+  const int rows = following ? std::clamp((room_for_table() - around_rows) / row_height, 4, 9) : 4;
+  table_->setFixedHeight(around_rows + rows * row_height);
   fit_columns();
+}
+
+int StatisticsTab::room_for_table() const {
+  // The tab's height less all else its layout stacks: the chart at its least.
+  const auto* stack = static_cast<const QBoxLayout*>(layout());
+  if (!stack) return 0;
+  const QMargins margins = stack->contentsMargins();
+  int room = height() - margins.top() - margins.bottom() - top_row_->sizeHint().height() -
+             2 * stack->spacing() - chart_->minimumHeight();
+  if (!notice_->isHidden()) {
+    const int wrapped = notice_->heightForWidth(width() - margins.left() - margins.right());
+    room -= (wrapped > 0 ? wrapped : notice_->sizeHint().height()) + stack->spacing();
+  }
+  return room;
+}
+
+void StatisticsTab::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (event->oldSize().height() != height()) set_table_height(follow_all_->isChecked());
 }
 
 void StatisticsTab::set_follow_all(bool on) {
@@ -147,7 +174,8 @@ void StatisticsTab::show_groups() {
     while (row < model_->rowCount() - 1 && !model_->row_at(row)) ++row;
     table_->setCurrentIndex(model_->index(row, 0));
   }
-  fit_columns();
+  // The notice, shown or gone, moves the room the table has.
+  set_table_height(follow_all_->isChecked());
   show_selected_kind();
 }
 
@@ -155,6 +183,11 @@ bool StatisticsTab::eventFilter(QObject* watched, QEvent* event) {
   // The viewport, not the table: its width is the one to share, and it has
   // it by the time it hears of the resize.
   if (watched == table_->viewport() && event->type() == QEvent::Resize) fit_columns();
+  // The header's height follows its font and style, which it has only once
+  // the tab is in the window and polished.
+  if (follow_all_ && watched == table_->horizontalHeader() && event->type() == QEvent::Resize &&
+      static_cast<QResizeEvent*>(event)->oldSize().height() != table_->horizontalHeader()->height())
+    set_table_height(follow_all_->isChecked());
   return QWidget::eventFilter(watched, event);
 }
 
@@ -166,36 +199,49 @@ std::vector<int> StatisticsTab::minimum_column_widths() const {
 
 // Each column wants its heading and its longest entry whole; it needs its
 // heading and the start of every entry, so a long prediction never shrinks
-// to a lone "…" while a neighbour keeps its whole width.
+// to a lone "…" while a neighbour keeps its whole width. The open plan's
+// issues and its prediction read well cut short (the tooltip holds them
+// whole): when the minimums do not fit, as with every lottery followed, they
+// give up width down to their heading and a shorter start of their entries,
+// and the figures stay whole.
 std::vector<ColumnWidth> StatisticsTab::column_widths() const {
   constexpr int start_characters = 6;
+  constexpr int cut_start_characters = 4;
   const QFontMetrics cell_metrics(table_->font());
   const QHeaderView* header = table_->horizontalHeader();
   const QFontMetrics header_metrics(header->font());
   QStyle* style = table_->style();
   const int cell_padding = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) + 6;
   const int header_padding = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+  // The width of `text`'s first `characters` and "…", or of the whole text
+  // when that is no wider.
+  const auto start_width = [&](const QString& text, int characters) {
+    const int whole = cell_metrics.horizontalAdvance(text) + cell_padding;
+    if (text.size() <= characters) return whole;
+    return std::min(
+        whole, cell_metrics.horizontalAdvance(text.left(characters) + QStringLiteral("…")) + cell_padding);
+  };
   std::vector<ColumnWidth> columns;
   for (int column = 0; column < model_->columnCount(); ++column) {
     const QString heading = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
     // The header makes no section narrower than its own minimum.
     const int heading_width =
         std::max(header_metrics.horizontalAdvance(heading) + header_padding, header->minimumSectionSize());
+    // A cut issue span says little: that column keeps its entries whole
+    // while there is room for every column's minimum.
+    const bool issues = column == StatisticsModel::issues_column_index();
+    const bool may_be_cut = issues || column == StatisticsModel::prediction_column_index();
     ColumnWidth width{heading_width, heading_width};
+    int shortest = heading_width;
     for (int row = 0; row < model_->rowCount(); ++row) {
       if (!model_->row_at(row)) continue;  // a lottery's heading spans the table
       const QString text = model_->index(row, column).data().toString();
       const int whole = cell_metrics.horizontalAdvance(text) + cell_padding;
-      // A cut issue span says nothing: that column keeps its entries whole.
-      const bool whole_only = column == StatisticsModel::issues_column_index();
-      const int start =
-          !whole_only && text.size() > start_characters
-              ? cell_metrics.horizontalAdvance(text.left(start_characters) + QStringLiteral("…")) +
-                    cell_padding
-              : whole;
       width.wanted = std::max(width.wanted, whole);
-      width.minimum = std::max(width.minimum, std::min(whole, start));
+      width.minimum = std::max(width.minimum, issues ? whole : start_width(text, start_characters));
+      shortest = std::max(shortest, start_width(text, cut_start_characters));
     }
+    if (may_be_cut) width.shortest = shortest;
     columns.push_back(width);
   }
   return columns;

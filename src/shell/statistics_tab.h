@@ -13,6 +13,7 @@
 #include "statistics/column_widths.h"
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QTableView;
 
@@ -45,17 +46,20 @@ class StatisticsTab : public QWidget {
  public:
   const StatisticsModel& model() const { return *model_; }
   const StatisticsChart& chart() const { return *chart_; }
-  // The narrowest each column of the table may be: its heading and the
-  // start of each of its entries.
+  // The narrowest each column of the table is while every column's fits:
+  // its heading and the start of each of its entries (the issue spans
+  // whole). Beyond that only the spans and the predictions are cut.
   std::vector<int> minimum_column_widths() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void show_selected_kind();
   void show_groups();
   void set_table_height(bool following);
+  int room_for_table() const;
   void show_caption();
   std::vector<ColumnWidth> column_widths() const;
   void fit_columns();
@@ -66,6 +70,7 @@ class StatisticsTab : public QWidget {
   QLabel* caption_ = nullptr;
   QLabel* notice_ = nullptr;
   QCheckBox* follow_all_ = nullptr;
+  QHBoxLayout* top_row_ = nullptr;
   std::optional<LotteryCode> selected_;
   std::map<LotteryCode, LotteryStatistics> groups_;
 };

@@ -5,6 +5,40 @@
 
 namespace plandesk {
 
+namespace {
+
+int least_width(const ColumnWidth& c) {
+  const int minimum = std::max(c.minimum, 0);
+  return c.shortest ? std::clamp(*c.shortest, 0, minimum) : minimum;
+}
+
+// Every column at its minimum but `lacking` pixels too wide: the columns
+// that may be cut give up those pixels in proportion to how far each may
+// shrink, or all they can when that is not enough.
+std::vector<int> cut_below_minimums(const std::vector<ColumnWidth>& columns, std::int64_t lacking) {
+  std::int64_t can_give = 0;
+  for (const ColumnWidth& c : columns) can_give += std::max(c.minimum, 0) - least_width(c);
+  const std::int64_t giving = std::min(lacking, can_give);
+  std::vector<int> widths;
+  std::int64_t given = 0;
+  for (const ColumnWidth& c : columns) {
+    const int minimum = std::max(c.minimum, 0);
+    const std::int64_t part = can_give > 0 ? giving * (minimum - least_width(c)) / can_give : 0;
+    given += part;
+    widths.push_back(minimum - static_cast<int>(part));
+  }
+  // What rounding down left over comes off the first columns that can give.
+  std::int64_t left = giving - given;
+  for (std::size_t i = 0; i < columns.size() && left > 0; ++i)
+    if (widths[i] > least_width(columns[i])) {
+      --widths[i];
+      --left;
+    }
+  return widths;
+}
+
+}  // namespace
+
 std::vector<int> share_column_widths(const std::vector<ColumnWidth>& columns, int available) {
   std::vector<int> widths;
   if (columns.empty()) return widths;
@@ -20,7 +54,8 @@ std::vector<int> share_column_widths(const std::vector<ColumnWidth>& columns, in
     widths.back() += static_cast<int>(room - wanted);
     return widths;
   }
-  const std::int64_t spare = std::max<std::int64_t>(room - minimums, 0);
+  if (minimums > room) return cut_below_minimums(columns, minimums - room);
+  const std::int64_t spare = room - minimums;
   const std::int64_t more = wanted - minimums;
   std::int64_t given = 0;
   for (const ColumnWidth& c : columns) {

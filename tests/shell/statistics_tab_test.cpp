@@ -5,14 +5,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "shell/statistics_chart.h"
 #include "shell/statistics_model.h"
 #include "shell/window_fixture.h"
+#include "support/clipped_captions.h"
+#include "support/eventually.h"
+#include "ui/skin.h"
 
 namespace plandesk::testing {
 namespace {
@@ -184,6 +190,84 @@ TEST_F(StatisticsTabTest, NamesItsLotteryAndShowsWholeIssueSpans) {
   // Following every lottery, the group rows name theirs.
   set_checked("选择框_后台跟踪", true);
   EXPECT_EQ(label_text("统计彩种"), QString());
+}
+
+// Every lottery followed, at the window's own size, with and without the
+// skin: the table fits the tab with no sideways scrolling, every heading
+// whole; the open plans' spans and predictions are the ones cut.
+TEST_F(StatisticsTabTest, EveryLotteryFollowedFitsTheTabWidth) {
+  // The longest issue numbers the feed serves: hsssc's spans are ten digits
+  // on either side.
+  const auto newest = [](L lottery) -> long long {
+    if (lottery == L::hsssc) return 1000000060;
+    if (lottery == L::pk10) return 512345;
+    return is_five_digit(lottery) ? 80 : 500;
+  };
+  for (const bool skinned : {false, true}) {
+    SCOPED_TRACE(skinned ? "skinned" : "plain");
+    const auto unskin = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    if (skinned) {
+      attach_skin(*qApp);
+      build_window();  // after the skin, as start-up does
+    }
+    window->findChild<QTimer*>(QStringLiteral("后台时钟"))->stop();
+    for (const L lottery : all_lotteries) server.set_reply(lottery, feed_reply(lottery, newest(lottery)));
+    select_and_wait(L::hsssc);
+    QTest::mouseClick(find<QAbstractButton>("图形按钮7"), Qt::LeftButton);
+    set_checked("选择框_后台跟踪", true);
+    ASSERT_EVENTUALLY_TRUE(kinds().join('\n').count(QStringLiteral("最新")) == 5);
+    QApplication::processEvents();
+
+    auto* bar = table()->horizontalScrollBar();
+    QHeaderView* header = table()->horizontalHeader();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 0) << "no sideways scrolling";
+    EXPECT_LE(header->length(), table()->viewport()->width());
+    EXPECT_EQ(clipped_captions(table()), QStringList()) << "every heading whole";
+    // The figures keep their whole texts; the long spans are cut, their
+    // start in view and the whole in the tooltip.
+    const QFontMetrics metrics(table()->font());
+    const int issues = StatisticsModel::issues_column_index();
+    bool span_cut = false;
+    for (int row = 0; row < table()->model()->rowCount(); ++row) {
+      if (!window->statistics_tab().model().row_at(row)) continue;
+      for (int column = StatisticsModel::prediction_column_index() + 1; column < 12; ++column) {
+        const QString text = cell(row, column);
+        EXPECT_EQ(metrics.elidedText(text, Qt::ElideRight, header->sectionSize(column) - 8), text)
+            << "row " << row << " column " << column;
+      }
+      const QString span = cell(row, issues);
+      const QString shown = metrics.elidedText(span, Qt::ElideRight, header->sectionSize(issues) - 8);
+      EXPECT_TRUE(shown.startsWith(span.left(4))) << shown.toStdString();
+      EXPECT_EQ(cell(row, issues, Qt::ToolTipRole), span);
+      span_cut = span_cut || shown != span;
+    }
+    EXPECT_TRUE(span_cut) << "the ten-digit spans give up width before the figures";
+    // The chart below leaves the table its whole height, in whole rows.
+    EXPECT_LT(table()->geometry().bottom(), find<QWidget>("统计图")->geometry().top());
+    EXPECT_EQ(table()->viewport()->height() % table()->rowHeight(0), 0) << table()->viewport()->height();
+  }
+}
+
+// One lottery's four kinds fill the table to its foot, with the skin's
+// taller header as without it: no scroll bar for a sliver, no blank row.
+TEST_F(StatisticsTabTest, FourKindsFillTheTableWithoutAScrollBar) {
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 80));
+  for (const bool skinned : {false, true}) {
+    SCOPED_TRACE(skinned ? "skinned" : "plain");
+    const auto unskin = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    if (skinned) {
+      attach_skin(*qApp);
+      build_window();  // after the skin, as start-up does
+    }
+    select_and_wait(L::cqssc);
+    QTest::mouseClick(find<QAbstractButton>("图形按钮7"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(table()->model()->rowCount(), 4);
+    EXPECT_FALSE(table()->verticalScrollBar()->isVisible());
+    const int rows_shown = table()->viewport()->height() / table()->rowHeight(0);
+    EXPECT_EQ(rows_shown, 4) << table()->viewport()->height();
+  }
 }
 
 // Selecting a lottery again on the draw its kinds last ran for lays the
