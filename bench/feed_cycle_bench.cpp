@@ -159,8 +159,7 @@ void steps_only(benchmark::State& state, int plans) {
     const auto poll = poll_of(++serial);
     ReportDocument document;
     for (const PlanType type : cqssc_types) {
-      const auto result =
-          plan_step_without_report(*filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 5});
+      const auto result = plan_step(*filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 5});
       if (!result.ok || !document.add_kind(*filled.store, type, plan_kind_name(type)).ok)
         state.SkipWithError("step");
     }
@@ -179,8 +178,7 @@ void statistics_rows_only(benchmark::State& state, int plans) {
     state.PauseTiming();
     const auto poll = poll_of(++serial);
     for (const PlanType type : cqssc_types)
-      if (!plan_step_without_report(*filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 5})
-               .ok)
+      if (!plan_step(*filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 5}).ok)
         state.SkipWithError("step");
     state.ResumeTiming();
     const auto built = statistics_rows(*filled.store, LotteryCode::cqssc, settings, poll.draws[0].issue);
@@ -204,8 +202,7 @@ void alerts_only(benchmark::State& state, int plans) {
     state.PauseTiming();
     const auto poll = poll_of(++serial);
     for (const PlanType type : cqssc_types)
-      if (!plan_step_without_report(*filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 5})
-               .ok)
+      if (!plan_step(*filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 5}).ok)
         state.SkipWithError("step");
     state.ResumeTiming();
     alerts += collect_alerts(*filled.store, LotteryCode::cqssc, steps, preferences).size();
