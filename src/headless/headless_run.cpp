@@ -115,11 +115,11 @@ struct LoginAnswer {
 // The window's login, keeping what the service answered when it was
 // neither "willcome" nor "no user".
 LoginAnswer ask_login(const ServiceContext& service) {
-  HttpRequestOptions request;
+  HttpRequest request;
   request.limits = service.limits;
   request.cancel = service.cancel;
   std::string url = login_url(service, service.user_name, service.password);
-  HttpResult reply = http_request(url, request);
+  HttpReply reply = http_request(url, request);
   wipe(url);
   // An error status is an answer, but its page is not read: a "willcome" in
   // a 500 page is no login.
@@ -127,7 +127,7 @@ LoginAnswer ask_login(const ServiceContext& service) {
   if (!answered) return {LoginOutcome::unreachable, false, 0, reply.error};
   reply.body.resize(std::min(reply.body.size(), reply.body.find('\0')));
   LoginAnswer answer{read_login_reply(reply.body), true, 0, {}};
-  const std::string& head = request.reply_headers;
+  const std::string& head = reply.headers;
   answer.detail = head.substr(0, head.find("\r\n"));
   // "HTTP/1.1 400 Bad Request": the number after the first blank.
   if (const auto blank = answer.detail.find(' '); blank != std::string::npos)
