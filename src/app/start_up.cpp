@@ -19,7 +19,7 @@
 #include "program/request_timeout.h"
 #include "promotion/promotion_controller.h"
 #include "promotion/promotion_tab.h"
-#include "session/feed_controller.h"
+#include "session/session.h"
 #include "session/store_opening.h"
 #include "settings/settings_tab.h"
 #include "shell/main_window.h"
@@ -61,11 +61,15 @@ StartUp::~StartUp() {
   promotion_.reset();
   main_window_.reset();
   store_opening_.reset();
-  store_.reset();
+  session_.reset();
 }
 
 LoginWindow* StartUp::login_window() const {
   return login_.data();
+}
+
+PlanStore* StartUp::store() const {
+  return session_ ? &session_->store() : nullptr;
 }
 
 StoreUpgradeNotice* StartUp::upgrade_notice() const {
@@ -122,10 +126,10 @@ void StartUp::continue_with_store() {
     end_program(1, QString::fromStdString(opened.error));
     return;
   }
-  store_ = std::move(opened.store);
-
-  main_window_ = std::make_unique<MainWindow>(
-      MainWindowDeps{context_, options_.data_dir, *store_, messages_, nullptr, system_now});
+  // The feed keeps its own copy of the service record for its workers.
+  session_ = std::make_unique<Session>(SessionParts{context_, options_.data_dir, std::move(opened.store)});
+  main_window_ =
+      std::make_unique<MainWindow>(*session_, MainWindowDeps{context_, messages_, nullptr, system_now});
   main_window_->installEventFilter(this);
   main_window_->settings_tab().dress_windows(login_decorator_);
   main_window_->account_tab().set_user_name(QString::fromStdString(context_.user_name));
@@ -146,13 +150,13 @@ void StartUp::continue_with_store() {
   emit started();
 }
 
-// Owned by the main window; a changed password reaches the feed, which
-// keeps its own copy of the record for its worker threads.
+// Owned by the main window; a changed password reaches the session's feed,
+// which keeps its own copy of the record for its worker threads.
 void StartUp::open_password_window() {
   auto* window = new PasswordWindow(context_, options_.data_dir / credentials_file_name, messages_,
                                     login_decorator_, main_window_.get());
   connect(window, &PasswordWindow::password_changed, this,
-          [this] { main_window_->feed().set_service_context(context_); });
+          [this] { session_->set_service_context(context_); });
   window->show();
 }
 

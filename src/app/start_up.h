@@ -31,6 +31,7 @@ class MessageBox;
 class PasswordWindow;
 class PlanStore;
 class PromotionController;
+class Session;
 class StoreOpening;
 class StoreUpgradeNotice;
 
@@ -55,7 +56,9 @@ class StartUp : public QObject {
   LoginWindow* login_window() const;
   MainWindow* main_window() const { return main_window_.get(); }
   PromotionController* promotion() const { return promotion_.get(); }
-  PlanStore* store() const { return store_.get(); }
+  // The logged-in user's session, once the store is open; null before.
+  Session* session() const { return session_.get(); }
+  PlanStore* store() const;
   // Shown while the plan store is upgraded after the login; null otherwise.
   StoreUpgradeNotice* upgrade_notice() const;
 
@@ -89,9 +92,9 @@ class StartUp : public QObject {
   bool quitting_ = false;
   QPointer<StoreUpgradeNotice> upgrade_notice_;
   // Destroyed in reverse: the worker is waited for before the window goes,
-  // the window before the store it writes to.
+  // the window before the session it shows.
   std::unique_ptr<StoreOpening> store_opening_;
-  std::unique_ptr<PlanStore> store_;
+  std::unique_ptr<Session> session_;
   std::unique_ptr<MainWindow> main_window_;
   std::unique_ptr<PromotionController> promotion_;
 };

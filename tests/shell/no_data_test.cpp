@@ -34,7 +34,7 @@ TEST_F(NoData, ElevenMatchesAreEnough) {
 TEST_F(NoData, AFailedRequestCountsAsNoData) {
   ServiceContext unreachable;
   unreachable.base_url = "http://127.0.0.1:1";
-  window->feed().set_service_context(unreachable);
+  session->feed().set_service_context(unreachable);
   select_and_wait(L::cqssc);
   EXPECT_EQ(plan_text(), notice);
 }

@@ -28,12 +28,12 @@ TEST_F(SlowService, TheWindowStaysResponsiveWhileAPollWaits) {
   EXPECT_EQ(label_text("标签3"), "当前期号：");
 
   // A tick that falls due meanwhile is skipped.
-  EXPECT_TRUE(window->feed().poll_in_flight());
-  window->feed().tick();
+  EXPECT_TRUE(session->feed().poll_in_flight());
+  session->feed().tick();
 
   and_wait([&] { server.release(); });
   EXPECT_EQ(label_text("标签4"), "12345");
-  ASSERT_TRUE(wait_until([&] { return !window->feed().poll_in_flight(); }));
+  ASSERT_TRUE(wait_until([&] { return !session->feed().poll_in_flight(); }));
   EXPECT_EQ(server.requests(L::cqssc), 1);
 }
 
@@ -47,7 +47,7 @@ TEST_F(SlowService, ASelectionSupersedesThePollInFlight) {
   ASSERT_TRUE(wait_until([&] { return server.waiting() == 2; }));
 
   int dropped = 0;
-  QObject::connect(&window->feed(), &FeedController::poll_dropped, [&] { ++dropped; });
+  QObject::connect(&session->feed(), &FeedController::poll_dropped, [&] { ++dropped; });
   and_wait([&] { server.release(); });
   ASSERT_TRUE(wait_until([&] { return dropped == 1; }));
 
@@ -69,10 +69,10 @@ TEST_F(SlowService, AHangingSupersededPollDoesNotHoldUpTheTicks) {
   tick_and_wait();
   EXPECT_EQ(server.requests(L::pk10), 2);
   EXPECT_EQ(label_text("标签3"), "当前期号：523457  【前5车开奖号】");
-  EXPECT_TRUE(window->feed().poll_in_flight()) << "the cqssc poll still waits";
+  EXPECT_TRUE(session->feed().poll_in_flight()) << "the cqssc poll still waits";
 
   int dropped = 0;
-  QObject::connect(&window->feed(), &FeedController::poll_dropped, [&] { ++dropped; });
+  QObject::connect(&session->feed(), &FeedController::poll_dropped, [&] { ++dropped; });
   server.release();
   ASSERT_TRUE(wait_until([&] { return dropped == 1; }));
   EXPECT_TRUE(plans(1001).empty());
