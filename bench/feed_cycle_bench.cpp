@@ -119,7 +119,7 @@ struct ShownWindow {
   explicit ShownWindow(FilledStore& filled) {
     service.base_url = "http://127.0.0.1:9";  // never polled: the cycles are applied directly
     session = std::make_unique<Session>(SessionParts{service, filled.dir, std::move(filled.store)});
-    session->findChild<QTimer*>(QStringLiteral("时钟1"))->stop();
+    session->feed().findChild<QTimer*>(QStringLiteral("时钟1"))->stop();
     window = std::make_unique<MainWindow>(*session, MainWindowDeps{service, messages});
     window->load_settings();
     window->show();

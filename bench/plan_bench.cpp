@@ -359,7 +359,7 @@ void trim(benchmark::State& state, std::int64_t rows, std::int64_t iteration) {
   state.ResumeTiming();
 }
 
-void step_without_report(benchmark::State& state, std::int64_t rows) {
+void step_alone(benchmark::State& state, std::int64_t rows) {
   Fixture& f = fixture(rows);
   std::int64_t iteration = 0;
   for (auto _ : state) {
@@ -515,7 +515,7 @@ int main(int argc, char** argv) {
       // Reports first: they read the fixture as built.
       {"report", report_alone},
       {"floor_report", floor_report},
-      {"step_without_report", step_without_report},
+      {"step", step_alone},
       {"floor_step", floor_step},
       {"ledger_load", ledger_load},
       {"export_csv", export_csv},
