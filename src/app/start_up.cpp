@@ -17,6 +17,7 @@
 #include "app/store_upgrade_notice.h"
 #include "plans/plan_store.h"
 #include "program/request_timeout.h"
+#include "program/service_record.h"
 #include "promotion/promotion_controller.h"
 #include "promotion/promotion_tab.h"
 #include "session/session.h"
@@ -77,11 +78,10 @@ StoreUpgradeNotice* StartUp::upgrade_notice() const {
 }
 
 void StartUp::run() {
-  context_.soft_id = "1";
-  context_.base_url = options_.service_address.base_url();
-  const RequestTimeout timeout = request_timeout(std::getenv(request_timeout_variable));
-  if (!timeout.problem.empty()) qWarning("%s", timeout.problem.c_str());
-  context_.limits.total_timeout = timeout.timeout;
+  ServiceRecordStart start = service_record(options_, std::getenv(request_timeout_variable));
+  if (!start.problem.empty()) qWarning("%s", start.problem.c_str());
+  start.service.cancel = context_.cancel;  // the one whatever ends the program cancels
+  context_ = std::move(start.service);
   login_ = new LoginWindow(
       AccountEnvironment{context_, options_.data_dir, login_decorator_, registration_decorator_, messages_});
   connect(login_, &LoginWindow::finished, this, &StartUp::continue_after_login);

@@ -24,6 +24,7 @@
 #include "program/data_folder_lock.h"
 #include "program/exit_code.h"
 #include "program/request_timeout.h"
+#include "program/service_record.h"
 #include "program/termination.h"
 #include "service/endpoints.h"
 #include "service/http_request.h"
@@ -366,11 +367,9 @@ int run_headless(const ProgramOptions& options) {
   if (credentials.failure != ExitCode::ok || stop.requested()) return exit_status(credentials.failure);
 
   // The service record keeps the one copy of the password the polls need.
-  ServiceContext service;
-  service.base_url = options.service_address.base_url();
-  const RequestTimeout timeout = request_timeout(std::getenv(request_timeout_variable));
-  if (!timeout.problem.empty()) output.say(timeout.problem);
-  service.limits.total_timeout = timeout.timeout;
+  ServiceRecordStart start = service_record(options, std::getenv(request_timeout_variable));
+  if (!start.problem.empty()) output.say(start.problem);
+  ServiceContext service = std::move(start.service);
   service.user_name = credentials.user_name;
   service.password = std::move(credentials.password);
   wipe(credentials.password);
