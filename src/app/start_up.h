@@ -3,8 +3,9 @@
 // theme and its two decorators) and the order in which the program comes up.
 // Login first; only a successful login goes on to the skin, the plan store
 // (opened on a worker, with a notice while a store of an older version is
-// upgraded), the main window with its account label and settings, the
-// promotion worker and the first lottery. A login window closed without a login ends the
+// upgraded), the session over it, the main window that shows the session,
+// with its account label and settings, the promotion worker and the first
+// lottery. A login window closed without a login ends the
 // program with nothing written and no thread started.
 //
 // Nothing here waits in a nested event loop: each step that needs the user
