@@ -32,6 +32,7 @@
 #include "plans/report_document.h"
 #include "session/alert_collection.h"
 #include "session/feed_controller.h"
+#include "session/session.h"
 #include "settings/plan_settings.h"
 #include "settings/preferences.h"
 #include "shell/main_window.h"
@@ -108,19 +109,22 @@ struct FilledStore {
   }
 };
 
+// The session takes the filled store over.
 struct ShownWindow {
   SilentMessageBox messages;
   ServiceContext service;
+  std::unique_ptr<Session> session;
   std::unique_ptr<MainWindow> window;
 
   explicit ShownWindow(FilledStore& filled) {
     service.base_url = "http://127.0.0.1:9";  // never polled: the cycles are applied directly
-    window = std::make_unique<MainWindow>(MainWindowDeps{service, filled.dir, *filled.store, messages});
-    window->findChild<QTimer*>(QStringLiteral("时钟1"))->stop();
+    session = std::make_unique<Session>(SessionParts{service, filled.dir, std::move(filled.store)});
+    session->feed().findChild<QTimer*>(QStringLiteral("时钟1"))->stop();
+    window = std::make_unique<MainWindow>(*session, MainWindowDeps{service, messages});
     window->load_settings();
     window->show();
     // The ledger is read at start off this thread; cycles wait for it.
-    while (!window->feed().ledger_ready()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (!session->feed().ledger_ready()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     QApplication::processEvents();
   }
 };
@@ -138,11 +142,11 @@ void feed_cycle(benchmark::State& state, int plans, bool full_rebuild) {
   }
   long long serial = 1000;
   for (auto _ : state) {
-    shown.window->feed().apply_poll(LotteryCode::cqssc, poll_of(++serial));
+    shown.session->feed().apply_poll(LotteryCode::cqssc, poll_of(++serial));
     if (reference) {
       std::string text;
       for (const PlanType type : cqssc_types)
-        text += plan_report(*filled.store, type, plan_kind_name(type)).text;
+        text += plan_report(shown.session->store(), type, plan_kind_name(type)).text;
       reference->setPlainText(QString::fromStdString(text));
       reference->verticalScrollBar()->setValue(reference->verticalScrollBar()->maximum());
     }
@@ -159,8 +163,7 @@ void steps_only(benchmark::State& state, int plans) {
     const auto poll = poll_of(++serial);
     ReportDocument document;
     for (const PlanType type : cqssc_types) {
-      const auto result =
-          plan_step_without_report(*filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 5});
+      const auto result = plan_step(*filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 5});
       if (!result.ok || !document.add_kind(*filled.store, type, plan_kind_name(type)).ok)
         state.SkipWithError("step");
     }
@@ -179,8 +182,7 @@ void statistics_rows_only(benchmark::State& state, int plans) {
     state.PauseTiming();
     const auto poll = poll_of(++serial);
     for (const PlanType type : cqssc_types)
-      if (!plan_step_without_report(*filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 5})
-               .ok)
+      if (!plan_step(*filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 5}).ok)
         state.SkipWithError("step");
     state.ResumeTiming();
     const auto built = statistics_rows(*filled.store, LotteryCode::cqssc, settings, poll.draws[0].issue);
@@ -204,8 +206,7 @@ void alerts_only(benchmark::State& state, int plans) {
     state.PauseTiming();
     const auto poll = poll_of(++serial);
     for (const PlanType type : cqssc_types)
-      if (!plan_step_without_report(*filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 5})
-               .ok)
+      if (!plan_step(*filled.store, {poll.draws[0].issue, poll.draws[0].numbers, 3, type, 5}).ok)
         state.SkipWithError("step");
     state.ResumeTiming();
     alerts += collect_alerts(*filled.store, LotteryCode::cqssc, steps, preferences).size();
@@ -219,14 +220,15 @@ void statistics_tab_refresh(benchmark::State& state, int plans) {
   FilledStore filled(plans);
   ShownWindow shown(filled);
   shown.window->findChild<QTabWidget*>(QStringLiteral("选择夹1"))->setCurrentIndex(4);
-  shown.window->feed().apply_poll(LotteryCode::cqssc, poll_of(1000));
+  shown.session->feed().apply_poll(LotteryCode::cqssc, poll_of(1000));
   QApplication::processEvents();
   const std::string issue = poll_of(1000).draws[0].issue;
   const PlanSettings settings = default_plan_settings();
   for (auto _ : state) {
     // What a cycle builds for the tab, and the tab showing it.
     shown.window->statistics_tab().show_statistics(
-        {{LotteryCode::cqssc, issue, statistics_rows(*filled.store, LotteryCode::cqssc, settings, issue)}});
+        {{LotteryCode::cqssc, issue,
+          statistics_rows(shown.session->store(), LotteryCode::cqssc, settings, issue)}});
     shown.window->statistics_tab().repaint();
   }
   state.counters["plans"] = static_cast<double>(plans);

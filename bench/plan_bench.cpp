@@ -38,7 +38,7 @@
 #include "size_flag.h"
 #include "sqlite/sqlite_db.h"
 #include "support/engine/plan_report.h"
-#include "support/engine/plan_step.h"
+#include "support/engine/plan_step_with_report.h"
 
 namespace {
 
@@ -359,13 +359,13 @@ void trim(benchmark::State& state, std::int64_t rows, std::int64_t iteration) {
   state.ResumeTiming();
 }
 
-void step_without_report(benchmark::State& state, std::int64_t rows) {
+void step_alone(benchmark::State& state, std::int64_t rows) {
   Fixture& f = fixture(rows);
   std::int64_t iteration = 0;
   for (auto _ : state) {
     trim(state, rows, iteration++);
     const std::string issue = std::to_string(f.next_running_issue++);
-    const auto result = plan_step_without_report(*f.store, {issue, "12345", 1, PlanType::hsssc_single, 5});
+    const auto result = plan_step(*f.store, {issue, "12345", 1, PlanType::hsssc_single, 5});
     if (!result.ok) state.SkipWithError(result.error.c_str());
   }
 }
@@ -421,8 +421,7 @@ void feed_cycle(benchmark::State& state, std::int64_t rows) {
     const std::string issue = day_issue_text(f.next_day++);
     ReportDocument document;
     for (std::size_t k = 0; k < 4; ++k) {
-      const auto result =
-          plan_step_without_report(*f.store, {issue, "12345", 3, cycle_types[k], cycle_counts[k]});
+      const auto result = plan_step(*f.store, {issue, "12345", 3, cycle_types[k], cycle_counts[k]});
       if (!result.ok) state.SkipWithError(result.error.c_str());
       if (!document.add_kind(*f.store, cycle_types[k], plan_kind_name(cycle_types[k])).ok)
         state.SkipWithError("report");
@@ -468,7 +467,8 @@ void full_rebuild_feed_cycle(benchmark::State& state, std::int64_t rows) {
     trim(state, rows, iteration++);
     const std::string issue = day_issue_text(f.next_day++);
     for (std::size_t k = 0; k < 4; ++k) {
-      const auto result = plan_step(*f.store, {issue, "12345", 3, cycle_types[k], cycle_counts[k]});
+      const auto result =
+          plan_step_with_report(*f.store, {issue, "12345", 3, cycle_types[k], cycle_counts[k]});
       if (!result.ok) state.SkipWithError(result.error.c_str());
       benchmark::DoNotOptimize(result.report.data());
     }
@@ -515,7 +515,7 @@ int main(int argc, char** argv) {
       // Reports first: they read the fixture as built.
       {"report", report_alone},
       {"floor_report", floor_report},
-      {"step_without_report", step_without_report},
+      {"step", step_alone},
       {"floor_step", floor_step},
       {"ledger_load", ledger_load},
       {"export_csv", export_csv},

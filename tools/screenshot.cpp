@@ -27,6 +27,7 @@
 #include "app/start_up.h"
 #include "program/data_folder.h"
 #include "session/feed_controller.h"
+#include "session/session.h"
 #include "settings/alert_settings_dialog.h"
 #include "settings/plan_settings.h"
 #include "settings/preferences.h"
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
   QSignalSpy started(&start_up, &StartUp::started);
   QTest::mouseClick(testing::control<QPushButton>(login, "登陆按钮"), Qt::LeftButton);
   if (!started.wait()) return fail("the login did not succeed");
-  FeedController& feed = start_up.main_window()->feed();
+  FeedController& feed = start_up.session()->feed();
   const auto draw_and_wait = [&](bool draw) {
     QSignalSpy applied(&feed, &FeedController::cycle_applied);
     if (draw) {

@@ -12,6 +12,7 @@
 #include "lottery/lottery.h"
 #include "plans/plan_store.h"
 #include "session/feed_controller.h"
+#include "session/session.h"
 #include "shell/main_window.h"
 #include "ui/message_box.h"
 #include "ui/qt_translations.h"
@@ -49,13 +50,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   plandesk::QtMessageBox messages;
-  plandesk::MainWindow window({service, data_dir, *opened.store, messages});
+  plandesk::Session session({service, data_dir, std::move(opened.store)});
+  plandesk::MainWindow window(session, {service, messages});
   window.load_settings();
   window.account_tab().set_user_name(QString::fromStdString(service.user_name));
   window.show();
   window.select_lottery(lottery);
   if (!screenshot.isEmpty()) {
-    QObject::connect(&window.feed(), &plandesk::FeedController::cycle_applied, &app, [&] {
+    QObject::connect(&session.feed(), &plandesk::FeedController::cycle_applied, &app, [&] {
       window.findChild<QTabWidget*>(QStringLiteral("选择夹1"))->setCurrentIndex(tab);
       window.grab().save(screenshot);
       app.quit();

@@ -17,9 +17,10 @@
 #include "app/store_upgrade_notice.h"
 #include "plans/plan_store.h"
 #include "program/request_timeout.h"
+#include "program/service_record.h"
 #include "promotion/promotion_controller.h"
 #include "promotion/promotion_tab.h"
-#include "session/feed_controller.h"
+#include "session/session.h"
 #include "session/store_opening.h"
 #include "settings/settings_tab.h"
 #include "shell/main_window.h"
@@ -61,11 +62,15 @@ StartUp::~StartUp() {
   promotion_.reset();
   main_window_.reset();
   store_opening_.reset();
-  store_.reset();
+  session_.reset();
 }
 
 LoginWindow* StartUp::login_window() const {
   return login_.data();
+}
+
+PlanStore* StartUp::store() const {
+  return session_ ? &session_->store() : nullptr;
 }
 
 StoreUpgradeNotice* StartUp::upgrade_notice() const {
@@ -73,11 +78,10 @@ StoreUpgradeNotice* StartUp::upgrade_notice() const {
 }
 
 void StartUp::run() {
-  context_.soft_id = "1";
-  context_.base_url = options_.service_address.base_url();
-  const RequestTimeout timeout = request_timeout(std::getenv(request_timeout_variable));
-  if (!timeout.problem.empty()) qWarning("%s", timeout.problem.c_str());
-  context_.limits.total_timeout = timeout.timeout;
+  ServiceRecordStart start = service_record(options_, std::getenv(request_timeout_variable));
+  if (!start.problem.empty()) qWarning("%s", start.problem.c_str());
+  start.service.cancel = context_.cancel;  // the one whatever ends the program cancels
+  context_ = std::move(start.service);
   login_ = new LoginWindow(
       AccountEnvironment{context_, options_.data_dir, login_decorator_, registration_decorator_, messages_});
   connect(login_, &LoginWindow::finished, this, &StartUp::continue_after_login);
@@ -122,10 +126,10 @@ void StartUp::continue_with_store() {
     end_program(1, QString::fromStdString(opened.error));
     return;
   }
-  store_ = std::move(opened.store);
-
-  main_window_ = std::make_unique<MainWindow>(
-      MainWindowDeps{context_, options_.data_dir, *store_, messages_, nullptr, system_now});
+  // The feed keeps its own copy of the service record for its workers.
+  session_ = std::make_unique<Session>(SessionParts{context_, options_.data_dir, std::move(opened.store)});
+  main_window_ =
+      std::make_unique<MainWindow>(*session_, MainWindowDeps{context_, messages_, nullptr, system_now});
   main_window_->installEventFilter(this);
   main_window_->settings_tab().dress_windows(login_decorator_);
   main_window_->account_tab().set_user_name(QString::fromStdString(context_.user_name));
@@ -146,13 +150,13 @@ void StartUp::continue_with_store() {
   emit started();
 }
 
-// Owned by the main window; a changed password reaches the feed, which
-// keeps its own copy of the record for its worker threads.
+// Owned by the main window; a changed password reaches the session's feed,
+// which keeps its own copy of the record for its worker threads.
 void StartUp::open_password_window() {
   auto* window = new PasswordWindow(context_, options_.data_dir / credentials_file_name, messages_,
                                     login_decorator_, main_window_.get());
   connect(window, &PasswordWindow::password_changed, this,
-          [this] { main_window_->feed().set_service_context(context_); });
+          [this] { session_->set_service_context(context_); });
   window->show();
 }
 

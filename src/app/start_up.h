@@ -3,8 +3,9 @@
 // theme and its two decorators) and the order in which the program comes up.
 // Login first; only a successful login goes on to the skin, the plan store
 // (opened on a worker, with a notice while a store of an older version is
-// upgraded), the main window with its account label and settings, the
-// promotion worker and the first lottery. A login window closed without a login ends the
+// upgraded), the session over it, the main window that shows the session,
+// with its account label and settings, the promotion worker and the first
+// lottery. A login window closed without a login ends the
 // program with nothing written and no thread started.
 //
 // Nothing here waits in a nested event loop: each step that needs the user
@@ -31,6 +32,7 @@ class MessageBox;
 class PasswordWindow;
 class PlanStore;
 class PromotionController;
+class Session;
 class StoreOpening;
 class StoreUpgradeNotice;
 
@@ -55,7 +57,9 @@ class StartUp : public QObject {
   LoginWindow* login_window() const;
   MainWindow* main_window() const { return main_window_.get(); }
   PromotionController* promotion() const { return promotion_.get(); }
-  PlanStore* store() const { return store_.get(); }
+  // The logged-in user's session, once the store is open; null before.
+  Session* session() const { return session_.get(); }
+  PlanStore* store() const;
   // Shown while the plan store is upgraded after the login; null otherwise.
   StoreUpgradeNotice* upgrade_notice() const;
 
@@ -89,9 +93,9 @@ class StartUp : public QObject {
   bool quitting_ = false;
   QPointer<StoreUpgradeNotice> upgrade_notice_;
   // Destroyed in reverse: the worker is waited for before the window goes,
-  // the window before the store it writes to.
+  // the window before the session it shows.
   std::unique_ptr<StoreOpening> store_opening_;
-  std::unique_ptr<PlanStore> store_;
+  std::unique_ptr<Session> session_;
   std::unique_ptr<MainWindow> main_window_;
   std::unique_ptr<PromotionController> promotion_;
 };

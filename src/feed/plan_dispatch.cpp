@@ -26,8 +26,7 @@ DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lot
       const DispatchStep& step = decision.steps[i];
       if (!step.settings_problem.empty()) continue;
       const PlanStepInput input{decision.issue, decision.numbers, step.cycle, step.plan_type, step.count};
-      const PlanStepResult result = plan_step_without_report(store, input, drawn);
-      if (!result.ok) stepped[i] = {false, result.error};
+      stepped[i] = plan_step(store, input, drawn);
     }
     // With every kind switched off no step records the issue: it is
     // recorded alone, so kinds switched on later take no older reply for

@@ -45,11 +45,11 @@ std::string draw_feed_url(const ServiceContext& ctx, LotteryCode lottery) {
 
 PollResult poll_draws(const ServiceContext& ctx, LotteryCode lottery) {
   // The request as the plain text fetch makes it, keeping why it failed.
-  HttpRequestOptions options;
-  options.limits = ctx.limits;
-  options.cancel = ctx.cancel;
+  HttpRequest request;
+  request.limits = ctx.limits;
+  request.cancel = ctx.cancel;
   std::string url = draw_feed_url(ctx, lottery);
-  HttpResult reply = http_request(url, options);
+  HttpReply reply = http_request(url, request);
   wipe(url);  // it carries the password
   if (!reply.ok) {
     PollResult failed = parse_draws({}, lottery);

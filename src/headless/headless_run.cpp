@@ -24,6 +24,7 @@
 #include "program/data_folder_lock.h"
 #include "program/exit_code.h"
 #include "program/request_timeout.h"
+#include "program/service_record.h"
 #include "program/termination.h"
 #include "service/endpoints.h"
 #include "service/http_request.h"
@@ -115,11 +116,11 @@ struct LoginAnswer {
 // The window's login, keeping what the service answered when it was
 // neither "willcome" nor "no user".
 LoginAnswer ask_login(const ServiceContext& service) {
-  HttpRequestOptions request;
+  HttpRequest request;
   request.limits = service.limits;
   request.cancel = service.cancel;
   std::string url = login_url(service, service.user_name, service.password);
-  HttpResult reply = http_request(url, request);
+  HttpReply reply = http_request(url, request);
   wipe(url);
   // An error status is an answer, but its page is not read: a "willcome" in
   // a 500 page is no login.
@@ -127,7 +128,7 @@ LoginAnswer ask_login(const ServiceContext& service) {
   if (!answered) return {LoginOutcome::unreachable, false, 0, reply.error};
   reply.body.resize(std::min(reply.body.size(), reply.body.find('\0')));
   LoginAnswer answer{read_login_reply(reply.body), true, 0, {}};
-  const std::string& head = request.reply_headers;
+  const std::string& head = reply.headers;
   answer.detail = head.substr(0, head.find("\r\n"));
   // "HTTP/1.1 400 Bad Request": the number after the first blank.
   if (const auto blank = answer.detail.find(' '); blank != std::string::npos)
@@ -366,11 +367,9 @@ int run_headless(const ProgramOptions& options) {
   if (credentials.failure != ExitCode::ok || stop.requested()) return exit_status(credentials.failure);
 
   // The service record keeps the one copy of the password the polls need.
-  ServiceContext service;
-  service.base_url = options.service_address.base_url();
-  const RequestTimeout timeout = request_timeout(std::getenv(request_timeout_variable));
-  if (!timeout.problem.empty()) output.say(timeout.problem);
-  service.limits.total_timeout = timeout.timeout;
+  ServiceRecordStart start = service_record(options, std::getenv(request_timeout_variable));
+  if (!start.problem.empty()) output.say(start.problem);
+  ServiceContext service = std::move(start.service);
   service.user_name = credentials.user_name;
   service.password = std::move(credentials.password);
   wipe(credentials.password);

@@ -120,13 +120,12 @@ StoreStatus settle_and_open(PlanStore& store, PlanType type, const IssueFrame& f
 
 }  // namespace
 
-PlanStepResult plan_step_without_report(PlanStore& store, const PlanStepInput& input,
-                                        std::span<const DrawnIssue> drawn) {
+StoreStatus plan_step(PlanStore& store, const PlanStepInput& input, std::span<const DrawnIssue> drawn) {
   const PlanType type = input.type;
   const LotteryCode lottery = type.lottery();
   if (const auto frame = issue_frame(lottery, input.issue, input.cycle)) {
     const IssueDays days = issue_days(lottery, input.issue);
-    const StoreStatus status = store.transaction([&]() -> StoreStatus {
+    return store.transaction([&]() -> StoreStatus {
       // A reply older than a draw already stepped, by this process or an
       // earlier one, would open a plan on issues drawn before it existed and
       // prune the open one: it changes nothing.
@@ -136,7 +135,6 @@ PlanStepResult plan_step_without_report(PlanStore& store, const PlanStepInput& i
       if (StoreStatus noted = store.note_newest_issue(lottery, input.issue); !noted.ok) return noted;
       return settle_and_open(store, type, *frame, days, input, drawn);
     });
-    if (!status.ok) return {false, {}, status.error};
   }
   return {};
 }

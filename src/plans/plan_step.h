@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "lottery/plan_type.h"
@@ -31,12 +30,6 @@ struct PlanStepInput {
   std::int64_t count = 0;                  // not used by the big/small kind
 };
 
-struct PlanStepResult {
-  bool ok = true;
-  std::string report;
-  std::string error;
-};
-
 // `drawn` holds every draw of the feed reply, in any order (the newest may be
 // among them). Draws that fell between two polls settle the pending plan
 // before the newest issue is stepped, so a hit between polls is never lost
@@ -44,10 +37,8 @@ struct PlanStepResult {
 // draw a second time changes nothing. An issue text without a number changes
 // nothing, and so does an issue drawn before the newest one the store has
 // seen stepped for the lottery (`drawn_before`); the step records its issue
-// as that newest one in its transaction. A store failure gives ok = false
-// and the error. The report is left empty: the client reads it through
-// ReportDocument.
-PlanStepResult plan_step_without_report(PlanStore& store, const PlanStepInput& input,
-                                        std::span<const DrawnIssue> drawn = {});
+// as that newest one in its transaction. A store failure is the status
+// returned. The reports are read apart, through ReportDocument.
+StoreStatus plan_step(PlanStore& store, const PlanStepInput& input, std::span<const DrawnIssue> drawn = {});
 
 }  // namespace plandesk

@@ -19,10 +19,10 @@ struct Fetched {
 
 // The URL is wiped once sent: it holds the password.
 Fetched fetch(const ServiceContext& ctx, std::string url) {
-  HttpRequestOptions options;
-  options.limits = ctx.limits;
-  options.cancel = ctx.cancel;
-  HttpResult result = http_request(url, options);
+  HttpRequest request;
+  request.limits = ctx.limits;
+  request.cancel = ctx.cancel;
+  HttpReply result = http_request(url, request);
   wipe(url);
   if (!result.ok) return {false, {}, http_failure_text(result)};
   result.body.resize(std::min(result.body.size(), result.body.find('\0')));

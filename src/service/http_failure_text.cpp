@@ -2,7 +2,7 @@
 
 namespace plandesk {
 
-std::string http_failure_text(const HttpResult& result) {
+std::string http_failure_text(const HttpReply& result) {
   switch (result.failure) {
     case HttpFailure::none:
       return {};

@@ -133,8 +133,8 @@ int on_progress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t 
   return 1;  // aborts the transfer
 }
 
-HttpResult failed(HttpFailure failure, std::string error) {
-  HttpResult result;
+HttpReply failed(HttpFailure failure, std::string error) {
+  HttpReply result;
   result.failure = failure;
   result.error = std::move(error);
   return result;
@@ -303,46 +303,41 @@ HttpFailure failure_of(CURLcode code, const Transfer& transfer) {
 }
 
 // One exchange with the server (redirects that libcurl follows included).
-// `headers` is the working header text, completed in place. On success the
-// reply outputs of `options` are filled and `location_given` tells whether
-// the reply named a Location.
-HttpResult exchange(const std::string& url, HttpRequestOptions& options, Clock::time_point deadline,
-                    std::string& headers, std::size_t& cookie_line_at, bool& location_given) {
-  options.received_cookies.clear();
-  options.location.clear();
-  options.reply_headers.clear();
+// `headers` is the working header text, completed in place, and `cookies`
+// the given cookie text, merged with what the reply set. On success the
+// reply's header text, Location and cookies are filled in, and
+// `location_given` tells whether the reply named a Location.
+HttpReply exchange(const std::string& url, const HttpRequest& request, Clock::time_point deadline,
+                   std::string& headers, std::optional<std::string>& cookies, std::size_t& cookie_line_at,
+                   bool& location_given) {
   location_given = false;
 
-  if (options.cancel.cancelled()) return failed(HttpFailure::cancelled, "cancelled");
+  if (request.cancel.cancelled()) return failed(HttpFailure::cancelled, "cancelled");
   UrlParts parts = parse_url(url);
   std::string address = curl_address(url, parts);
   const WipedAtExit address_wiped(address);
   wipe(parts.path);
   if (address.empty()) return failed(HttpFailure::bad_url, "unusable address");
 
-  const int method = options.method.value_or(0);
+  const bool post = request.method == HttpMethod::post;
   const bool secure = parts.secure;
-  const bool via_proxy = options.proxy.has_value() && !secure;
-  const bool own_cookies = options.cookies.has_value();
+  const bool via_proxy = request.proxy.has_value() && !secure;
+  const bool own_cookies = cookies.has_value();
   const std::string agent = http_agent_text(headers);
-  cookie_line_at = complete_request_headers(headers, url, options.cookies.value_or(""));
+  cookie_line_at = complete_request_headers(headers, url, cookies.value_or(""));
 
   std::string body_bytes;
   const WipedAtExit body_wiped(body_bytes);
-  if (method != 0) {
-    body_bytes = options.post_bytes.value_or("");
-    if (body_bytes.empty()) body_bytes = options.post_text.value_or("");
-    if (options.post_bytes) *options.post_bytes = body_bytes;
-  }
+  if (post) body_bytes = request.post_bytes.empty() ? request.post_text : request.post_bytes;
 
   CURLSH* const cookie_store = http_shared_cookie_store();  // also sets libcurl up
   CurlHandle handle(curl_easy_init());
   HeaderList header_lines = header_list(headers, via_proxy);
   if (!handle || !header_lines) return failed(HttpFailure::transfer, "out of memory");
 
-  Transfer transfer(options.limits, options.cancel, deadline);
+  Transfer transfer(request.limits, request.cancel, deadline);
   char error_text[CURL_ERROR_SIZE] = {};
-  const std::string proxy_address = via_proxy ? "http://" + *options.proxy : std::string();
+  const std::string proxy_address = via_proxy ? "http://" + *request.proxy : std::string();
   CURL* const h = handle.get();
   CURLcode set = CURLE_OK;
   const auto option = [&](CURLoption name, auto value) {
@@ -360,25 +355,24 @@ HttpResult exchange(const std::string& url, HttpRequestOptions& options, Clock::
   // Empty: no proxy, not even one named by the environment.
   option(CURLOPT_PROXY, proxy_address.c_str());
   option(CURLOPT_NOPROXY, "");
-  option(CURLOPT_FOLLOWLOCATION, options.no_auto_redirect.value_or(false) ? 0L : 1L);
-  option(CURLOPT_MAXREDIRS, options.limits.max_redirects);
+  option(CURLOPT_FOLLOWLOCATION, request.no_auto_redirect ? 0L : 1L);
+  option(CURLOPT_MAXREDIRS, request.limits.max_redirects);
   if (!own_cookies) {
     // The empty file name switches the cookie engine on without reading a file.
     option(CURLOPT_SHARE, cookie_store);
     option(CURLOPT_COOKIEFILE, "");
   }
-  if (method == 0) {
-    option(CURLOPT_HTTPGET, 1L);
-  } else {
+  if (post) {
     option(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_bytes.size()));
     option(CURLOPT_POSTFIELDS, body_bytes.data());
-    if (method != 1) option(CURLOPT_CUSTOMREQUEST, "GET");
+  } else {
+    option(CURLOPT_HTTPGET, 1L);
   }
   option(CURLOPT_WRITEFUNCTION, &on_body);
   option(CURLOPT_WRITEDATA, &transfer);
   option(CURLOPT_HEADERFUNCTION, &on_header);
   option(CURLOPT_HEADERDATA, &transfer);
-  option(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.limits.connect_timeout.count()));
+  option(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.limits.connect_timeout.count()));
   option(CURLOPT_SOCKOPTFUNCTION, &on_socket);
   option(CURLOPT_SOCKOPTDATA, &transfer);
   option(CURLOPT_PREREQFUNCTION, &on_request_ready);
@@ -394,28 +388,28 @@ HttpResult exchange(const std::string& url, HttpRequestOptions& options, Clock::
     std::string error = error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code);
     if (failure == HttpFailure::stalled) error = "no data arrived in time";
     if (failure == HttpFailure::timed_out)
-      error = "no whole reply within " + std::to_string(options.limits.total_timeout.count()) + " ms";
+      error = "no whole reply within " + std::to_string(request.limits.total_timeout.count()) + " ms";
     if (failure == HttpFailure::body_too_large) error = "reply larger than the limit";
     if (failure == HttpFailure::bad_headers && transfer.bad_headers)
       error = "a reply header that is no header, or more than " +
-              std::to_string(options.limits.max_header_lines) + " header lines";
+              std::to_string(request.limits.max_header_lines) + " header lines";
     if (failure == HttpFailure::cancelled) error = "cancelled";
     return failed(failure, std::move(error));
   }
 
-  options.reply_headers = std::move(transfer.headers);
-  scan_reply_headers(options.reply_headers, options.location, options.received_cookies);
-  if (own_cookies) *options.cookies = merge_cookies(*options.cookies, options.received_cookies);
-  location_given = !options.location.empty();
-  if (!location_given) options.location = options.reply_headers;
+  HttpReply reply;
+  reply.headers = std::move(transfer.headers);
+  scan_reply_headers(reply.headers, reply.location, reply.received_cookies);
+  if (own_cookies) cookies = merge_cookies(*cookies, reply.received_cookies);
+  location_given = !reply.location.empty();
+  if (!location_given) reply.location = reply.headers;
 
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-  HttpResult result;
-  result.ok = true;
-  result.body = std::move(transfer.body);
-  result.status = static_cast<int>(status);
-  return result;
+  reply.ok = true;
+  reply.body = std::move(transfer.body);
+  reply.status = static_cast<int>(status);
+  return reply;
 }
 
 // A 2xx status is an answer; a redirect only when the caller asked for
@@ -425,62 +419,63 @@ bool is_answer(int status, bool redirects_wanted) {
   return (status >= 200 && status < 300) || (redirects_wanted && status >= 300 && status < 400);
 }
 
-HttpResult failed_status(int status, std::string_view reply_headers) {
-  std::string status_line(reply_headers.substr(0, reply_headers.find("\r\n")));
-  if (status_line.empty()) status_line = "HTTP status " + std::to_string(status);
-  HttpResult result = failed(HttpFailure::error_status, std::move(status_line));
-  result.status = status;
-  return result;
+// Keeps what the reply said besides its body.
+void fail_on_status(HttpReply& reply) {
+  std::string status_line(reply.headers.substr(0, reply.headers.find("\r\n")));
+  if (status_line.empty()) status_line = "HTTP status " + std::to_string(reply.status);
+  wipe(reply.body);
+  reply.body.clear();
+  reply.ok = false;
+  reply.failure = HttpFailure::error_status;
+  reply.error = std::move(status_line);
 }
 
 }  // namespace
 
-HttpResult http_request(const std::string& url, HttpRequestOptions& options) {
-  const Clock::time_point deadline = Clock::now() + options.limits.total_timeout;
-  std::string headers = options.headers.value_or("");
+HttpReply http_request(const std::string& url, const HttpRequest& request) {
+  const Clock::time_point deadline = Clock::now() + request.limits.total_timeout;
+  std::string headers = request.headers.value_or("");
+  std::optional<std::string> cookies = request.cookies;
   std::string address = url;
   const WipedAtExit headers_wiped(headers);
   const WipedAtExit address_wiped(address);
-  HttpResult result;
+  HttpReply reply;
   for (int follow_ups = 0;; ++follow_ups) {
     std::size_t cookie_line_at = 0;
     bool location_given = false;
-    result = exchange(address, options, deadline, headers, cookie_line_at, location_given);
+    reply = exchange(address, request, deadline, headers, cookies, cookie_line_at, location_given);
     // A 301 without a Location names nowhere to go: its reply is the answer.
-    if (!result.ok || !location_given || !is_permanent_redirect(options.reply_headers)) break;
-    if (follow_ups == options.limits.max_permanent_follow_ups) {
-      result = failed(HttpFailure::too_many_redirects, "too many permanent redirects");
+    if (!reply.ok || !location_given || !is_permanent_redirect(reply.headers)) break;
+    if (follow_ups == request.limits.max_permanent_follow_ups) {
+      reply = failed(HttpFailure::too_many_redirects, "too many permanent redirects");
       break;
     }
     // Same path and query at the new place; the Referer stays the first
     // address, and the merged cookie text replaces the one just sent.
     UrlParts old = parse_url(address);
-    std::string next = options.location;
+    std::string next = std::move(reply.location);
     append_wiping(next, old.path);
     wipe(old.path);
     wipe(address);
     address.swap(next);
-    options.location.clear();
     headers.resize(cookie_line_at);
   }
-  if (options.headers) *options.headers = headers;
-  if (result.ok && !is_answer(result.status, options.no_auto_redirect.value_or(false))) {
-    wipe(result.body);
-    result = failed_status(result.status, options.reply_headers);
+  if (request.headers) reply.sent_headers = headers;
+  reply.cookies = std::move(cookies);
+  if (reply.ok && !is_answer(reply.status, request.no_auto_redirect)) fail_on_status(reply);
+  if (reply.ok && reply_is_utf8(reply.body, reply.headers)) {
+    std::string gbk = utf8_to_gbk(reply.body);
+    wipe(reply.body);
+    reply.body.swap(gbk);
   }
-  if (result.ok && reply_is_utf8(result.body, options.reply_headers)) {
-    std::string gbk = utf8_to_gbk(result.body);
-    wipe(result.body);
-    result.body.swap(gbk);
-  }
-  return result;
+  return reply;
 }
 
 std::string http_get_text(const std::string& url, const HttpLimits& limits, const CancelToken& cancel) {
-  HttpRequestOptions options;
-  options.limits = limits;
-  options.cancel = cancel;
-  HttpResult result = http_request(url, options);
+  HttpRequest request;
+  request.limits = limits;
+  request.cancel = cancel;
+  HttpReply result = http_request(url, request);
   if (!result.ok) return {};
   result.body.resize(std::min(result.body.size(), result.body.find('\0')));
   return result.body;

@@ -9,35 +9,31 @@
 
 namespace plandesk {
 
-// The arguments of http_request after the URL. Every one may be left out, and
+enum class HttpMethod { get, post };
+
+// What a request asks for, after its URL. Every part may be left out, and
 // the routine knows whether it was given: a given `cookies` text switches the
 // process-wide cookie store off for the request, a given `proxy` routes it.
-struct HttpRequestOptions {
-  // 1 sends "POST", any other value "GET"; a body is sent unless it is 0.
-  std::optional<int> method;
-  // Body text, used when `post_bytes` is empty.
-  std::optional<std::string> post_text;
-  // In/out. Sent as a Cookie header instead of the stored cookies; after the
-  // reply it becomes merge_cookies of itself and `received_cookies`.
+struct HttpRequest {
+  // A POST sends a body; a GET never does.
+  HttpMethod method = HttpMethod::get;
+  // The body of a POST: `post_bytes`, or when they are empty `post_text`.
+  std::string post_text;
+  std::string post_bytes;
+  // Sent as a Cookie header instead of the stored cookies; the reply hands
+  // it back merged with what the server set.
   std::optional<std::string> cookies;
-  // In/out. Extra header lines separated by CRLF, without a trailing CRLF;
-  // the default lines are appended to it in place.
+  // Extra header lines separated by CRLF, without a trailing CRLF; the
+  // default lines are appended, and the reply hands back the text as sent.
   std::optional<std::string> headers;
   // True: a redirect reply is handed back as it is instead of being followed.
-  std::optional<bool> no_auto_redirect;
-  // In/out. Body bytes; when empty and a body is due, set to `post_text`.
-  std::optional<std::string> post_bytes;
+  bool no_auto_redirect = false;
   // "host:port" of an HTTP proxy that carries http (not https) requests.
   std::optional<std::string> proxy;
   HttpLimits limits;
   // Once cancelled, the request ends within a fraction of a second (or does
   // not start) and fails as `cancelled`.
   CancelToken cancel;
-
-  // Outputs of the final reply.
-  std::string received_cookies;  // each "name=value" followed by "; "
-  std::string location;          // Location value, else the whole reply header text
-  std::string reply_headers;     // raw header text, status line first, CRLF lines
 };
 
 enum class HttpFailure {
@@ -55,12 +51,21 @@ enum class HttpFailure {
   error_status,        // the final reply's status is not 2xx: the service answered, but no success
 };
 
-struct HttpResult {
+// What came back: the outcome, and what the final reply said.
+struct HttpReply {
   bool ok = false;
   HttpFailure failure = HttpFailure::none;
-  std::string error;  // short description of the failure; "" when ok
-  std::string body;   // the reply body as GBK bytes; "" when the request failed
-  int status = 0;     // the final reply's status code; 0 when no reply came
+  std::string error;             // short description of the failure; "" when ok
+  std::string body;              // the reply body as GBK bytes; "" when the request failed
+  int status = 0;                // the final reply's status code; 0 when no reply came
+  std::string headers;           // raw header text, status line first, CRLF lines
+  std::string location;          // Location value, else the whole reply header text
+  std::string received_cookies;  // each "name=value" followed by "; "
+  // Given cookies merged with `received_cookies`; none when none were given.
+  std::optional<std::string> cookies;
+  // The caller's header lines with the default ones appended, as sent; none
+  // when the caller gave none (they hold the URL, and with it the password).
+  std::optional<std::string> sent_headers;
 };
 
 // Makes one request and reads the whole reply, blocking the calling thread.
@@ -68,9 +73,9 @@ struct HttpResult {
 // "HTTP/1.1 301 Moved" reply with a Location is followed by a request for the
 // same path and query at that location. A final reply whose status is not 2xx
 // fails as `error_status`, its body dropped (an error page is no answer), its
-// header text kept in `options.reply_headers`; with `no_auto_redirect` a 3xx
-// reply is the answer asked for. Safe to call from several threads.
-HttpResult http_request(const std::string& url, HttpRequestOptions& options);
+// header text kept in `headers`; with `no_auto_redirect` a 3xx reply is the
+// answer asked for. Safe to call from several threads.
+HttpReply http_request(const std::string& url, const HttpRequest& request);
 
 // A plain GET of a complete URL. Returns the reply body as GBK bytes (a UTF-8
 // reply is converted), up to its first zero byte; "" when anything failed,

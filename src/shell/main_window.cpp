@@ -19,6 +19,7 @@
 #include "alerts/outage_watch.h"
 #include "promotion/promotion_tab.h"
 #include "session/feed_controller.h"
+#include "session/session.h"
 #include "settings/live_plan_settings.h"
 #include "settings/preferences.h"
 #include "settings/settings_tab.h"
@@ -56,8 +57,8 @@ constexpr int tab_button_top = 22;
 
 }  // namespace
 
-MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), messages_(deps.messages) {
+MainWindow::MainWindow(Session& session, MainWindowDeps deps, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), session_(session), messages_(deps.messages) {
   setObjectName(QStringLiteral("启动窗口"));
   setWindowTitle(QStringLiteral("PlanDesk 彩票计划助手"));
   setWindowIcon(QIcon(QStringLiteral(":/pictures/program_icon.png")));
@@ -65,7 +66,7 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   setFont(cjk_font(9.5));
   // From the path's own UTF-16 form: string() goes through the ANSI code
   // page on Windows, which cannot hold every folder name.
-  data_dir_text_ = QDir::toNativeSeparators(QString::fromStdU16String(deps.data_dir.u16string()));
+  data_dir_text_ = QDir::toNativeSeparators(QString::fromStdU16String(session.data_dir().u16string()));
   service_url_ = QString::fromStdString(deps.service.base_url);
 
   build_frame();
@@ -74,7 +75,7 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   tabs_->setObjectName(QStringLiteral("选择夹1"));
   tabs_->setGeometry(8, 120, 784, 435);
   plans_ = new PlansTab(deps.clock);
-  settings_ = new SettingsTab(deps.data_dir, deps.messages);
+  settings_ = new SettingsTab(session.data_dir(), deps.messages);
   account_ = new AccountTab;
   promotion_ = new PromotionTab;
   tabs_->addTab(plans_, QStringLiteral("计划"));
@@ -107,29 +108,29 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   tabs_->setCornerWidget(status_line_, Qt::TopRightCorner);
 
   // The plan settings as typed, saved or not: what every cycle reads.
-  live_settings_ = new LivePlanSettings(settings_->settings(), this);
-  connect(settings_, &SettingsTab::settings_edited, live_settings_,
-          [this] { live_settings_->set(settings_->settings()); });
+  session.take_settings(settings_->settings());
+  connect(settings_, &SettingsTab::settings_edited, &session,
+          [this] { session_.take_settings(settings_->settings()); });
 
-  preferences_ = std::make_unique<Preferences>(deps.data_dir);
-  settings_->attach_preferences(*preferences_);
+  Preferences& preferences = session.preferences();
+  settings_->attach_preferences(preferences);
   // Where the user left the window (first start: 50, 50).
-  placement_ = std::make_unique<WindowPlacement>(*this, *preferences_);
+  placement_ = std::make_unique<WindowPlacement>(*this, preferences);
   // Preferences send a failure once, not once per alert.
-  connect(preferences_.get(), &Preferences::write_failed, this, [this](const QString& reason) {
+  connect(&preferences, &Preferences::write_failed, this, [this](const QString& reason) {
     messages_.show(this, MessageIcon::warning,
                    QStringLiteral("提醒设置没有保存成功，本次运行中仍然有效；重新启动后，"
                                   "已经提醒过的计划可能再次提醒。\n%1")
                        .arg(reason));
   });
-  connect(preferences_.get(), &Preferences::kept_aside, this, [this](const QString& path) {
+  connect(&preferences, &Preferences::kept_aside, this, [this](const QString& path) {
     messages_.show(
         this, MessageIcon::information,
         QStringLiteral("原来的提醒设置文件过大，无法使用，已改名保存为“%1”；提醒设置已写入新的文件。")
             .arg(path));
   });
 
-  feed_ = new FeedController(std::move(deps.service), deps.store, *live_settings_, *preferences_, this);
+  FeedController& feed = session.feed();
 
   // Over the header's name, between the logo and the tab buttons, never
   // over either; a long alert grows down over the tabs until it goes, as
@@ -142,46 +143,44 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
   }
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, &MainWindow::show_about);
-  alerts_ = new AlertCenter(*preferences_, make_system_notifier(tray_, this), *alert_banner_, tray_, this);
+  alerts_ = new AlertCenter(preferences, make_system_notifier(tray_, this), *alert_banner_, tray_, this);
   outage_watch_ = new OutageWatch(deps.clock, this);
   connect(outage_watch_, &OutageWatch::alert, alerts_, &AlertCenter::notify);
 
   // The views only show what the feed publishes, in this order: the state
   // of the connection, the plans, what the user hears, the figures.
-  connect(feed_, &FeedController::lottery_selected, plans_, &PlansTab::show_selection);
-  connect(feed_, &FeedController::lottery_selected, statistics_, &StatisticsTab::show_selection);
-  connect(feed_, &FeedController::lottery_selected, this, [this](LotteryCode lottery) {
+  connect(&feed, &FeedController::lottery_selected, plans_, &PlansTab::show_selection);
+  connect(&feed, &FeedController::lottery_selected, statistics_, &StatisticsTab::show_selection);
+  connect(&feed, &FeedController::lottery_selected, this, [this](LotteryCode lottery) {
     status_line_->forget_background(lottery);
     follow_lotteries_changed();
   });
-  connect(feed_, &FeedController::cycle_applied, status_line_, [this](const PublishedCycle& cycle) {
+  connect(&feed, &FeedController::cycle_applied, status_line_, [this](const PublishedCycle& cycle) {
     if (cycle.background)
       status_line_->note_background_poll(cycle.lottery, cycle.problem);
     else
       status_line_->note_poll(cycle.problem);
   });
-  connect(feed_, &FeedController::cycle_applied, outage_watch_, [this](const PublishedCycle& cycle) {
+  connect(&feed, &FeedController::cycle_applied, outage_watch_, [this](const PublishedCycle& cycle) {
     if (!cycle.background) outage_watch_->note_poll(cycle.problem);
   });
-  connect(feed_, &FeedController::cycle_applied, plans_, &PlansTab::show_cycle);
-  connect(feed_, &FeedController::cycle_applied, alerts_, &AlertCenter::show_cycle);
-  connect(feed_, &FeedController::cycle_applied, statistics_, &StatisticsTab::show_cycle);
-  connect(feed_, &FeedController::plans_cleared, this,
+  connect(&feed, &FeedController::cycle_applied, plans_, &PlansTab::show_cycle);
+  connect(&feed, &FeedController::cycle_applied, alerts_, &AlertCenter::show_cycle);
+  connect(&feed, &FeedController::cycle_applied, statistics_, &StatisticsTab::show_cycle);
+  connect(&feed, &FeedController::plans_cleared, this,
           [this](const std::vector<LotteryStatistics>& statistics) {
             plans_->clear_plan_text();
             statistics_->show_statistics(statistics);
           });
 
-  // "后台跟踪全部彩种": kept in the preferences, off unless the user wants it.
-  statistics_->set_follow_all(preferences_->follow_all_lotteries());
-  feed_->set_follow_all(preferences_->follow_all_lotteries());
+  // "后台跟踪全部彩种": the session follows what its preferences say.
+  statistics_->set_follow_all(feed.follow_all());
   connect(statistics_, &StatisticsTab::follow_all_toggled, this, [this](bool on) {
-    preferences_->set_follow_all_lotteries(on);
-    feed_->set_follow_all(on);
+    session_.set_follow_all(on);
     statistics_->set_follow_all(on);
     follow_lotteries_changed();
   });
-  connect(live_settings_, &LivePlanSettings::changed, this, [this] { follow_lotteries_changed(); });
+  connect(&session.live_settings(), &LivePlanSettings::changed, this, [this] { follow_lotteries_changed(); });
   connect(plans_, &PlansTab::lottery_clicked, this, &MainWindow::select_lottery);
   connect(plans_, &PlansTab::clear_plans_clicked, this, &MainWindow::ask_to_clear_plans);
 
@@ -190,7 +189,8 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
     deps.save_dialog = own_save_dialog_.get();
   }
   export_actions_ = new PlanExportActions(
-      {deps.store, *feed_, *live_settings_, deps.messages, *deps.save_dialog, deps.clock}, *plans_);
+      {session.store(), feed, session.live_settings(), deps.messages, *deps.save_dialog, deps.clock},
+      *plans_);
   connect(export_actions_, &PlanExportActions::note, status_line_, &ConnectionStatusLine::show_note);
 }
 
@@ -229,13 +229,14 @@ void MainWindow::show_about() {
 }
 
 void MainWindow::select_lottery(LotteryCode lottery) {
-  feed_->select_lottery(lottery);
+  session_.feed().select_lottery(lottery);
 }
 
 void MainWindow::follow_lotteries_changed() {
+  const FeedController& feed = session_.feed();
   std::vector<LotteryCode> followed;
-  if (feed_->state().selected_lottery) followed.push_back(*feed_->state().selected_lottery);
-  const auto background = feed_->background_lotteries();
+  if (feed.state().selected_lottery) followed.push_back(*feed.state().selected_lottery);
+  const auto background = feed.background_lotteries();
   followed.insert(followed.end(), background.begin(), background.end());
   // What is no longer followed leaves the tooltip and the status line.
   for (const LotteryCode lottery : all_lotteries)
@@ -249,13 +250,13 @@ void MainWindow::ask_to_clear_plans() {
   // memory (no scan of the store), and delete only when the user agrees.
   // While the ledger is still being read the counts are not known yet.
   QString question = QStringLiteral("将删除所有彩种的全部计划，删除后无法恢复。确定清空吗？");
-  if (const auto counts = feed_->plan_counts())
+  if (const auto counts = session_.feed().plan_counts())
     question = QStringLiteral("将删除 %1 个彩种的 %2 个计划，删除后无法恢复。确定清空吗？")
                    .arg(counts->lotteries)
                    .arg(counts->plans);
   messages_.confirm(plans_, question, [this](bool accepted) {
     if (!accepted) return;
-    const StoreStatus cleared = feed_->clear_all_plans();
+    const StoreStatus cleared = session_.feed().clear_all_plans();
     if (!cleared.ok)
       messages_.show(
           plans_, MessageIcon::warning,
@@ -265,10 +266,10 @@ void MainWindow::ask_to_clear_plans() {
 
 void MainWindow::load_settings() {
   settings_->load_settings();
-  if (!preferences_->load_problem().isEmpty())
-    messages_.show(
-        this, MessageIcon::warning,
-        QStringLiteral("读取提醒设置失败，暂时使用默认的提醒设置。\n%1").arg(preferences_->load_problem()));
+  const QString& problem = session_.preferences().load_problem();
+  if (!problem.isEmpty())
+    messages_.show(this, MessageIcon::warning,
+                   QStringLiteral("读取提醒设置失败，暂时使用默认的提醒设置。\n%1").arg(problem));
 }
 
 }  // namespace plandesk

@@ -1,14 +1,14 @@
 #pragma once
 // The client's main window: a frameless 800 x 565 window with its own drawn
 // look, seven picture buttons (one for each of the five tabs, over the tab
-// control, then minimise and close), and the views of the cycles that
-// `FeedController` publishes. Built with everything it needs handed in, so
-// it runs the same in the program and in tests.
+// control, then minimise and close). A view of a `Session`, which it is
+// handed: it shows what the session's feed publishes and passes the user's
+// choices to it, and owns nothing below the windows. Built with everything
+// it needs handed in, so it runs the same in the program and in tests.
 
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
-#include <filesystem>
 #include <memory>
 
 #include "lottery/lottery.h"
@@ -25,24 +25,19 @@ class AlertBanner;
 class AlertCenter;
 class AlertTray;
 class ConnectionStatusLine;
-class FeedController;
-class LivePlanSettings;
 class MessageBox;
 class OutageWatch;
 class PlanExportActions;
-class PlanStore;
 class PlansTab;
-class Preferences;
 class PromotionTab;
 class SaveDialog;
+class Session;
 class SettingsTab;
 class StatisticsTab;
 class WindowPlacement;
 
 struct MainWindowDeps {
-  ServiceContext service;
-  std::filesystem::path data_dir;  // holds "mcmpz.ini"
-  PlanStore& store;                // opened, outlives the window
+  const ServiceContext& service;  // whose address and user the window names
   MessageBox& messages;
   SaveDialog* save_dialog = nullptr;  // the real dialog when none is handed in
   DateTimeClock clock = system_now;   // the times of the status line
@@ -51,7 +46,8 @@ struct MainWindowDeps {
 class MainWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit MainWindow(MainWindowDeps deps, QWidget* parent = nullptr);
+  // `session` outlives the window; its data folder holds "mcmpz.ini".
+  MainWindow(Session& session, MainWindowDeps deps, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // The round logo the background picture carries at its top left, which
@@ -64,7 +60,6 @@ class MainWindow : public QWidget {
   // settings or preferences file that could not be read.
   void load_settings();
 
-  FeedController& feed() const { return *feed_; }
   PlansTab& plans_tab() const { return *plans_; }
   SettingsTab& settings_tab() const { return *settings_; }
   AccountTab& account_tab() const { return *account_; }
@@ -83,6 +78,7 @@ class MainWindow : public QWidget {
   // The selected lottery or the lotteries followed in the background changed.
   void follow_lotteries_changed();
 
+  Session& session_;
   MessageBox& messages_;
   QTabWidget* tabs_ = nullptr;
   PlansTab* plans_ = nullptr;
@@ -90,11 +86,6 @@ class MainWindow : public QWidget {
   AccountTab* account_ = nullptr;
   PromotionTab* promotion_ = nullptr;
   StatisticsTab* statistics_ = nullptr;
-  LivePlanSettings* live_settings_ = nullptr;
-  FeedController* feed_ = nullptr;
-  // "plandesk-preferences.ini": the alerts and their sound.
-  std::unique_ptr<Preferences> preferences_;
-  // Saves into the preferences: goes before them.
   std::unique_ptr<WindowPlacement> placement_;
   AlertBanner* alert_banner_ = nullptr;
   AlertTray* tray_ = nullptr;  // only where the desktop has a tray

@@ -18,6 +18,7 @@
 #include "lottery/lottery.h"
 #include "program/data_folder.h"
 #include "session/feed_controller.h"
+#include "session/session.h"
 #include "shell/main_window.h"
 #include "shell/plans_tab.h"
 #include "support/eventually.h"
@@ -78,7 +79,7 @@ class StartUpTest : public ::testing::Test {
   }
 
   MainWindow* main_window() const { return start_up->main_window(); }
-  FeedController& feed() const { return main_window()->feed(); }
+  FeedController& feed() const { return start_up->session()->feed(); }
 
   // Waits for the feed to apply a poll (the one under way, or the next).
   void wait_for_cycle() {

@@ -14,7 +14,7 @@
 #include "plans/plan_ledger.h"
 #include "plans/plan_step.h"
 #include "store_fixture.h"
-#include "support/engine/plan_step.h"
+#include "support/engine/plan_step_with_report.h"
 #include "support/temp_dir.h"
 
 namespace plandesk::testing {
@@ -237,7 +237,7 @@ TEST(StoreStatisticsOpen, StoreOfTheEarlierVersionGivesItsFigures) {
   EXPECT_EQ(letters_of(single.kind->statistics().recent()), "MHMMM");
 
   // The pending plan covering issue 11 hits: the run of misses ends.
-  const auto step = plan_step(*opened.store, {"20150301011", "12345", 3, type_of(1001), 5});
+  const auto step = plan_step_with_report(*opened.store, {"20150301011", "12345", 3, type_of(1001), 5});
   ASSERT_TRUE(step.ok) << step.error;
   const auto after = opened.store->kind_ledger(type_of(1001));
   EXPECT_EQ(figures_of(after.kind->statistics()), (Figures{6, 2, 4, 33, 0, 3, 1}));

@@ -10,7 +10,7 @@
 
 #include "plans/plan_step.h"
 #include "store_fixture.h"
-#include "support/engine/plan_step.h"
+#include "support/engine/plan_step_with_report.h"
 
 namespace plandesk::testing {
 namespace {
@@ -262,7 +262,9 @@ TEST_P(PlanStepReplyTest, SettlesAgainstEveryDrawOfItsRange) {
   std::vector<DrawnIssue> drawn;
   for (const auto& [issue, numbers] : c.reply) drawn.push_back({issue, numbers});
   const auto& newest = c.reply.front();
-  const auto step = [&] { return plan_step(*store_, {newest.first, newest.second, 3, type, 1}, drawn); };
+  const auto step = [&] {
+    return plan_step_with_report(*store_, {newest.first, newest.second, 3, type, 1}, drawn);
+  };
   ASSERT_TRUE(step().ok);
 
   const auto after = plans(c.type);

@@ -4,7 +4,7 @@
 
 #include "plans/plan_report.h"
 #include "store_fixture.h"
-#include "support/engine/plan_step.h"
+#include "support/engine/plan_step_with_report.h"
 
 namespace plandesk::testing {
 namespace {
@@ -91,7 +91,7 @@ TEST_P(PlanSettleTest, SettlesOpensAndKeepsOnePendingPlan) {
   add_pending(other, c.qihao1, c.qihao2, c.ych);  // another type, untouched
   const auto other_before = plans(other);
 
-  const auto result = plan_step(*store_, {c.issue, c.numbers, c.cycle, type_of(c.type), 5});
+  const auto result = plan_step_with_report(*store_, {c.issue, c.numbers, c.cycle, type_of(c.type), 5});
   ASSERT_TRUE(result.ok) << result.error;
 
   const auto after = plans(c.type);
@@ -147,7 +147,7 @@ TEST_F(PlanStepTest, NewPlanPredictsWithTheKindsPicker) {
       {4002, -3, "733001", "03,07,01,10,05,02,09,04,08,06", "", 0},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(plan_step(*store_, {c.issue, c.numbers, 3, type_of(c.type), c.count}).ok);
+    ASSERT_TRUE(plan_step_with_report(*store_, {c.issue, c.numbers, 3, type_of(c.type), c.count}).ok);
     const auto all = plans(c.type);
     ASSERT_EQ(all.size(), 1u) << c.type;
     EXPECT_EQ(all[0].ych.size(), c.size) << c.type << " count " << c.count;
@@ -157,7 +157,7 @@ TEST_F(PlanStepTest, NewPlanPredictsWithTheKindsPicker) {
     ASSERT_TRUE(clear_plans(*store_).ok);
   }
   for (int i = 0; i < 20; ++i) {
-    ASSERT_TRUE(plan_step(*store_, {"20261211-001", "12345", 3, type_of(1002), 0}).ok);
+    ASSERT_TRUE(plan_step_with_report(*store_, {"20261211-001", "12345", 3, type_of(1002), 0}).ok);
     const auto all = plans(1002);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_TRUE(all[0].ych == "大" || all[0].ych == "小") << all[0].ych;
@@ -193,7 +193,8 @@ TEST_F(PlanStepTest, FirstRunOpensAPlanAndReportsIt) {
            none},
   };
   for (const Case& c : cases) {
-    const auto result = plan_step(*store_, {c.issue, c.numbers, c.cycle, type_of(c.type), c.count});
+    const auto result =
+        plan_step_with_report(*store_, {c.issue, c.numbers, c.cycle, type_of(c.type), c.count});
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.report, c.report) << c.type;
     ASSERT_TRUE(clear_plans(*store_).ok);
@@ -201,7 +202,7 @@ TEST_F(PlanStepTest, FirstRunOpensAPlanAndReportsIt) {
 }
 
 TEST_F(PlanStepTest, BigSmallReportShowsTheLabel) {
-  const auto result = plan_step(*store_, {"20261211-023", "12345", 3, type_of(1002), 0});
+  const auto result = plan_step_with_report(*store_, {"20261211-023", "12345", 3, type_of(1002), 0});
   ASSERT_TRUE(result.ok);
   const auto label = plans(1002).at(0).ych;
   EXPECT_EQ(result.report,
@@ -224,7 +225,7 @@ TEST_F(PlanStepTest, IssueJumpingPastThePlanReplacesIt) {
   };
   for (const Case& c : cases) {
     add_pending(c.type, c.qihao1, c.qihao2, "");
-    ASSERT_TRUE(plan_step(*store_, {c.issue, "03,07,01,11,05", 3, type_of(c.type), 0}).ok);
+    ASSERT_TRUE(plan_step_with_report(*store_, {c.issue, "03,07,01,11,05", 3, type_of(c.type), 0}).ok);
     const auto all = plans(c.type);
     ASSERT_EQ(all.size(), 1u) << c.type;
     EXPECT_EQ(all[0].qihao1, c.first);
@@ -239,7 +240,7 @@ TEST_F(PlanStepTest, PruningKeepsThePlanAddedLast) {
   const auto last = add_pending(1001, 30, 32, "3");
   add_pending(1002, 30, 32, "小");
   // Issue 30 is covered but not settled; the older pending plans go.
-  ASSERT_TRUE(plan_step(*store_, {"20261211-030", "12345", 3, type_of(1001), 5}).ok);
+  ASSERT_TRUE(plan_step_with_report(*store_, {"20261211-030", "12345", 3, type_of(1001), 5}).ok);
   const auto all = plans(1001);
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].id, last);
@@ -249,7 +250,7 @@ TEST_F(PlanStepTest, PruningKeepsThePlanAddedLast) {
 // A plan of cycle 0 covers no issue: every step replaces it, nothing settles.
 TEST_F(PlanStepTest, CycleZeroNeverSettles) {
   for (const char* issue : {"1000", "1001", "1002"}) {
-    ASSERT_TRUE(plan_step(*store_, {issue, "12345", 0, type_of(3001), 10}).ok);
+    ASSERT_TRUE(plan_step_with_report(*store_, {issue, "12345", 0, type_of(3001), 10}).ok);
     const auto all = plans(3001);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].jieguo, pending);
@@ -280,10 +281,10 @@ TEST_F(PlanStepTest, RunningTwiceForTheSameIssueChangesNothing) {
   for (const Case& c : cases) {
     if (c.plan) add_pending(c.type, c.plan->first, c.plan->second, c.ych);
     const PlanStepInput input{c.issue, c.numbers, 3, type_of(c.type), 4};
-    const auto first = plan_step(*store_, input);
+    const auto first = plan_step_with_report(*store_, input);
     ASSERT_TRUE(first.ok) << first.error;
     const auto once = table_rows(file());
-    const auto second = plan_step(*store_, input);
+    const auto second = plan_step_with_report(*store_, input);
     ASSERT_TRUE(second.ok) << second.error;
     EXPECT_EQ(table_rows(file()), once) << c.name;
     EXPECT_EQ(second.report, first.report) << c.name;
@@ -311,13 +312,13 @@ TEST_F(PlanStepTest, AnIssueDrawnBeforeTheNewestSteppedChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.older);
-    ASSERT_TRUE(plan_step(*store_, {c.newer, c.numbers, 3, type_of(c.newer_type), 4}).ok);
-    ASSERT_TRUE(plan_step(*store_, {c.newer, c.numbers, 3, type_of(c.older_type), 4}).ok);
+    ASSERT_TRUE(plan_step_with_report(*store_, {c.newer, c.numbers, 3, type_of(c.newer_type), 4}).ok);
+    ASSERT_TRUE(plan_step_with_report(*store_, {c.newer, c.numbers, 3, type_of(c.older_type), 4}).ok);
     const auto stepped = table_rows(file());
-    const auto older = plan_step(*store_, {c.older, c.numbers, 3, type_of(c.older_type), 4});
+    const auto older = plan_step_with_report(*store_, {c.older, c.numbers, 3, type_of(c.older_type), 4});
     ASSERT_TRUE(older.ok) << older.error;
     EXPECT_EQ(table_rows(file()), stepped);
-    ASSERT_TRUE(plan_step(*store_, {c.later, c.numbers, 3, type_of(c.older_type), 4}).ok);
+    ASSERT_TRUE(plan_step_with_report(*store_, {c.later, c.numbers, 3, type_of(c.older_type), 4}).ok);
     EXPECT_NE(table_rows(file()), stepped);
     ASSERT_TRUE(clear_plans(*store_).ok);
   }
@@ -327,7 +328,7 @@ TEST_F(PlanStepTest, AnIssueDrawnBeforeTheNewestSteppedChangesNothing) {
 // first issue, empty ones miss at the last.
 TEST_F(PlanStepTest, RunOverSeveralDraws) {
   const auto step = [&](const char* issue, std::int64_t count) {
-    const auto result = plan_step(*store_, {issue, "12345", 2, type_of(1001), count});
+    const auto result = plan_step_with_report(*store_, {issue, "12345", 2, type_of(1001), count});
     EXPECT_TRUE(result.ok) << result.error;
     return result.report;
   };
@@ -402,7 +403,8 @@ TEST_F(PlanStepTest, PlanBelongsToItsDay) {
     std::vector<std::string> before_last;
     for (std::size_t i = 0; i < c.issues.size(); ++i) {
       if (i + 1 == c.issues.size()) before_last = table_rows(file());
-      const auto result = plan_step(*store_, {c.issues[i], "12345", c.cycle, type_of(c.type), c.count});
+      const auto result =
+          plan_step_with_report(*store_, {c.issues[i], "12345", c.cycle, type_of(c.type), c.count});
       ASSERT_TRUE(result.ok) << result.error;
     }
     // `after` views the texts of the listed plans, so the list outlives it.
@@ -422,7 +424,7 @@ TEST_F(PlanStepTest, PlanBelongsToItsDay) {
 TEST_F(PlanStepTest, SummaryCountsEverySettledPlanWhereverTheOpenPlanStands) {
   clock_.set(20000);
   const auto step = [&](const char* issue, std::int64_t count) {
-    const auto result = plan_step(*store_, {issue, "12345", 1, type_of(3001), count});
+    const auto result = plan_step_with_report(*store_, {issue, "12345", 1, type_of(3001), count});
     EXPECT_TRUE(result.ok) << result.error;
     return result.report;
   };
@@ -453,7 +455,7 @@ TEST_F(PlanStepTest, OddInputsNeverCrash) {
       {4001, "--", "", Case::no_plan, "\r\n\r\n"},
   };
   for (const Case& c : cases) {
-    const auto result = plan_step(*store_, {c.issue, c.numbers, 3, type_of(c.type), 3});
+    const auto result = plan_step_with_report(*store_, {c.issue, c.numbers, 3, type_of(c.type), 3});
     EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.report, c.report) << c.type << " " << c.issue;
     EXPECT_EQ(plans(c.type).size(), c.opened == Case::one_plan ? 1u : 0u) << c.type << " " << c.issue;
@@ -461,12 +463,12 @@ TEST_F(PlanStepTest, OddInputsNeverCrash) {
   }
 }
 
-TEST_F(PlanStepTest, WithoutReportChangesTheStoreTheSameWay) {
-  const auto result = plan_step_without_report(*store_, {"1234567", "12345", 3, type_of(3001), 10});
-  ASSERT_TRUE(result.ok);
-  EXPECT_EQ(result.report, "");
+// The product's step, which lays out no report, opens and settles as the
+// checked step above does.
+TEST_F(PlanStepTest, StepAloneChangesTheStoreTheSameWay) {
+  ASSERT_TRUE(plan_step(*store_, {"1234567", "12345", 3, type_of(3001), 10}).ok);
   ASSERT_EQ(plans(3001).size(), 1u);
-  ASSERT_TRUE(plan_step_without_report(*store_, {"1234568", "12345", 3, type_of(3001), 10}).ok);
+  ASSERT_TRUE(plan_step(*store_, {"1234568", "12345", 3, type_of(3001), 10}).ok);
   const auto all = plans(3001);
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].jieguo, hit);

@@ -10,7 +10,7 @@
 #include "sqlite/sqlite_db.h"
 #include "store_fixture.h"
 #include "support/engine/plan_list.h"
-#include "support/engine/plan_step.h"
+#include "support/engine/plan_step_with_report.h"
 #include "support/file_identity.h"
 
 namespace plandesk::testing {
@@ -105,7 +105,7 @@ TEST(PlanStoreOpen, StoreOfTheEarlierVersionOpensAndKeepsWorking) {
   const auto newest = opened.store->newest_issue(LotteryCode::cqssc);
   ASSERT_TRUE(newest.status.ok) << newest.status.error;
   EXPECT_EQ(newest.issue, std::nullopt);
-  const auto step = plan_step(*opened.store, {"20150301052", "12345", 3, type_of(1001), 0});
+  const auto step = plan_step_with_report(*opened.store, {"20150301052", "12345", 3, type_of(1001), 0});
   ASSERT_TRUE(step.ok) << step.error;
   EXPECT_EQ(step.report,
             "048→050期  后一定位  第049期 开奖号码<12345> → 中\r\n"
@@ -130,12 +130,12 @@ TEST_F(PlanStoreTest, ClearDeletesEveryPlanOfEveryType) {
   ASSERT_TRUE(clear_plans(*store_).ok);  // empty table
   for (const PlanType type : all_plan_types) add_pending(type.code(), 1, 3, "1");
   add_miss(1001, 1, 3, "1");
-  ASSERT_TRUE(plan_step(*store_, {"20261211-050", "12345", 3, type_of(1001), 0}).ok);
+  ASSERT_TRUE(plan_step_with_report(*store_, {"20261211-050", "12345", 3, type_of(1001), 0}).ok);
   ASSERT_TRUE(clear_plans(*store_).ok);
   EXPECT_TRUE(table_rows(file()).empty());
   EXPECT_EQ(store_->newest_issue(LotteryCode::cqssc).issue, std::nullopt);
   // Plans opened afterwards start a fresh report, whatever issue comes first.
-  ASSERT_TRUE(plan_step(*store_, {"20261211-001", "12345", 3, type_of(1001), 0}).ok);
+  ASSERT_TRUE(plan_step_with_report(*store_, {"20261211-001", "12345", 3, type_of(1001), 0}).ok);
   EXPECT_EQ(plans(1001).size(), 1u);
 }
 
@@ -207,7 +207,7 @@ TEST_P(UnusableFileTest, IsSetAsideAndReplacedByAFreshStore) {
   EXPECT_EQ(read_bytes(opened.set_aside), original);
 
   EXPECT_TRUE(table_rows(file).empty());
-  const auto step = plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 5});
+  const auto step = plan_step_with_report(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 5});
   ASSERT_TRUE(step.ok) << step.error;
   EXPECT_EQ(table_rows(file).size(), 1u);
 }
@@ -237,7 +237,7 @@ TEST(PlanStoreOpen, JournalsMoveAsideWithTheUnusableFile) {
   EXPECT_EQ(read_bytes(opened.set_aside.string() + "-journal"), "old journal");
   EXPECT_EQ(read_bytes(opened.set_aside.string() + "-wal"), "old wal");
   EXPECT_FALSE(fs::exists(dir.path() / "mcmcsjk.mdb-journal"));
-  EXPECT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 5}).ok);
+  EXPECT_TRUE(plan_step_with_report(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 5}).ok);
 }
 
 TEST(PlanStoreOpen, OrphanJournalIsMovedAsideBeforeCreating) {
@@ -246,7 +246,7 @@ TEST(PlanStoreOpen, OrphanJournalIsMovedAsideBeforeCreating) {
   auto opened = open_store(dir.path());
   ASSERT_TRUE(opened.store) << opened.error;
   EXPECT_TRUE(opened.set_aside.empty());
-  ASSERT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 5}).ok);
+  ASSERT_TRUE(plan_step_with_report(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 5}).ok);
   bool kept = false;
   for (const auto& entry : fs::directory_iterator(dir.path()))
     kept = kept || (entry.path().filename().string().find("unusable") != std::string::npos &&
@@ -285,7 +285,7 @@ TEST(PlanStoreOpen, HandMadeTableOfTheRightShapeIsUsed) {
   auto opened = open_store(dir.path());
   ASSERT_TRUE(opened.store) << opened.error;
   EXPECT_TRUE(opened.set_aside.empty());
-  ASSERT_TRUE(plan_step(*opened.store, {"20261211-002", "12345", 3, type_of(1001), 5}).ok);
+  ASSERT_TRUE(plan_step_with_report(*opened.store, {"20261211-002", "12345", 3, type_of(1001), 5}).ok);
   const auto listed = list_plans(*opened.store, type_of(1001));
   ASSERT_EQ(listed.plans.size(), 2u);
   EXPECT_EQ(listed.plans[0].jieguo, "中");
@@ -310,14 +310,14 @@ TEST_F(PlanStoreTest, FailedWriteLeavesTheStoreAsBefore) {
     const auto before = table_rows(file());
     ASSERT_EQ(run_sql(file(), trigger), "");
 
-    const auto result = plan_step(*store_, {"20261211-002", "12345", 3, type_of(1001), 5});
+    const auto result = plan_step_with_report(*store_, {"20261211-002", "12345", 3, type_of(1001), 5});
     EXPECT_FALSE(result.ok) << trigger;
     EXPECT_NE(result.error.find("计划数据库"), std::string::npos) << result.error;
     EXPECT_TRUE(result.report.empty());
     EXPECT_EQ(table_rows(file()), before) << trigger;
 
     ASSERT_EQ(run_sql(file(), "DROP TRIGGER fail"), "");
-    const auto retried = plan_step(*store_, {"20261211-002", "12345", 3, type_of(1001), 5});
+    const auto retried = plan_step_with_report(*store_, {"20261211-002", "12345", 3, type_of(1001), 5});
     ASSERT_TRUE(retried.ok) << retried.error;
     const auto after = plans(1001);
     ASSERT_EQ(after.size(), 2u);
@@ -328,7 +328,7 @@ TEST_F(PlanStoreTest, FailedWriteLeavesTheStoreAsBefore) {
 
 TEST_F(PlanStoreTest, FailedReadIsReported) {
   ASSERT_EQ(run_sql(file(), "ALTER TABLE jihua RENAME TO gone"), "");
-  const auto result = plan_step(*store_, {"20261211-002", "12345", 3, type_of(1001), 5});
+  const auto result = plan_step_with_report(*store_, {"20261211-002", "12345", 3, type_of(1001), 5});
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(result.error.empty());
   EXPECT_FALSE(clear_plans(*store_).ok);
@@ -360,7 +360,7 @@ TEST(PlanStoreOpen, ReadOnlyFileReportsFailedSteps) {
   {
     auto opened = open_store(dir.path());
     ASSERT_TRUE(opened.store) << opened.error;
-    ASSERT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 5}).ok);
+    ASSERT_TRUE(plan_step_with_report(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 5}).ok);
   }
   const fs::path file = dir.path() / "mcmcsjk.mdb";
   const auto before = table_rows(file);
@@ -368,7 +368,7 @@ TEST(PlanStoreOpen, ReadOnlyFileReportsFailedSteps) {
   auto opened = open_store(dir.path());
   ASSERT_TRUE(opened.store) << opened.error;
   EXPECT_TRUE(opened.set_aside.empty());
-  const auto result = plan_step(*opened.store, {"20261211-004", "12345", 3, type_of(1001), 5});
+  const auto result = plan_step_with_report(*opened.store, {"20261211-004", "12345", 3, type_of(1001), 5});
   EXPECT_FALSE(result.ok);
   EXPECT_FALSE(result.error.empty());
   EXPECT_EQ(table_rows(file), before);

@@ -88,7 +88,7 @@ class ReportDocumentTest : public StoreTest {
           issue = cqssc_issue(serial_);
           numbers = five;
       }
-      const auto step = plan_step_without_report(*store_, {issue, numbers, kind.cycle, type, kind.count});
+      const auto step = plan_step(*store_, {issue, numbers, kind.cycle, type, kind.count});
       if (!step.ok) return {false, step.error};
     }
     return {};

@@ -39,16 +39,16 @@ bool wait_for(const std::function<bool()>& done) {
 
 TEST(HttpCancel, EndsARequestThatWaitsForAReply) {
   RawHttpServer server(stall);
-  HttpRequestOptions options;
-  options.limits.stall_timeout = 600s;  // left alone, the request would wait this long
-  const CancelToken token = options.cancel;
-  auto request =
-      std::async(std::launch::async, [&] { return http_request(server.url("/getsj.asp"), options); });
+  HttpRequest request;
+  request.limits.stall_timeout = 600s;  // left alone, the request would wait this long
+  const CancelToken token = request.cancel;
+  auto pending =
+      std::async(std::launch::async, [&] { return http_request(server.url("/getsj.asp"), request); });
   ASSERT_TRUE(wait_for([&] { return server.requests().size() == 1; }));
 
   token.cancel();
-  ASSERT_EQ(request.wait_for(kGuard), std::future_status::ready);
-  const HttpResult result = request.get();
+  ASSERT_EQ(pending.wait_for(kGuard), std::future_status::ready);
+  const HttpReply result = pending.get();
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.failure, HttpFailure::cancelled);
   EXPECT_EQ(result.body, "");

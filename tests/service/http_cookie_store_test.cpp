@@ -45,13 +45,13 @@ TEST(HttpCookieStore, AGivenCookieTextReplacesTheStoreAndIsMerged) {
   const testing::HttplibServer server = cookie_server();
   ASSERT_EQ(http_get_text(server.url("/own/set")), "set");
 
-  HttpRequestOptions options;
-  options.cookies = "a=1; b=2";
-  const HttpResult result = http_request(server.url("/own/echo-and-set"), options);
+  HttpRequest request;
+  request.cookies = "a=1; b=2";
+  const HttpReply result = http_request(server.url("/own/echo-and-set"), request);
 
   EXPECT_EQ(result.body, "cookie:a=1; b=2");  // the stored sid stays out
-  EXPECT_EQ(options.received_cookies, "b=3;a=deleted;");
-  EXPECT_EQ(*options.cookies, "b=3");
+  EXPECT_EQ(result.received_cookies, "b=3;a=deleted;");
+  EXPECT_EQ(*result.cookies, "b=3");
   // Nor did the reply's cookies reach the store.
   EXPECT_EQ(http_get_text(server.url("/own/echo")), "cookie:sid=abc");
 }

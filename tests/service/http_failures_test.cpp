@@ -79,9 +79,9 @@ TEST(HttpFailures, EveryFailureGivesAnEmptyText) {
   };
   for (const Case& c : cases) {
     RawHttpServer server([&](const std::string&) { return c.reply; });
-    HttpRequestOptions options;
-    options.limits = short_limits();
-    const HttpResult result = http_request(server.url("/x"), options);
+    HttpRequest request;
+    request.limits = short_limits();
+    const HttpReply result = http_request(server.url("/x"), request);
     EXPECT_FALSE(result.ok) << c.what;
     EXPECT_EQ(result.failure, c.failure) << c.what << ": " << result.error;
     EXPECT_EQ(result.body, "") << c.what;
@@ -107,9 +107,9 @@ TEST(HttpFailures, UnreachableOrUnusableAddressesGiveAnEmptyText) {
       {"http://127.0.0.1/x\r\nX-Injected: 1", HttpFailure::bad_url},
   };
   for (const Case& c : cases) {
-    HttpRequestOptions options;
-    options.limits = short_limits();
-    const HttpResult result = http_request(c.url, options);
+    HttpRequest request;
+    request.limits = short_limits();
+    const HttpReply result = http_request(c.url, request);
     EXPECT_EQ(result.failure, c.failure) << c.url << ": " << result.error;
     EXPECT_EQ(http_get_text(c.url, short_limits()), "") << c.url;
   }
@@ -123,8 +123,8 @@ TEST(HttpFailures, HeaderLinesUpToTheLimitMakeAReply) {
   for (const int extra :
        {static_cast<int>(limits.max_header_lines) - 2, static_cast<int>(limits.max_header_lines) - 1}) {
     RawHttpServer server([&](const std::string&) { return raw_reply("body", header_lines(extra)); });
-    HttpRequestOptions options;
-    const HttpResult result = http_request(server.url("/x"), options);
+    HttpRequest request;
+    const HttpReply result = http_request(server.url("/x"), request);
     const bool within = extra + 2 <= static_cast<int>(limits.max_header_lines);
     EXPECT_EQ(result.ok, within) << extra + 2 << " lines: " << result.error;
     EXPECT_EQ(result.body, within ? "body" : "");
@@ -133,8 +133,8 @@ TEST(HttpFailures, HeaderLinesUpToTheLimitMakeAReply) {
 
 TEST(HttpFailures, AnEmptyReplyBodyIsNoFailure) {
   RawHttpServer server([](const std::string&) { return raw_reply(""); });
-  HttpRequestOptions options;
-  const HttpResult result = http_request(server.url("/"), options);
+  HttpRequest request;
+  const HttpReply result = http_request(server.url("/"), request);
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(result.body, "");
 }
@@ -144,10 +144,9 @@ TEST(HttpFailures, ConnectingGivesUpAfterTheConnectTimeOut) {
   HttpLimits limits;
   limits.connect_timeout = 300ms;
   limits.stall_timeout = 5s;
-  HttpRequestOptions options;
-  options.limits = limits;
-  const HttpResult result =
-      http_request("http://127.0.0.1:" + std::to_string(listener.port()) + "/", options);
+  HttpRequest request;
+  request.limits = limits;
+  const HttpReply result = http_request("http://127.0.0.1:" + std::to_string(listener.port()) + "/", request);
   EXPECT_EQ(result.failure, HttpFailure::connect_timeout) << result.error;
   EXPECT_EQ(result.body, "");
 }
@@ -172,13 +171,13 @@ TEST(HttpFailures, AStatusOtherThan2xxIsAFailedRequest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status_line);
     RawHttpServer server([&](const std::string&) { return raw_reply("willcome", "", c.status_line); });
-    HttpRequestOptions options;
-    options.no_auto_redirect = c.redirects_wanted;
-    const HttpResult result = http_request(server.url("/x"), options);
+    HttpRequest request;
+    request.no_auto_redirect = c.redirects_wanted;
+    const HttpReply result = http_request(server.url("/x"), request);
     const int status = std::stoi(std::string(c.status_line).substr(9, 3));
     EXPECT_EQ(result.ok, c.ok);
     EXPECT_EQ(result.status, status);
-    EXPECT_TRUE(options.reply_headers.starts_with(std::string(c.status_line) + "\r\n"));
+    EXPECT_TRUE(result.headers.starts_with(std::string(c.status_line) + "\r\n"));
     if (c.ok) {
       EXPECT_EQ(result.body, status == 204 ? "" : "willcome");
     } else {
@@ -203,11 +202,11 @@ TEST(HttpFailures, EveryRequestEndsAtItsTotalTimeOut) {
   const std::string urls[] = {dribbling.url("/x"),
                               "http://127.0.0.1:" + std::to_string(never_accepting.port()) + "/"};
   for (const std::string& url : urls) {
-    HttpRequestOptions options;
-    options.limits.connect_timeout = 60s;
-    options.limits.stall_timeout = 60s;
-    options.limits.total_timeout = 700ms;
-    const HttpResult result = http_request(url, options);
+    HttpRequest request;
+    request.limits.connect_timeout = 60s;
+    request.limits.stall_timeout = 60s;
+    request.limits.total_timeout = 700ms;
+    const HttpReply result = http_request(url, request);
     EXPECT_EQ(result.failure, HttpFailure::timed_out) << url << ": " << result.error;
     EXPECT_EQ(result.body, "") << url;
   }
@@ -219,9 +218,9 @@ TEST(HttpFailures, ABodyBeyondTheLimitIsAFailure) {
   for (const std::size_t size : {std::size_t{1000}, std::size_t{1001}}) {
     const std::string body(size, 'b');
     RawHttpServer server([&](const std::string&) { return raw_reply(body); });
-    HttpRequestOptions options;
-    options.limits = limits;
-    const HttpResult result = http_request(server.url("/"), options);
+    HttpRequest request;
+    request.limits = limits;
+    const HttpReply result = http_request(server.url("/"), request);
     if (size <= limits.max_body_bytes) {
       EXPECT_EQ(result.body, body);
     } else {

@@ -43,8 +43,8 @@ TEST(SecretCopies, RequestsLeaveNoPasswordInFreedMemory) {
       {"a request of such a URL",
        [&] {
          std::string url = draw_history_url(ctx, "cqssc");
-         HttpRequestOptions options;
-         EXPECT_FALSE(http_request(url, options).ok);
+         HttpRequest request;
+         EXPECT_FALSE(http_request(url, request).ok);
          wipe(url);
        },
        false},

@@ -124,7 +124,7 @@ TEST_F(FeedSessionTest, AnOlderReplyThanAnotherProcessSteppedChangesNothing) {
     auto other = open_store(dir_.path());
     ASSERT_TRUE(other.store) << other.error;
     const std::string newer = issue_text(LotteryCode::cqssc, 84);
-    ASSERT_TRUE(plan_step_without_report(*other.store, {newer, "12345", 3, PlanType::cqssc_single, 5}).ok);
+    ASSERT_TRUE(plan_step(*other.store, {newer, "12345", 3, PlanType::cqssc_single, 5}).ok);
   }
   const auto open_before = store_->list_pending(PlanType::cqssc_single).plans;
   ASSERT_EQ(open_before.size(), 1u);

@@ -61,8 +61,11 @@ TEST_F(AboutPlanDesk, ShowsADataFolderNamedInAnyLetters) {
   std::filesystem::create_directory(folder);
   ServiceContext service;
   service.base_url = server.base_url();
-  MainWindow named(MainWindowDeps{service, folder, *store, messages, &save_dialog, [this] { return now; }});
-  named.findChild<QTimer*>(QStringLiteral("时钟1"))->stop();
+  auto opened = open_store(folder);
+  ASSERT_TRUE(opened.store) << opened.error;
+  Session session_there({service, folder, std::move(opened.store)});
+  session_there.feed().findChild<QTimer*>(QStringLiteral("时钟1"))->stop();
+  MainWindow named(session_there, MainWindowDeps{service, messages, &save_dialog, [this] { return now; }});
   named.show_about();
   auto* box = named.findChild<AboutBox*>(QStringLiteral("关于窗口"));
   ASSERT_NE(box, nullptr);

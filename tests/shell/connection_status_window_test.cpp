@@ -59,7 +59,7 @@ TEST_F(ConnectionStatus, AFailedPollShowsItsReasonAtOnceAndAQuietMinuteAsAnOutag
     failing.user_name = "demo";
     failing.password = "secret";
     failing.base_url = c.service_gone ? gone_url : server.base_url();
-    window->feed().set_service_context(failing);
+    session->feed().set_service_context(failing);
     server.set_reply(L::cqssc, c.reply);
 
     // The first failed poll is told at once, as a failure, not yet as an
@@ -84,7 +84,7 @@ TEST_F(ConnectionStatus, AFailedPollShowsItsReasonAtOnceAndAQuietMinuteAsAnOutag
 
     // A usable poll clears the notice.
     failing.base_url = server.base_url();
-    window->feed().set_service_context(failing);
+    session->feed().set_service_context(failing);
     server.set_reply(L::cqssc, feed_reply(L::cqssc, 81));
     tick_and_wait();
     EXPECT_FALSE(status().contains(QStringLiteral("没有可用应答"))) << c.what << status().toStdString();

@@ -31,7 +31,7 @@ using L = LotteryCode;
 class FollowAllTest : public WindowTest {
  protected:
   FollowAllTest() {
-    window->findChild<QTimer*>(QStringLiteral("后台时钟"))->stop();
+    feed_timer("后台时钟")->stop();
     for (const L lottery : all_lotteries)
       server.set_reply(lottery, feed_reply(lottery, first_issue(lottery)));
   }
@@ -60,7 +60,7 @@ TEST_F(FollowAllTest, ABackgroundDrawSettlesPlansOffScreenAndMovesNothingThere) 
   const QString issue = label_text("标签3");
 
   server.set_reply(L::pk10, feed_reply(L::pk10, 501));
-  window->feed().background_tick();
+  session->feed().background_tick();
   ASSERT_EVENTUALLY_EQ(plans(4001).front().jieguo, std::string("中"));
   EXPECT_EQ(plans(4001).front().zjqihao, std::optional<std::string>(issue_text(L::pk10, 501)));
   EXPECT_EQ(plan_text(), shown) << "the plans tab shows only the selected lottery";
@@ -175,7 +175,7 @@ TEST_F(FollowAllTest, AnAlertOfABackgroundLotteryNamesIt) {
   switch_following(true);
   ASSERT_EVENTUALLY_TRUE(!plans(4002).empty());
   server.set_reply(L::pk10, feed_reply(L::pk10, 501));
-  window->feed().background_tick();
+  session->feed().background_tick();
   auto* banner = find<AlertBanner>("提醒栏");
   ASSERT_NE(banner, nullptr);
   ASSERT_EVENTUALLY_TRUE(banner->alerts_text().contains(QStringLiteral("北京PK10")));
@@ -185,7 +185,7 @@ TEST_F(FollowAllTest, AnAlertOfABackgroundLotteryNamesIt) {
 
 TEST_F(FollowAllTest, SwitchedOffOnlyTheSelectedLotteryIsPolled) {
   select_and_wait(L::cqssc);
-  window->feed().background_tick();
+  session->feed().background_tick();
   tick_and_wait();
   for (const L lottery : {L::jxssc, L::hsssc, L::pk10, L::x11x5})
     EXPECT_EQ(server.requests(lottery), 0) << lottery_text(lottery);
@@ -195,9 +195,9 @@ TEST_F(FollowAllTest, SwitchedOffOnlyTheSelectedLotteryIsPolled) {
   for (const L lottery : {L::jxssc, L::hsssc, L::pk10, L::x11x5})
     ASSERT_EVENTUALLY_EQ(server.requests(lottery), 1);
   switch_following(false);
-  ASSERT_EVENTUALLY_TRUE(!window->feed().poll_in_flight());
+  ASSERT_EVENTUALLY_TRUE(!session->feed().poll_in_flight());
   const int before = server.total_requests();
-  window->feed().background_tick();
+  session->feed().background_tick();
   tick_and_wait();
   EXPECT_EQ(server.total_requests(), before + 1);
   EXPECT_FALSE(Preferences(dir.path()).follow_all_lotteries());

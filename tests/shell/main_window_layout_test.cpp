@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <filesystem>
 
 #include "account/account_tab.h"
 #include "shell/window_fixture.h"
@@ -66,7 +67,7 @@ TEST_F(MainWindowLayout, ControlsCarryTheirNamesAndPlaces) {
     EXPECT_STREQ(widget->metaObject()->className(), c.class_name) << c.name;
     EXPECT_EQ(widget->geometry(), c.geometry) << c.name;
   }
-  EXPECT_EQ(find<QTimer>("时钟1")->interval(), 5000);
+  EXPECT_EQ(feed_timer("时钟1")->interval(), 5000);
 }
 
 TEST_F(MainWindowLayout, CaptionsAreThoseOfTheDesign) {
@@ -185,14 +186,19 @@ TEST_F(MainWindowLayout, PressingTheBackgroundDragsTheWindow) {
 }
 
 TEST_F(MainWindowLayout, TicksBeforeTheFirstSelectionDoNothing) {
-  for (int i = 0; i < 3; ++i) window->feed().tick();
-  EXPECT_FALSE(window->feed().poll_in_flight());
+  for (int i = 0; i < 3; ++i) session->feed().tick();
+  EXPECT_FALSE(session->feed().poll_in_flight());
   QTest::qWait(1);
   EXPECT_EQ(server.total_requests(), 0);
-  EXPECT_FALSE(window->feed().state().selected_lottery);
-  // The timer itself runs from the window's creation on.
-  MainWindow second({{}, dir.path(), *store, messages});
-  EXPECT_TRUE(second.findChild<QTimer*>(QStringLiteral("时钟1"))->isActive());
+  EXPECT_FALSE(session->feed().state().selected_lottery);
+  // The timer itself runs from the session's creation on, before any
+  // window shows it.
+  const auto other = dir.path() / "other";
+  std::filesystem::create_directory(other);
+  auto opened = open_store(other);
+  ASSERT_TRUE(opened.store) << opened.error;
+  Session second({{}, other, std::move(opened.store)});
+  EXPECT_TRUE(second.feed().findChild<QTimer*>(QStringLiteral("时钟1"))->isActive());
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class Outage : public WindowTest {
     service.user_name = "demo";
     service.password = "demo123";
     service.base_url = base_url;
-    window->feed().set_service_context(service);
+    session->feed().set_service_context(service);
   }
 };
 

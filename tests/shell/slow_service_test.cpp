@@ -29,12 +29,12 @@ TEST_F(SlowService, TheWindowStaysResponsiveWhileAPollWaits) {
   EXPECT_EQ(label_text("标签3"), "当前期号：");
 
   // A tick that falls due meanwhile is skipped.
-  EXPECT_TRUE(window->feed().poll_in_flight());
-  window->feed().tick();
+  EXPECT_TRUE(session->feed().poll_in_flight());
+  session->feed().tick();
 
   and_wait([&] { server.release(); });
   EXPECT_EQ(label_text("标签4"), "12345");
-  ASSERT_TRUE(wait_until([&] { return !window->feed().poll_in_flight(); }));
+  ASSERT_TRUE(wait_until([&] { return !session->feed().poll_in_flight(); }));
   EXPECT_EQ(server.requests(L::cqssc), 1);
 }
 

@@ -21,7 +21,7 @@ class StandInRoad : public WindowTest {
     context.user_name = "demo";
     context.password = "demo123";
     context.base_url = "http://127.0.0.1:" + std::to_string(port);
-    window->feed().set_service_context(context);
+    session->feed().set_service_context(context);
   }
 
   stand_in::ServerSettings settings() const {

@@ -113,7 +113,7 @@ TEST_F(StatisticsTabTest, DrawsFillTheRowsAndHitsAndMissesMoveTheFigures) {
 
   // Clearing the plans empties the figures; the next draw opens new plans.
   messages.accept_questions = true;
-  window->feed().clear_all_plans();
+  session->feed().clear_all_plans();
   EXPECT_EQ(figures(2), (QStringList{"0", "0", "0", "—", "1.0%", "0", "0", "0"}));
   EXPECT_EQ(cell(2, 1), "");
   EXPECT_EQ(letters(chart.statistics().recent()), "");

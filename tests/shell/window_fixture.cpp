@@ -15,29 +15,39 @@
 namespace plandesk::testing {
 
 WindowTest::WindowTest() {
-  auto opened = open_store(dir.path());
-  if (!opened.store) throw std::runtime_error(opened.error);
-  store = std::move(opened.store);
   build_window();
 }
 
 WindowTest::~WindowTest() {
-  // A poll still waiting at the server would hold up the window's end.
+  // A poll still waiting at the server would hold up the session's end.
   server.release();
   window.reset();
+  session.reset();
 }
 
 void WindowTest::build_window() {
   window.reset();
+  store = nullptr;
+  session.reset();
+  auto opened = open_store(dir.path());
+  if (!opened.store) throw std::runtime_error(opened.error);
   ServiceContext service;
   service.user_name = "demo";
   service.password = "demo123";
   service.base_url = server.base_url();
+  session = std::make_unique<Session>(SessionParts{service, dir.path(), std::move(opened.store)});
+  store = &session->store();
   window = std::make_unique<MainWindow>(
-      MainWindowDeps{service, dir.path(), *store, messages, &save_dialog, [this] { return now; }});
+      *session, MainWindowDeps{service, messages, &save_dialog, [this] { return now; }});
   window->load_settings();
-  window->findChild<QTimer*>(QStringLiteral("时钟1"))->stop();
+  feed_timer("时钟1")->stop();
   window->show();
+}
+
+QTimer* WindowTest::feed_timer(const char* name) const {
+  auto* found = session->feed().findChild<QTimer*>(QString::fromUtf8(name));
+  EXPECT_NE(found, nullptr) << name;
+  return found;
 }
 
 bool wait_until(const std::function<bool()>& done) {

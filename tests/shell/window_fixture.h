@@ -1,8 +1,8 @@
 #pragma once
-// A main window built as the program builds it, over a real plan store in a
-// temporary folder and a feed server on 127.0.0.1, with message boxes
-// recorded instead of shown and the 5-second timer stopped so that the tests
-// decide when a tick comes.
+// A session and its main window built as the program builds them, over a
+// real plan store in a temporary folder and a feed server on 127.0.0.1, with
+// message boxes recorded instead of shown and the 5-second timer stopped so
+// that the tests decide when a tick comes.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 
 #include "plans/plan_store.h"
 #include "session/feed_controller.h"
+#include "session/session.h"
 #include "shell/main_window.h"
 #include "support/feed_server.h"
 #include "support/recording_message_box.h"
@@ -24,6 +25,7 @@
 class QLabel;
 class QLineEdit;
 class QCheckBox;
+class QTimer;
 
 namespace plandesk::testing {
 
@@ -32,8 +34,11 @@ class WindowTest : public ::testing::Test {
   WindowTest();
   ~WindowTest() override;
 
-  // Builds the window (again): a second start over the same folder and store.
+  // Builds the session and the window (again): a second start over the
+  // same folder, its store opened anew.
   void build_window();
+  // The feed's timer `name` ("时钟1", "后台时钟").
+  QTimer* feed_timer(const char* name) const;
 
   template <typename T>
   T* find(const char* name) const {
@@ -50,7 +55,7 @@ class WindowTest : public ::testing::Test {
     and_wait([&] { window->select_lottery(lottery); });
   }
   void tick_and_wait() {
-    and_wait([&] { window->feed().tick(); });
+    and_wait([&] { session->feed().tick(); });
   }
 
   QString plan_text() const;
@@ -73,7 +78,8 @@ class WindowTest : public ::testing::Test {
   ScriptedSaveDialog save_dialog;
   // The time the status line reads; tests move it.
   QDateTime now{QDate(2026, 3, 1), QTime(9, 30, 0)};
-  std::unique_ptr<PlanStore> store;
+  std::unique_ptr<Session> session;
+  PlanStore* store = nullptr;  // the session's
   std::unique_ptr<MainWindow> window;
 };
 
@@ -84,7 +90,7 @@ bool wait_until(const std::function<bool()>& done);
 template <typename Action>
 void WindowTest::and_wait(Action action, int cycles) {
   int applied = 0;
-  auto connection = QObject::connect(&window->feed(), &FeedController::cycle_applied, [&] { ++applied; });
+  auto connection = QObject::connect(&session->feed(), &FeedController::cycle_applied, [&] { ++applied; });
   action();
   EXPECT_TRUE(wait_until([&] { return applied >= cycles; })) << "no poll was applied";
   QObject::disconnect(connection);

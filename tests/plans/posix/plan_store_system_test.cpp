@@ -14,7 +14,7 @@
 #include "plans/plan_store.h"
 #include "plans/store_fixture.h"
 #include "support/engine/plan_list.h"
-#include "support/engine/plan_step.h"
+#include "support/engine/plan_step_with_report.h"
 
 namespace plandesk::testing {
 namespace {
@@ -43,7 +43,7 @@ TEST(PlanStoreOpen, FullDiskReportsFailedSteps) {
   {
     auto opened = open_store(dir.path());
     ASSERT_TRUE(opened.store) << opened.error;
-    ASSERT_TRUE(plan_step(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 5}).ok);
+    ASSERT_TRUE(plan_step_with_report(*opened.store, {"20261211-001", "12345", 3, type_of(1001), 5}).ok);
   }
   const fs::path file = dir.path() / "mcmcsjk.mdb";
   const auto before = table_rows(file);
@@ -55,7 +55,7 @@ TEST(PlanStoreOpen, FullDiskReportsFailedSteps) {
     ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
     const rlimit none{0, 0};
     if (::setrlimit(RLIMIT_FSIZE, &none) != 0) ::_exit(3);
-    const auto result = plan_step(*opened.store, {"20261211-004", "12345", 3, type_of(1001), 5});
+    const auto result = plan_step_with_report(*opened.store, {"20261211-004", "12345", 3, type_of(1001), 5});
     ::_exit(!result.ok && !result.error.empty() ? 0 : 1);
   }
   int status = 0;
@@ -65,7 +65,7 @@ TEST(PlanStoreOpen, FullDiskReportsFailedSteps) {
   EXPECT_EQ(table_rows(file), before);
   auto reopened = open_store(dir.path());
   ASSERT_TRUE(reopened.store) << reopened.error;
-  EXPECT_TRUE(plan_step(*reopened.store, {"20261211-004", "12345", 3, type_of(1001), 5}).ok);
+  EXPECT_TRUE(plan_step_with_report(*reopened.store, {"20261211-004", "12345", 3, type_of(1001), 5}).ok);
 }
 
 // A process killed at any moment of its steps leaves whole steps only: one
@@ -81,7 +81,7 @@ TEST(PlanStoreCrash, KilledStepsLeaveWholeStepsOnly) {
       if (!opened.store) ::_exit(2);
       const std::int64_t first = 1'000'000 * (round + 1);
       for (std::int64_t issue = first; issue < first + 500'000; ++issue)
-        plan_step_without_report(*opened.store, {std::to_string(issue), "12345", 2, type_of(3001), 5});
+        plan_step(*opened.store, {std::to_string(issue), "12345", 2, type_of(3001), 5});
       ::_exit(0);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(30 + 15 * round));

@@ -1,4 +1,4 @@
-#include "support/engine/plan_step.h"
+#include "support/engine/plan_step_with_report.h"
 
 #include <utility>
 
@@ -7,9 +7,10 @@
 
 namespace plandesk {
 
-PlanStepResult plan_step(PlanStore& store, const PlanStepInput& input, std::span<const DrawnIssue> drawn) {
-  PlanStepResult step = plan_step_without_report(store, input, drawn);
-  if (!step.ok) return step;
+SteppedReport plan_step_with_report(PlanStore& store, const PlanStepInput& input,
+                                    std::span<const DrawnIssue> drawn) {
+  const StoreStatus step = plan_step(store, input, drawn);
+  if (!step.ok) return {false, {}, step.error};
   PlanReportResult report = plan_report(store, input.type, plan_kind_name(input.type));
   if (!report.ok) return {false, {}, report.error};
   return {true, std::move(report.text), {}};
