@@ -81,7 +81,7 @@ CsvFileResult write_csv_file(const std::filesystem::path& store_file, const std:
   // leaves no file, and an older file of that name as it was.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return {0, file.errorString()};
-  const PlanCsvProgress progress{job.stop.get_token(), [&](std::int64_t rows) {
+  const PlanExportProgress progress{job.stop.get_token(), [&](std::int64_t rows) {
                                    job.rows = rows;
                                    if (piece_written_hook) piece_written_hook();
                                  }};
