@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -170,6 +171,9 @@ int main(int argc, char** argv) {
   QTest::mouseClick(testing::control<QPushButton>(window, "导出计划按钮"), Qt::LeftButton);
   auto* save = window->findChild<QFileDialog*>(QStringLiteral("save_dialog"));
   if (!save || !QTest::qWaitForWindowExposed(save)) return fail("the export dialog did not open");
+  // With the workbook chosen, as a user who wants the issues kept as typed.
+  if (auto* types = save->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+    QTest::keyClick(types, Qt::Key_Down);
   if (!save->grab().save(out + "/export-dialog.png")) return fail("cannot write the picture");
   save->reject();
 

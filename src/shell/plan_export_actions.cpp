@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -10,9 +11,12 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <optional>
 #include <stop_token>
+#include <string>
 #include <vector>
 
+#include "export/plans_workbook.h"
 #include "feed/feed_cycle.h"
 #include "plans/plan_csv.h"
 #include "plans/plan_store.h"
@@ -30,6 +34,11 @@ namespace {
 QString to_qt(const std::string& utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
+
+// The file types of the save dialog, in this order.
+const QStringList export_filters = {QStringLiteral("CSV 表格文件 (*.csv)"),
+                                    QStringLiteral("Excel 工作簿 (*.xlsx)")};
+constexpr int workbook_filter = 1;
 
 // Exports of a few thousand plans end before a dialog would be read.
 constexpr int progress_after_ms = 500;
@@ -59,34 +68,32 @@ PlanExportActions::PlanExportActions(PlanExportDeps deps, PlansTab& tab)
   export_button_->setObjectName(QStringLiteral("导出计划按钮"));
   export_button_->setProperty("compact", true);
   export_button_->setGeometry(520, 56, 60, 30);
-  export_button_->setToolTip(QStringLiteral("把保存的计划导出为 CSV 表格文件"));
+  export_button_->setToolTip(QStringLiteral("把保存的计划导出为 CSV 表格文件或 Excel 工作簿"));
   connect(export_button_, &QPushButton::clicked, this, &PlanExportActions::export_plans);
   tab.add_plan_button(export_button_);
 }
 
 namespace {
 
-struct CsvFileResult {
+struct ExportFileResult {
   std::int64_t rows = 0;
   QString error;  // empty on success
   bool cancelled = false;
 };
 
-CsvFileResult write_csv_file(const std::filesystem::path& store_file, const std::vector<PlanType>& types,
-                             const QString& path, PlanExportActions::ExportJob& job,
-                             const std::function<void()>& piece_written_hook) {
-  const OpenStoreResult reader = open_store_reader(store_file);
-  if (!reader.store) return {0, to_qt(reader.error)};
+ExportFileResult write_csv_file(PlanStore& store, const std::vector<PlanType>& types, const QString& path,
+                                PlanExportActions::ExportJob& job,
+                                const std::function<void()>& piece_written_hook) {
   // Written beside the target and renamed over it at the end: a failure
   // leaves no file, and an older file of that name as it was.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return {0, file.errorString()};
-  const PlanCsvProgress progress{job.stop.get_token(), [&](std::int64_t rows) {
-                                   job.rows = rows;
-                                   if (piece_written_hook) piece_written_hook();
-                                 }};
+  const PlanExportProgress progress{job.stop.get_token(), [&](std::int64_t rows) {
+                                      job.rows = rows;
+                                      if (piece_written_hook) piece_written_hook();
+                                    }};
   const auto written = write_plans_csv(
-      *reader.store, types,
+      store, types,
       [&](std::string_view piece) {
         return file.write(piece.data(), static_cast<qint64>(piece.size())) ==
                static_cast<qint64>(piece.size());
@@ -105,6 +112,43 @@ CsvFileResult write_csv_file(const std::filesystem::path& store_file, const std:
   }
   if (!file.commit()) return {0, file.errorString()};
   return {written.rows, {}};
+}
+
+// The workbook keeps an earlier file as it was on a failure or a cancel,
+// as the CSV does.
+ExportFileResult write_workbook_file(PlanStore& store, const std::vector<PlanType>& types,
+                                     const QString& path, const std::string& sheet_name,
+                                     PlanExportActions::ExportJob& job,
+                                     const std::function<void()>& piece_written_hook) {
+  const PlanExportProgress progress{job.stop.get_token(), [&](std::int64_t rows) {
+                                      job.rows = rows;
+                                      if (piece_written_hook) piece_written_hook();
+                                    }};
+  const auto written =
+      write_plans_workbook(store, types, QFileInfo(path).filesystemFilePath(), sheet_name, progress);
+  if (written.stopped) return {0, {}, true};
+  if (!written.status.ok) return {0, to_qt(written.status.error)};
+  return {written.rows, {}};
+}
+
+ExportFileResult write_export_file(const std::filesystem::path& store_file,
+                                   const std::vector<PlanType>& types, const QString& path,
+                                   const std::optional<std::string>& workbook_sheet,
+                                   PlanExportActions::ExportJob& job,
+                                   const std::function<void()>& piece_written_hook) {
+  const OpenStoreResult reader = open_store_reader(store_file);
+  if (!reader.store) return {0, to_qt(reader.error)};
+  if (workbook_sheet)
+    return write_workbook_file(*reader.store, types, path, *workbook_sheet, job, piece_written_hook);
+  return write_csv_file(*reader.store, types, path, job, piece_written_hook);
+}
+
+// An extension of one of the types decides, as the user typed it; a name
+// without one is of the type chosen.
+bool is_workbook(const QString& path, int filter) {
+  if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) return true;
+  if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) return false;
+  return filter == workbook_filter;
 }
 
 }  // namespace
@@ -144,15 +188,16 @@ void PlanExportActions::copy_plans() {
 void PlanExportActions::export_plans() {
   const auto selected = deps_.feed.state().selected_lottery;
   // The file is named for what it holds and the day it was written, so
-  // exports of several days or lotteries sit side by side.
+  // exports of several days or lotteries sit side by side; the dialog gives
+  // it the extension of the type chosen.
   const QString day = deps_.clock().date().toString(Qt::ISODate);
-  const auto file_name = [&day](const QString& what) {
-    return QStringLiteral("计划_%1_%2.csv").arg(what, day);
-  };
+  const auto file_name = [&day](const QString& what) { return QStringLiteral("计划_%1_%2").arg(what, day); };
   SaveRequest request;
   request.title = QStringLiteral("导出计划");
   request.folder = QDir::homePath();
-  request.filters = QStringList{QStringLiteral("CSV 表格文件 (*.csv)")};
+  request.filters = export_filters;
+  // The type chosen last time is offered again.
+  request.filter = last_filter_;
   request.option_caption = QStringLiteral("导出范围：");
   request.options.append({QStringLiteral("全部彩种"), file_name(QStringLiteral("全部"))});
   if (selected) {
@@ -162,7 +207,10 @@ void PlanExportActions::export_plans() {
   }
   deps_.save_dialog.ask(&tab_, request,
                         [this, has_selection = selected.has_value()](std::optional<SaveChoice> choice) {
-                          if (choice) write_export(choice->path, has_selection && choice->option == 1);
+                          if (!choice) return;
+                          last_filter_ = choice->filter;
+                          write_export(choice->path, has_selection && choice->option == 1,
+                                       is_workbook(choice->path, choice->filter));
                         });
 }
 
@@ -170,10 +218,14 @@ PlanExportActions::~PlanExportActions() {
   if (job_) job_->stop.request_stop();
 }
 
-void PlanExportActions::write_export(const QString& path, bool selected_only) {
+void PlanExportActions::write_export(const QString& path, bool selected_only, bool workbook) {
+  const auto selected = deps_.feed.state().selected_lottery;
   std::vector<PlanType> types;
   for (const PlanType type : all_plan_types)
-    if (!selected_only || type.lottery() == deps_.feed.state().selected_lottery) types.push_back(type);
+    if (!selected_only || type.lottery() == selected) types.push_back(type);
+  // The workbook's sheet is named for what it holds.
+  std::optional<std::string> workbook_sheet;
+  if (workbook) workbook_sheet = selected_only && selected ? std::string(lottery_name(*selected)) : "全部";
 
   // The total comes from the ledger when it is in memory; the store is not
   // scanned for it. Without it the dialog shows that work goes on.
@@ -205,10 +257,10 @@ void PlanExportActions::write_export(const QString& path, bool selected_only) {
 
   run_off_ui_thread(
       this,
-      [file = deps_.store.path(), types, path, job = job_, hook = piece_written_hook_] {
-        return write_csv_file(file, types, path, *job, hook);
+      [file = deps_.store.path(), types, path, workbook_sheet, job = job_, hook = piece_written_hook_] {
+        return write_export_file(file, types, path, workbook_sheet, *job, hook);
       },
-      [this, path](const CsvFileResult& result) {
+      [this, path](const ExportFileResult& result) {
         export_finished();
         if (result.cancelled) {
           emit note(QStringLiteral("导出已取消"));

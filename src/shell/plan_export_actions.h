@@ -3,8 +3,9 @@
 // "复制计划" puts the open plans of the selected lottery (and of every
 // lottery followed in the background) on the clipboard as a short text for
 // a chat, "导出计划" writes stored plans (of every lottery or of the
-// selected one, as the user chooses in the save dialog) to a CSV file, on
-// a worker, with a progress dialog whose "取消" ends it and leaves no file.
+// selected one, as the user chooses in the save dialog) to a CSV file or an
+// Excel workbook, on a worker, with a progress dialog whose "取消" ends it
+// and leaves no file.
 
 #include <QObject>
 #include <functional>
@@ -56,7 +57,7 @@ class PlanExportActions : public QObject {
   void note(const QString& text);
 
  private:
-  void write_export(const QString& path, bool selected_only);
+  void write_export(const QString& path, bool selected_only, bool workbook);
   void show_progress();
   void export_finished();
 
@@ -67,6 +68,7 @@ class PlanExportActions : public QObject {
   QProgressDialog* progress_ = nullptr;
   QTimer* progress_timer_ = nullptr;
   std::function<void()> piece_written_hook_;
+  int last_filter_ = 0;  // the file type chosen last, offered first the next time
 };
 
 }  // namespace plandesk

@@ -7,8 +7,35 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+#include <memory>
 
 namespace plandesk {
+namespace {
+
+// "csv" of "CSV 表格文件 (*.csv)": the extension of the filter's first pattern.
+QString suffix_of(const QString& filter) {
+  const qsizetype star = filter.indexOf(QStringLiteral("*."));
+  if (star < 0) return {};
+  qsizetype end = star + 2;
+  while (end < filter.size() && filter[end].isLetterOrNumber()) ++end;
+  return filter.mid(star + 2, end - star - 2);
+}
+
+// Where the extension of `name` starts when it is one of `known`, else -1.
+qsizetype known_suffix_dot(const QString& name, const QStringList& known) {
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot > 0 && known.contains(name.mid(dot + 1), Qt::CaseInsensitive) ? dot : -1;
+}
+
+// `name` with the extension `suffix`, in place of one of `known` it ends
+// with.
+QString with_suffix(const QString& name, const QString& suffix, const QStringList& known) {
+  if (suffix.isEmpty()) return name;
+  const qsizetype dot = known_suffix_dot(name, known);
+  return (dot < 0 ? name : name.left(dot)) + QLatin1Char('.') + suffix;
+}
+
+}  // namespace
 
 void QtSaveDialog::ask(QWidget* parent, const SaveRequest& request,
                        std::function<void(std::optional<SaveChoice>)> done) {
@@ -18,7 +45,14 @@ void QtSaveDialog::ask(QWidget* parent, const SaveRequest& request,
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setNameFilters(request.filters);
-  dialog->setDefaultSuffix(QStringLiteral("csv"));
+  QStringList suffixes;
+  for (const QString& filter : request.filters) suffixes << suffix_of(filter);
+  const int first_filter = request.filters.isEmpty()
+                               ? 0
+                               : std::clamp(request.filter, 0, static_cast<int>(request.filters.size()) - 1);
+  if (!request.filters.isEmpty()) dialog->selectNameFilter(request.filters[first_filter]);
+  const QString first_suffix = suffixes.value(first_filter);
+  dialog->setDefaultSuffix(first_suffix);
   dialog->setDirectory(request.folder);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
 
@@ -38,19 +72,34 @@ void QtSaveDialog::ask(QWidget* parent, const SaveRequest& request,
     grid->addWidget(caption, row, 0);
     grid->addWidget(options, row, 1);
   }
-  if (first >= 0) dialog->selectFile(request.options[first].file_name);
+  if (first >= 0) dialog->selectFile(with_suffix(request.options[first].file_name, first_suffix, suffixes));
+
+  // The name takes the extension of the file type chosen, and a name typed
+  // without one gets it when saved.
+  auto* name_box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  auto suffix = std::make_shared<QString>(first_suffix);
+  QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                   [dialog, name_box, suffix, suffixes](const QString& filter) {
+                     *suffix = suffix_of(filter);
+                     dialog->setDefaultSuffix(*suffix);
+                     // A name of the user's own without one of the types'
+                     // extensions is left as typed.
+                     if (!name_box || known_suffix_dot(name_box->text(), suffixes) < 0) return;
+                     const QString renamed = with_suffix(name_box->text(), *suffix, suffixes);
+                     if (renamed != name_box->text()) name_box->setText(renamed);
+                   });
 
   // The suggested name follows the choice, unless the user typed a name of
   // their own.
-  auto* name_box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  QObject::connect(options, &QComboBox::currentIndexChanged, dialog,
-                   [dialog, name_box, names = request.options, shown = first](int index) mutable {
-                     if (index < 0 || index >= names.size()) return;
-                     const bool suggested =
-                         !name_box || shown < 0 || name_box->text() == names[shown].file_name;
-                     shown = index;
-                     if (suggested) dialog->selectFile(names[index].file_name);
-                   });
+  QObject::connect(
+      options, &QComboBox::currentIndexChanged, dialog,
+      [dialog, name_box, suffix, suffixes, names = request.options, shown = first](int index) mutable {
+        if (index < 0 || index >= names.size()) return;
+        const bool suggested = !name_box || shown < 0 ||
+                               name_box->text() == with_suffix(names[shown].file_name, *suffix, suffixes);
+        shown = index;
+        if (suggested) dialog->selectFile(with_suffix(names[index].file_name, *suffix, suffixes));
+      });
 
   QObject::connect(
       dialog, &QFileDialog::finished, dialog,

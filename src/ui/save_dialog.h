@@ -16,7 +16,8 @@ class QWidget;
 namespace plandesk {
 
 // One answer to "what to save": its text in the dialog and the file name
-// suggested while it is chosen.
+// suggested while it is chosen, which takes the extension of the file type
+// chosen (one of the types' extensions it ends with is replaced).
 struct SaveOption {
   QString text;
   QString file_name;
@@ -25,10 +26,13 @@ struct SaveOption {
 struct SaveRequest {
   QString title;
   QString folder;  // where the dialog opens
+  // The file types, such as "CSV 表格文件 (*.csv)": the first pattern's
+  // extension is given to a name typed without one.
   QStringList filters;
   QString option_caption;     // beside the choice of what to save
   QList<SaveOption> options;  // at least one
   int option = 0;             // the one chosen at first
+  int filter = 0;             // the file type chosen at first
 };
 
 struct SaveChoice {

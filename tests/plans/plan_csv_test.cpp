@@ -82,7 +82,7 @@ class PlanCsv : public StoreTest {
     EXPECT_TRUE(last_.status.ok) << last_.status.error;
     return text;
   }
-  PlanCsvResult last_;
+  PlanExportResult last_;
 };
 
 TEST_F(PlanCsv, WritesTheHeadThenOneRowPerPlanInTheGivenKindOrder) {

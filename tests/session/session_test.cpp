@@ -11,8 +11,8 @@
 
 #include "settings/live_plan_settings.h"
 #include "settings/preferences.h"
-#include "shell/feed_server.h"
 #include "support/eventually.h"
+#include "support/feed_server.h"
 #include "support/temp_dir.h"
 
 namespace plandesk::testing {

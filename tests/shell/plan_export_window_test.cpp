@@ -1,10 +1,12 @@
 // "复制计划" and "导出计划" on the plans tab, clicked as a user does, over a
 // real store and the loopback feed server: the note on the status line, the
-// CSV as a history, the progress of an export and its cancel.
+// CSV as a history, the workbook read back, the progress of an export and
+// its cancel.
 
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include "shell/plans_tab.h"
 #include "shell/window_fixture.h"
 #include "support/eventually.h"
+#include "support/xlsx_reader.h"
 
 namespace plandesk::testing {
 namespace {
@@ -169,11 +172,11 @@ TEST_F(PlanExportWindow, TheDialogOffersWhatToExportWithAFileNameForEach) {
     int first;
   };
   const Case cases[] = {
-      {"nothing selected", std::nullopt, {"全部彩种"}, {"计划_全部_2026-03-01.csv"}, 0},
+      {"nothing selected", std::nullopt, {"全部彩种"}, {"计划_全部_2026-03-01"}, 0},
       {"重庆时时彩 selected",
        L::cqssc,
        {"全部彩种", "当前彩种（重庆时时彩）"},
-       {"计划_全部_2026-03-01.csv", "计划_重庆时时彩_2026-03-01.csv"},
+       {"计划_全部_2026-03-01", "计划_重庆时时彩_2026-03-01"},
        1},
   };
   for (const auto& c : cases) {
@@ -184,7 +187,10 @@ TEST_F(PlanExportWindow, TheDialogOffersWhatToExportWithAFileNameForEach) {
     save_dialog.answer.reset();
     click("导出计划按钮");
     const SaveRequest& asked = save_dialog.asked;
-    EXPECT_EQ(asked.filters, QStringList{QStringLiteral("CSV 表格文件 (*.csv)")}) << c.what;
+    EXPECT_EQ(asked.filters,
+              (QStringList{QStringLiteral("CSV 表格文件 (*.csv)"), QStringLiteral("Excel 工作簿 (*.xlsx)")}))
+        << c.what;
+    EXPECT_EQ(asked.filter, 0) << c.what;
     QStringList texts, file_names;
     for (const auto& option : asked.options) {
       texts << option.text;
@@ -315,6 +321,74 @@ TEST_F(PlanExportWindow, AFailedWriteLeavesNoFileAndSaysWhy) {
   EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("导出失败，没有写入文件。\n") +
                                                 QDir::toNativeSeparators(target)))
       << messages.shown[0].text.toStdString();
+}
+
+// A workbook keeps issues and numbers as typed, where a spreadsheet reads
+// the CSV's as numbers; the type chosen is offered first the next time.
+TEST_F(PlanExportWindow, TheWorkbookTypeWritesAWorkbookThatReadsBack) {
+  server.set_reply(L::cqssc, feed_reply(L::cqssc, 80));
+  select_and_wait(L::cqssc);
+  const QString target = path_in_dir("计划_重庆时时彩.xlsx");
+  save_dialog.answer = SaveChoice{target, 1, 1};
+
+  click("导出计划按钮");
+  ASSERT_EVENTUALLY_TRUE(!messages.shown.empty());
+  EXPECT_EQ(messages.texts(),
+            QStringList{QStringLiteral("已导出 4 个计划到\n%1").arg(QDir::toNativeSeparators(target))});
+
+  std::string error;
+  const auto sheet = read_xlsx_sheet(QFileInfo(target).filesystemFilePath(), error);
+  ASSERT_TRUE(sheet) << error;
+  EXPECT_EQ(sheet->cell_text("A1"), "彩种");
+  EXPECT_EQ(sheet->cell_text("A2"), "重庆时时彩");
+  EXPECT_EQ(sheet->cell_text("D2"), "20150301081");
+  EXPECT_EQ(sheet->cell_type("D2"), "inlineStr");
+  EXPECT_EQ(sheet->cell_text("I2"), pending_prediction(1001));
+  EXPECT_EQ(sheet->cell_type("I2"), "inlineStr");
+  EXPECT_EQ(sheet->cell_text("A5"), "重庆时时彩");
+  EXPECT_EQ(sheet->cell("A6"), "");
+  const auto workbook = read_zip_member(QFileInfo(target).filesystemFilePath(), "xl/workbook.xml", error);
+  ASSERT_TRUE(workbook) << error;
+  EXPECT_NE(workbook->find("<sheet name=\"重庆时时彩\""), std::string::npos) << *workbook;
+
+  save_dialog.answer.reset();
+  click("导出计划按钮");
+  EXPECT_EQ(save_dialog.asked.filter, 1);
+}
+
+// Whatever stands in the way, the message says why and what was there
+// stays: a name taken by a folder, a folder that cannot be.
+TEST_F(PlanExportWindow, AWorkbookThatCannotBeWrittenSaysWhyAndKeepsWhatWasThere) {
+  ASSERT_TRUE(store->open_plan({PlanType::cqssc_single, 1, 3, "1", std::nullopt}).ok);
+  ASSERT_TRUE(QDir(path_in_dir(".")).mkpath(QStringLiteral("taken.xlsx")));
+  std::ofstream(dir.path() / "taken.xlsx" / "earlier.txt") << "earlier";
+  std::ofstream(dir.path() / "not-a-folder") << "x";
+  struct Case {
+    const char* what;
+    QString target;
+  };
+  const Case cases[] = {
+      {"a name taken by a folder", path_in_dir("taken.xlsx")},
+      {"a folder that is a file", path_in_dir("not-a-folder") + "/plans.xlsx"},
+  };
+  for (const auto& c : cases) {
+    const QStringList before =
+        QDir(path_in_dir(".")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    messages.shown.clear();
+    save_dialog.answer = SaveChoice{c.target, 1};
+    click("导出计划按钮");
+    ASSERT_EVENTUALLY_TRUE(!messages.shown.empty());
+
+    ASSERT_EQ(messages.shown.size(), 1u) << c.what;
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::warning) << c.what;
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("导出失败，没有写入文件。\n") +
+                                                  QDir::toNativeSeparators(c.target) + "\n"))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(QDir(path_in_dir(".")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              before)
+        << c.what;
+  }
+  EXPECT_EQ(read_file(path_in_dir("taken.xlsx/earlier.txt")), "earlier");
 }
 
 TEST_F(PlanExportWindow, ACancelledDialogWritesNothing) {
