@@ -69,6 +69,15 @@ PlanExportResult write_plans_workbook(PlanStore& store, std::span<const PlanType
   // then inline strings rather than shared ones.
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
+  // The library does not check its writes to those temporaries, only to
+  // the workbook. Beside the workbook, on the same disk, a disk that fills
+  // up while they grow also fails the workbook's write, so a cut-short
+  // workbook is never reported as saved.
+  const fs::path beside = temporary.path.parent_path().empty() ? fs::path(".") : temporary.path.parent_path();
+  const auto folder = c_runtime_path(beside);
+  if (!folder) return failed("文件夹的名称含有系统无法转换的字符");
+  std::string temporaries_folder = *folder;
+  options.tmpdir = temporaries_folder.data();
   WorkbookHandle workbook(workbook_new_opt(name->c_str(), &options));
   if (!workbook) return failed(library_failure(LXW_ERROR_MEMORY_MALLOC_FAILED));
   const std::string sheet_title(sheet_name);
