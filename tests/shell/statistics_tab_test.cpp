@@ -210,7 +210,7 @@ TEST_F(StatisticsTabTest, EveryLotteryFollowedFitsTheTabWidth) {
       attach_skin(*qApp);
       build_window();  // after the skin, as start-up does
     }
-    window->findChild<QTimer*>(QStringLiteral("后台时钟"))->stop();
+    feed_timer("后台时钟")->stop();
     for (const L lottery : all_lotteries) server.set_reply(lottery, feed_reply(lottery, newest(lottery)));
     select_and_wait(L::hsssc);
     QTest::mouseClick(find<QAbstractButton>("图形按钮7"), Qt::LeftButton);
