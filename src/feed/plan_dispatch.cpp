@@ -57,26 +57,4 @@ DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lot
   return outcome;
 }
 
-void notice_store_changes(PlanStore& store, FeedState& state) {
-  if (store.take_outside_change()) state.reports_missing = true;
-}
-
-void take_newest_issue(PlanStore& store, FeedState& state, LotteryCode lottery) {
-  const NewestIssueResult stored = store.newest_issue(lottery);
-  // Unreadable, the steps read it again in their transactions and fail.
-  if (!stored.status.ok || !stored.issue) return;
-  std::string& newest = state.newest_dispatched_of(lottery);
-  if (newest.empty() || drawn_before(lottery, newest, *stored.issue)) newest = *stored.issue;
-}
-
-AppliedCycle apply_feed_cycle(PlanStore& store, FeedState& state, LotteryCode lottery, const PollResult& poll,
-                              const PlanSettings& settings, bool lay_out_reports) {
-  notice_store_changes(store, state);
-  take_newest_issue(store, state, lottery);
-  AppliedCycle applied;
-  applied.decision = decide_feed_cycle(state, lottery, poll, settings);
-  applied.outcome = run_dispatch(store, state, lottery, applied.decision, lay_out_reports);
-  return applied;
-}
-
 }  // namespace plandesk

@@ -3,7 +3,6 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "feed/plan_dispatch.h"
 #include "feed/poll_draws.h"
 #include "settings/live_plan_settings.h"
 
@@ -78,34 +77,16 @@ bool FeedController::poll_in_flight() const {
 }
 
 void FeedController::select_lottery(LotteryCode lottery) {
-  note_selection(state_, lottery);
+  selected_ = lottery;
+  note_selection(states_[index_of(lottery)], lottery);
   held_poll_.reset();
   shown_issue_.clear();
   emit lottery_selected(lottery);
-  if (follow_all_) show_followed_at_once(lottery);
+  // A lottery followed in the background has its last draws at hand: they
+  // are applied at once, as its poll will be.
+  if (follow_all_ && last_polls_[index_of(lottery)] && !ledger_loading_)
+    apply_cycle(lottery, *last_polls_[index_of(lottery)]);
   start_poll(lottery);
-}
-
-void FeedController::show_followed_at_once(LotteryCode lottery) {
-  const auto& last = last_polls_[index_of(lottery)];
-  if (!last || ledger_loading_) return;
-  const PlanSettings& settings = settings_.current();
-  CycleDecision decision;
-  decision.report_only = true;
-  decision.steps = dispatch_steps(lottery, settings);
-  decision.issue = last->draws.front().issue;
-  DispatchOutcome outcome = run_dispatch(store_, state_, lottery, decision);
-  PublishedCycle cycle;
-  cycle.lottery = lottery;
-  cycle.display = draw_display(lottery, *last);
-  cycle.reports = std::move(outcome.reports);
-  cycle.issue = decision.issue;
-  cycle.steps = decision.steps;
-  shown_issue_ = decision.issue;
-  cycle.statistics = statistics_rows(store_, lottery, settings, decision.issue);
-  // The reports are on screen: the first poll need not lay them out again.
-  state_.reports_missing = false;
-  emit cycle_applied(cycle);
 }
 
 void FeedController::set_follow_all(bool on) {
@@ -118,7 +99,7 @@ std::vector<LotteryCode> FeedController::background_lotteries() const {
   std::vector<LotteryCode> lotteries;
   if (!follow_all_) return lotteries;
   for (const LotteryCode lottery : all_lotteries)
-    if (lottery != state_.selected_lottery && !dispatch_steps(lottery, settings_.current()).empty())
+    if (lottery != selected_ && !dispatch_steps(lottery, settings_.current()).empty())
       lotteries.push_back(lottery);
   return lotteries;
 }
@@ -132,38 +113,6 @@ void FeedController::background_tick() {
   for (const LotteryCode lottery : background_lotteries()) start_poll(lottery);
 }
 
-void FeedController::apply_background_poll(LotteryCode lottery, const PollResult& poll) {
-  // A ledger still being read is not waited for: the next background poll
-  // comes soon enough.
-  if (ledger_loading_) return;
-  const std::size_t at = index_of(lottery);
-  if (poll.usable()) last_polls_[at] = poll;
-  FeedState& state = background_states_[at];
-  state.selected_lottery = lottery;
-  // Whoever handled a newer draw of the lottery, the selection or the
-  // background, an older reply changes nothing.
-  for (std::size_t i = 0; i < all_lotteries.size(); ++i)
-    if (drawn_before(all_lotteries[i], state.newest_dispatched[i], state_.newest_dispatched[i]))
-      state.newest_dispatched[i] = state_.newest_dispatched[i];
-  const PlanSettings& settings = settings_.current();
-  auto [decision, outcome] = apply_feed_cycle(store_, state, lottery, poll, settings);
-  // A background cycle never lays out reports for a screen; it only steps.
-  state.reports_missing = false;
-  if (decision.dispatch) state_.newest_dispatched_of(lottery) = decision.issue;
-
-  PublishedCycle cycle;
-  cycle.lottery = lottery;
-  cycle.background = true;
-  cycle.problem = poll.problem;
-  if (decision.dispatch) {
-    cycle.issue = decision.issue;
-    cycle.steps = decision.steps;
-    cycle.dispatched = !outcome.failed;
-    complete_cycle(cycle, settings);
-  }
-  emit cycle_applied(cycle);
-}
-
 void FeedController::complete_cycle(PublishedCycle& cycle, const PlanSettings& settings) {
   cycle.statistics = statistics_rows(store_, cycle.lottery, settings, cycle.issue);
   if (!cycle.dispatched) return;
@@ -174,7 +123,7 @@ void FeedController::complete_cycle(PublishedCycle& cycle, const PlanSettings& s
 }
 
 void FeedController::tick() {
-  if (state_.selected_lottery) start_poll(*state_.selected_lottery);
+  if (selected_) start_poll(*selected_);
 }
 
 void FeedController::set_service_context(ServiceContext service) {
@@ -195,28 +144,46 @@ void FeedController::start_poll(LotteryCode lottery) {
 }
 
 void FeedController::route_poll(LotteryCode lottery, const PollResult& poll) {
-  if (lottery == state_.selected_lottery) return receive_poll(lottery, poll);
-  if (followed_in_background(lottery)) return apply_background_poll(lottery, poll);
+  if (lottery == selected_) return receive_poll(lottery, poll);
+  // A ledger still being read is not waited for in the background: the
+  // next background poll comes soon enough.
+  if (followed_in_background(lottery) && !ledger_loading_) return apply_cycle(lottery, poll);
   emit poll_dropped();
 }
 
 void FeedController::apply_poll(LotteryCode lottery, const PollResult& poll) {
+  if (lottery == selected_ || followed_in_background(lottery)) return apply_cycle(lottery, poll);
+  emit poll_dropped();
+}
+
+void FeedController::apply_cycle(LotteryCode lottery, const PollResult& poll) {
+  const bool on_screen = lottery == selected_;
   const PlanSettings& settings = settings_.current();
-  auto [decision, outcome] = apply_feed_cycle(store_, state_, lottery, poll, settings);
-  if (poll.usable() && !drawn_before(lottery, poll.draws.front().issue, state_.newest_dispatched_of(lottery)))
+  FeedState& state = states_[index_of(lottery)];
+  CycleOptions options;
+  // No one shows a background lottery's reports: it only steps.
+  options.lay_out_reports = on_screen;
+  auto [decision, outcome] = apply_feed_cycle(store_, state, lottery, poll, settings, options);
+  if (!on_screen) state.reports_missing = false;
+  if (poll.usable() && !drawn_before(lottery, poll.draws.front().issue, state.newest_dispatched_of(lottery)))
     last_polls_[index_of(lottery)] = poll;
 
   PublishedCycle cycle;
   cycle.lottery = lottery;
+  cycle.background = !on_screen;
   cycle.problem = poll.problem;
-  cycle.show_notice = decision.show_notice;
-  cycle.display = std::move(decision.display);
-  if (decision.dispatch || decision.report_only) {
-    cycle.reports = std::move(outcome.reports);
+  if (on_screen) {
+    cycle.show_notice = decision.show_notice;
+    cycle.display = std::move(decision.display);
+  }
+  if (decision.dispatch || (on_screen && decision.report_only)) {
+    if (on_screen) {
+      cycle.reports = std::move(outcome.reports);
+      shown_issue_ = decision.issue;
+    }
     cycle.issue = decision.issue;
     cycle.steps = decision.steps;
     cycle.dispatched = decision.dispatch && !outcome.failed;
-    shown_issue_ = decision.issue;
     complete_cycle(cycle, settings);
   }
   emit cycle_applied(cycle);
@@ -234,9 +201,9 @@ StoreStatus FeedController::clear_all_plans() {
   if (!cleared.ok) return cleared;
   std::vector<LotteryStatistics> statistics;
   const PlanSettings& settings = settings_.current();
-  if (state_.selected_lottery)
-    statistics.push_back({*state_.selected_lottery, shown_issue_,
-                          statistics_rows(store_, *state_.selected_lottery, settings, shown_issue_)});
+  if (selected_)
+    statistics.push_back(
+        {*selected_, shown_issue_, statistics_rows(store_, *selected_, settings, shown_issue_)});
   for (const LotteryCode lottery : background_lotteries()) {
     const auto& last = last_polls_[index_of(lottery)];
     const std::string issue = last ? last->draws.front().issue : std::string();

@@ -22,6 +22,7 @@
 #include <QThreadPool>
 #include <array>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -65,8 +66,9 @@ class FeedController : public QObject {
   // ledger is in memory (no scan of the store while it is being read).
   std::optional<PlanCounts> plan_counts();
 
-  // Applies a poll of `lottery` and publishes the cycle: what runs on the
-  // user-interface thread when the poll's reply is in.
+  // Applies a poll of `lottery` as what the lottery is now (selected,
+  // followed in the background, or neither and dropped) and publishes the
+  // cycle: what runs when the poll's reply is in.
   void apply_poll(LotteryCode lottery, const PollResult& poll);
 
   // Later polls use this record (a changed password, for instance).
@@ -84,7 +86,13 @@ class FeedController : public QObject {
   // has come back.
   void background_tick();
 
-  const FeedState& state() const { return state_; }
+  std::optional<LotteryCode> selected_lottery() const { return selected_; }
+  // The feed state of `lottery` as its last cycle left it.
+  const FeedState& state_of(LotteryCode lottery) const { return states_[static_cast<std::size_t>(lottery)]; }
+  // The newest issue `lottery`'s plan kinds took ("" before the first).
+  const std::string& newest_issue(LotteryCode lottery) const {
+    return state_of(lottery).newest_dispatched_of(lottery);
+  }
   // Any poll still running, superseded ones included.
   bool poll_in_flight() const;
   // The store's ledger is in memory: the first poll's reply, when it comes
@@ -110,10 +118,9 @@ class FeedController : public QObject {
   void route_poll(LotteryCode lottery, const PollResult& poll);
   void receive_poll(LotteryCode lottery, const PollResult& poll);
   bool followed_in_background(LotteryCode lottery) const;
-  void apply_background_poll(LotteryCode lottery, const PollResult& poll);
-  // Publishes the selected lottery's reports from its ledger and its last
-  // draw, before its first poll after a selection comes back.
-  void show_followed_at_once(LotteryCode lottery);
+  // The one way a poll is applied, selected or followed: `apply_feed_cycle`
+  // on the lottery's own state; only what is published differs.
+  void apply_cycle(LotteryCode lottery, const PollResult& poll);
   // The figures, alerts and predictions of a cycle that laid out reports.
   void complete_cycle(PublishedCycle& cycle, const PlanSettings& settings);
 
@@ -121,14 +128,15 @@ class FeedController : public QObject {
   PlanStore& store_;
   const LivePlanSettings& settings_;
   Preferences& preferences_;
-  FeedState state_;
+  std::optional<LotteryCode> selected_;
   QTimer* timer_ = nullptr;
   QTimer* background_timer_ = nullptr;
   bool follow_all_ = false;
-  // Per lottery: whether its poll is in flight, the state of its background
-  // decisions, and its last usable draws (shown at a selection).
+  // Per lottery: whether its poll is in flight, the state of its cycles
+  // (the same whether it is selected or followed: a lottery has one feed),
+  // and its last usable draws (applied again at a selection).
   std::array<bool, all_lotteries.size()> polling_{};
-  std::array<FeedState, all_lotteries.size()> background_states_{};
+  std::array<FeedState, all_lotteries.size()> states_{};
   std::array<std::optional<PollResult>, all_lotteries.size()> last_polls_{};
   // The draw the selected lottery's reports were last laid out for: the
   // statistics rows after a clear name the cycle position from it.

@@ -234,7 +234,7 @@ void MainWindow::select_lottery(LotteryCode lottery) {
 
 void MainWindow::follow_lotteries_changed() {
   std::vector<LotteryCode> followed;
-  if (feed_->state().selected_lottery) followed.push_back(*feed_->state().selected_lottery);
+  if (feed_->selected_lottery()) followed.push_back(*feed_->selected_lottery());
   const auto background = feed_->background_lotteries();
   followed.insert(followed.end(), background.begin(), background.end());
   // What is no longer followed leaves the tooltip and the status line.

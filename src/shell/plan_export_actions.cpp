@@ -110,13 +110,13 @@ CsvFileResult write_csv_file(const std::filesystem::path& store_file, const std:
 }  // namespace
 
 void PlanExportActions::copy_plans() {
-  const auto& state = deps_.feed.state();
-  if (!state.selected_lottery) {
+  const auto selected = deps_.feed.selected_lottery();
+  if (!selected) {
     deps_.messages.show(&tab_, MessageIcon::information, QStringLiteral("请先选择彩种。"));
     return;
   }
   // The selected lottery first, then those followed in the background.
-  std::vector<LotteryCode> lotteries = {*state.selected_lottery};
+  std::vector<LotteryCode> lotteries = {*selected};
   for (const LotteryCode other : deps_.feed.background_lotteries()) lotteries.push_back(other);
   std::string text;
   for (const LotteryCode lottery : lotteries) {
@@ -126,9 +126,8 @@ void PlanExportActions::copy_plans() {
                           QStringLiteral("读取计划失败，没有复制。\n%1").arg(to_qt(found.status.error)));
       return;
     }
-    const std::string part =
-        open_plans_text(lottery_caption(lottery).toStdString(),
-                        state.newest_dispatched[static_cast<std::size_t>(lottery)], found.plans);
+    const std::string part = open_plans_text(lottery_caption(lottery).toStdString(),
+                                             deps_.feed.newest_issue(lottery), found.plans);
     if (part.empty()) continue;
     if (!text.empty()) text += "\n\n";
     text += part;
@@ -142,7 +141,7 @@ void PlanExportActions::copy_plans() {
 }
 
 void PlanExportActions::export_plans() {
-  const auto selected = deps_.feed.state().selected_lottery;
+  const auto selected = deps_.feed.selected_lottery();
   // The file is named for what it holds and the day it was written, so
   // exports of several days or lotteries sit side by side.
   const QString day = deps_.clock().date().toString(Qt::ISODate);
@@ -173,7 +172,7 @@ PlanExportActions::~PlanExportActions() {
 void PlanExportActions::write_export(const QString& path, bool selected_only) {
   std::vector<PlanType> types;
   for (const PlanType type : all_plan_types)
-    if (!selected_only || type.lottery() == deps_.feed.state().selected_lottery) types.push_back(type);
+    if (!selected_only || type.lottery() == deps_.feed.selected_lottery()) types.push_back(type);
 
   // The total comes from the ledger when it is in memory; the store is not
   // scanned for it. Without it the dialog shows that work goes on.

@@ -136,8 +136,7 @@ TEST_F(FeedSessionTest, AnOlderReplyThanAnotherProcessSteppedChangesNothing) {
   const auto open_after = store_->list_pending(PlanType::cqssc_single).plans;
   ASSERT_EQ(open_after.size(), 1u);
   EXPECT_EQ(open_after[0].plan.id, open_before[0].plan.id);
-  EXPECT_EQ(feed_->state().newest_dispatched[static_cast<std::size_t>(LotteryCode::cqssc)],
-            issue_text(LotteryCode::cqssc, 84));
+  EXPECT_EQ(feed_->newest_issue(LotteryCode::cqssc), issue_text(LotteryCode::cqssc, 84));
 }
 
 TEST_F(FeedSessionTest, AnUnusablePollPublishesItsProblemAndTheNotice) {

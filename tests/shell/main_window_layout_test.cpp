@@ -189,7 +189,7 @@ TEST_F(MainWindowLayout, TicksBeforeTheFirstSelectionDoNothing) {
   EXPECT_FALSE(window->feed().poll_in_flight());
   QTest::qWait(1);
   EXPECT_EQ(server.total_requests(), 0);
-  EXPECT_FALSE(window->feed().state().selected_lottery);
+  EXPECT_FALSE(window->feed().selected_lottery());
   // The timer itself runs from the window's creation on.
   MainWindow second({{}, dir.path(), *store, messages});
   EXPECT_TRUE(second.findChild<QTimer*>(QStringLiteral("时钟1"))->isActive());
