@@ -22,18 +22,27 @@ DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lot
     std::vector<DrawnIssue> drawn;
     drawn.reserve(decision.draws.size());
     for (const DrawRecord& draw : decision.draws) drawn.push_back({draw.issue, draw.numbers});
-    for (std::size_t i = 0; i < decision.steps.size(); ++i) {
-      const DispatchStep& step = decision.steps[i];
-      if (!step.settings_problem.empty()) continue;
-      const PlanStepInput input{decision.issue, decision.numbers, step.cycle, step.plan_type, step.count};
-      const PlanStepResult result = plan_step_without_report(store, input, drawn);
-      if (!result.ok) stepped[i] = {false, result.error};
-    }
-    // With every kind switched off no step records the issue: it is
-    // recorded alone, so kinds switched on later take no older reply for
-    // news either. A failure here costs only that; the decision stands.
-    if (decision.steps.empty())
-      store.transaction([&] { return store.note_newest_issue(lottery, decision.issue); });
+    // One durable commit for the draw's kinds: each step a savepoint that
+    // fails alone, the sync of the file paid once.
+    const StoreStatus batch = store.batch([&] {
+      for (std::size_t i = 0; i < decision.steps.size(); ++i) {
+        const DispatchStep& step = decision.steps[i];
+        if (!step.settings_problem.empty()) continue;
+        const PlanStepInput input{decision.issue, decision.numbers, step.cycle, step.plan_type, step.count};
+        const PlanStepResult result = plan_step_without_report(store, input, drawn);
+        if (!result.ok) stepped[i] = {false, result.error};
+      }
+      // With every kind switched off no step records the issue: it is
+      // recorded alone, so kinds switched on later take no older reply for
+      // news either. A failure here costs only that; the decision stands.
+      if (decision.steps.empty())
+        store.transaction([&] { return store.note_newest_issue(lottery, decision.issue); });
+      return StoreStatus{};
+    });
+    // Not begun or not committed: no kind's step holds.
+    if (!batch.ok)
+      for (std::size_t i = 0; i < decision.steps.size(); ++i)
+        if (decision.steps[i].settings_problem.empty()) stepped[i] = batch;
   }
 
   for (std::size_t i = 0; i < decision.steps.size(); ++i) {

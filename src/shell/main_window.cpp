@@ -190,7 +190,7 @@ MainWindow::MainWindow(MainWindowDeps deps, QWidget* parent)
     deps.save_dialog = own_save_dialog_.get();
   }
   export_actions_ = new PlanExportActions(
-      {deps.store, *feed_, *live_settings_, deps.messages, *deps.save_dialog, deps.clock}, *plans_);
+      {deps.store.path(), *feed_, *live_settings_, deps.messages, *deps.save_dialog, deps.clock}, *plans_);
   connect(export_actions_, &PlanExportActions::note, status_line_, &ConnectionStatusLine::show_note);
 }
 
@@ -255,11 +255,12 @@ void MainWindow::ask_to_clear_plans() {
                    .arg(counts->plans);
   messages_.confirm(plans_, question, [this](bool accepted) {
     if (!accepted) return;
-    const StoreStatus cleared = feed_->clear_all_plans();
-    if (!cleared.ok)
-      messages_.show(
-          plans_, MessageIcon::warning,
-          QStringLiteral("清空计划失败，计划保持不变。\n%1").arg(QString::fromStdString(cleared.error)));
+    feed_->clear_all_plans([this](const StoreStatus& cleared) {
+      if (!cleared.ok)
+        messages_.show(
+            plans_, MessageIcon::warning,
+            QStringLiteral("清空计划失败，计划保持不变。\n%1").arg(QString::fromStdString(cleared.error)));
+    });
   });
 }
 

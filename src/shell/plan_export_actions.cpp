@@ -46,6 +46,8 @@ struct PlanExportActions::ExportJob {
 
 PlanExportActions::PlanExportActions(PlanExportDeps deps, PlansTab& tab)
     : QObject(&tab), deps_(deps), tab_(tab) {
+  connect(&deps_.feed, &FeedController::cycle_applied, this, &PlanExportActions::take_cycle);
+  connect(&deps_.feed, &FeedController::plans_cleared, this, &PlanExportActions::plans_cleared);
   // Between the newest draw and "清空计划重新开始", above the plan text.
   auto* copy_button = new QPushButton(QStringLiteral("复制计划"), &tab);
   copy_button->setObjectName(QStringLiteral("复制计划按钮"));
@@ -109,6 +111,19 @@ CsvFileResult write_csv_file(const std::filesystem::path& store_file, const std:
 
 }  // namespace
 
+void PlanExportActions::take_cycle(const PublishedCycle& cycle) {
+  if (cycle.stored_plans) stored_plans_ = cycle.stored_plans;
+  if (!cycle.open_plans || !cycle.open_plans->status.ok) return;
+  Followed& followed = followed_[static_cast<std::size_t>(cycle.lottery)];
+  followed.open_plans = cycle.open_plans->plans;
+  followed.newest_issue = cycle.issue;
+}
+
+void PlanExportActions::plans_cleared() {
+  for (Followed& followed : followed_) followed.open_plans.clear();
+  stored_plans_ = StoredPlans{};
+}
+
 void PlanExportActions::copy_plans() {
   const auto selected = deps_.feed.selected_lottery();
   if (!selected) {
@@ -120,14 +135,9 @@ void PlanExportActions::copy_plans() {
   for (const LotteryCode other : deps_.feed.background_lotteries()) lotteries.push_back(other);
   std::string text;
   for (const LotteryCode lottery : lotteries) {
-    const auto found = open_plans(deps_.store, lottery, deps_.settings.current());
-    if (!found.status.ok) {
-      deps_.messages.show(&tab_, MessageIcon::warning,
-                          QStringLiteral("读取计划失败，没有复制。\n%1").arg(to_qt(found.status.error)));
-      return;
-    }
-    const std::string part = open_plans_text(lottery_caption(lottery).toStdString(),
-                                             deps_.feed.newest_issue(lottery), found.plans);
+    const Followed& followed = followed_[static_cast<std::size_t>(lottery)];
+    const std::string part =
+        open_plans_text(lottery_caption(lottery).toStdString(), followed.newest_issue, followed.open_plans);
     if (part.empty()) continue;
     if (!text.empty()) text += "\n\n";
     text += part;
@@ -177,11 +187,8 @@ void PlanExportActions::write_export(const QString& path, bool selected_only) {
   // The total comes from the ledger when it is in memory; the store is not
   // scanned for it. Without it the dialog shows that work goes on.
   std::int64_t total = 0;
-  if (deps_.store.has_ledger()) {
-    const LedgerAccess ledger = deps_.store.ledger();
-    if (ledger.status.ok)
-      for (const PlanType type : types) total += static_cast<std::int64_t>(ledger.ledger->kind(type).size());
-  }
+  if (stored_plans_)
+    for (const PlanType type : types) total += static_cast<std::int64_t>((*stored_plans_)[type.index()]);
 
   // Years of plans take seconds to write: the export reads them over a
   // connection of its own on a worker, and the window goes on meanwhile.
@@ -204,7 +211,7 @@ void PlanExportActions::write_export(const QString& path, bool selected_only) {
 
   run_off_ui_thread(
       this,
-      [file = deps_.store.path(), types, path, job = job_, hook = piece_written_hook_] {
+      [file = deps_.store_file, types, path, job = job_, hook = piece_written_hook_] {
         return write_csv_file(file, types, path, *job, hook);
       },
       [this, path](const CsvFileResult& result) {

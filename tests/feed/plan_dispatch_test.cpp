@@ -394,15 +394,16 @@ TEST(PlanDispatch, AStoreChangedByAnotherProgramIsReadAgain) {
   EXPECT_EQ(outcome.reports->text(), plan_report(store, T(1001), "后一定位").text);
   EXPECT_NE(outcome.reports->text().find("共执行计划1个"), std::string::npos) << outcome.reports->text();
 
-  // A row that vanishes under a document on screen drops the ledger rather
-  // than leaving it counting the row.
+  // A row that vanishes under a document on screen leaves its line empty;
+  // the document reads through its own reader and never touches the store,
+  // whose next cycle drops the ledger rather than leave it counting the row.
   run_sql(file, "DELETE FROM jihua WHERE jieguo='中'");
   const auto laid_out = run_dispatch(store, state, LotteryCode::cqssc, decision);
   EXPECT_TRUE(laid_out.reports->line(0).empty());
-  EXPECT_FALSE(store.has_ledger());
   state.reports_missing = false;
   notice_store_changes(store, state);
   EXPECT_TRUE(state.reports_missing);
+  EXPECT_FALSE(store.has_ledger());
 }
 
 // A caller that needs the store as it was before a draw (the headless

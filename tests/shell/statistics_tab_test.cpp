@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -107,7 +108,9 @@ TEST_F(StatisticsTabTest, DrawsFillTheRowsAndHitsAndMissesMoveTheFigures) {
 
   // Clearing the plans empties the figures; the next draw opens new plans.
   messages.accept_questions = true;
+  QSignalSpy cleared(&window->feed(), &FeedController::plans_cleared);
   window->feed().clear_all_plans();
+  ASSERT_TRUE(cleared.wait());
   EXPECT_EQ(figures(2), (QStringList{"0", "0", "0", "—", "1.0%", "0", "0", "0"}));
   EXPECT_EQ(cell(2, 1), "");
   EXPECT_EQ(letters(chart.statistics().recent()), "");
