@@ -180,6 +180,7 @@ void FeedController::apply_poll(LotteryCode lottery, const PollResult& poll) {
 void FeedController::apply_cycle(LotteryCode lottery, const PollResult& poll) {
   const bool on_screen = lottery == selected_;
   const bool selection = std::exchange(selection_pending_[index_of(lottery)], false);
+  ++cycles_in_flight_;
   // Everything the store thread needs is copied: the settings and the
   // preferences as they stand now, the reply.
   run_off_ui_thread(
@@ -237,6 +238,7 @@ void FeedController::apply_cycle(LotteryCode lottery, const PollResult& poll) {
 }
 
 void FeedController::publish(CycleWork work) {
+  --cycles_in_flight_;
   PublishedCycle& cycle = work.cycle;
   const LotteryCode lottery = cycle.lottery;
   published_states_[index_of(lottery)] = work.state;

@@ -109,6 +109,8 @@ class FeedController : public QObject {
   }
   // Any poll still running, superseded ones included.
   bool poll_in_flight() const;
+  // A reply handed to the store thread whose cycle is not published yet.
+  bool cycle_in_flight() const { return cycles_in_flight_ > 0; }
   // The store's ledger is in memory: the store thread read it first, and
   // the cycles asked for meanwhile waited behind it there.
   bool ledger_ready() const { return !ledger_loading_; }
@@ -158,6 +160,7 @@ class FeedController : public QObject {
   // statistics rows after a clear name the cycle position from it.
   std::string shown_issue_;
   bool ledger_loading_ = false;
+  int cycles_in_flight_ = 0;
   std::optional<StoredPlans> stored_plans_;
   // What the store thread alone touches: the store's use and the feed
   // states. Destroyed after the store thread has ended.

@@ -41,6 +41,9 @@ constexpr int progress_interval_ms = 100;
 // the window reads the count and asks it to stop.
 struct PlanExportActions::ExportJob {
   std::atomic<std::int64_t> rows{0};
+  // The rows to write, as the worker counted them over its own connection
+  // before writing; -1 until then.
+  std::atomic<std::int64_t> total{-1};
   std::stop_source stop;
 };
 
@@ -79,6 +82,19 @@ CsvFileResult write_csv_file(const std::filesystem::path& store_file, const std:
                              const std::function<void()>& piece_written_hook) {
   const OpenStoreResult reader = open_store_reader(store_file);
   if (!reader.store) return {0, to_qt(reader.error)};
+  // Counted from the store's counts and its pending plans, not by reading
+  // every row: what the progress is measured against.
+  std::int64_t total = 0;
+  for (const PlanType type : types) {
+    const SettledCounts settled = reader.store->count_settled(type);
+    const PendingListResult pending = reader.store->list_pending(type);
+    if (!settled.status.ok || !pending.status.ok) {
+      total = -1;
+      break;
+    }
+    total += settled.settled + static_cast<std::int64_t>(pending.plans.size());
+  }
+  if (total >= 0) job.total = total;
   // Written beside the target and renamed over it at the end: a failure
   // leaves no file, and an older file of that name as it was.
   QSaveFile file(path);
@@ -184,8 +200,9 @@ void PlanExportActions::write_export(const QString& path, bool selected_only) {
   for (const PlanType type : all_plan_types)
     if (!selected_only || type.lottery() == deps_.feed.selected_lottery()) types.push_back(type);
 
-  // The total comes from the ledger when it is in memory; the store is not
-  // scanned for it. Without it the dialog shows that work goes on.
+  // The total comes from the last published cycle at first, and from the
+  // worker's count once it has made it. Without either the dialog shows
+  // that work goes on.
   std::int64_t total = 0;
   if (stored_plans_)
     for (const PlanType type : types) total += static_cast<std::int64_t>((*stored_plans_)[type.index()]);
@@ -236,6 +253,8 @@ void PlanExportActions::show_progress() {
   if (!progress_ || !job_ || progress_->wasCanceled()) return;
   // Plans added since the total was taken are written too.
   const std::int64_t rows = job_->rows;
+  if (const std::int64_t total = job_->total; total > 0 && total != progress_->maximum())
+    progress_->setMaximum(static_cast<int>(std::min<std::int64_t>(total, INT_MAX)));
   if (progress_->maximum() > 0)
     progress_->setValue(static_cast<int>(std::min<std::int64_t>(rows, progress_->maximum())));
   else
