@@ -123,10 +123,24 @@ struct ShownWindow {
     window = std::make_unique<MainWindow>(*session, MainWindowDeps{service, messages});
     window->load_settings();
     window->show();
-    // The ledger is read at start off this thread; cycles wait for it.
-    while (!session->feed().ledger_ready()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QObject::connect(&session->feed(), &FeedController::cycle_applied,
+                     [this](const PublishedCycle&) { ++cycles; });
+    // The selection's own poll fails at once; the ledger is read at start on
+    // the feed's store thread.
+    session->feed().select_lottery(LotteryCode::cqssc);
+    while (cycles == 0 || session->feed().poll_in_flight() || !session->feed().ledger_ready())
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     QApplication::processEvents();
   }
+
+  // Hands a reply to the feed and waits for its published cycle.
+  void apply(const PollResult& poll) {
+    const std::size_t before = cycles;
+    session->feed().apply_poll(LotteryCode::cqssc, poll);
+    while (cycles == before) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+
+  std::size_t cycles = 0;
 };
 
 void feed_cycle(benchmark::State& state, int plans, bool full_rebuild) {
@@ -142,7 +156,7 @@ void feed_cycle(benchmark::State& state, int plans, bool full_rebuild) {
   }
   long long serial = 1000;
   for (auto _ : state) {
-    shown.session->feed().apply_poll(LotteryCode::cqssc, poll_of(++serial));
+    shown.apply(poll_of(++serial));
     if (reference) {
       std::string text;
       for (const PlanType type : cqssc_types)
@@ -220,7 +234,7 @@ void statistics_tab_refresh(benchmark::State& state, int plans) {
   FilledStore filled(plans);
   ShownWindow shown(filled);
   shown.window->findChild<QTabWidget*>(QStringLiteral("选择夹1"))->setCurrentIndex(4);
-  shown.session->feed().apply_poll(LotteryCode::cqssc, poll_of(1000));
+  shown.apply(poll_of(1000));
   QApplication::processEvents();
   const std::string issue = poll_of(1000).draws[0].issue;
   const PlanSettings settings = default_plan_settings();

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "feed/plan_dispatch.h"
+#include "plans/plan_store.h"
 #include "text/gbk_cut.h"
 
 namespace plandesk {
@@ -138,6 +140,29 @@ CycleDecision decide_feed_cycle(FeedState& state, LotteryCode lottery, const Pol
     state.reports_missing = false;
   }
   return decision;
+}
+
+void notice_store_changes(PlanStore& store, FeedState& state) {
+  if (store.take_outside_change()) state.reports_missing = true;
+}
+
+void take_newest_issue(PlanStore& store, FeedState& state, LotteryCode lottery) {
+  const NewestIssueResult stored = store.newest_issue(lottery);
+  // Unreadable, the steps read it again in their transactions and fail.
+  if (!stored.status.ok || !stored.issue) return;
+  std::string& newest = state.newest_dispatched_of(lottery);
+  if (newest.empty() || drawn_before(lottery, newest, *stored.issue)) newest = *stored.issue;
+}
+
+AppliedCycle apply_feed_cycle(PlanStore& store, FeedState& state, LotteryCode lottery, const PollResult& poll,
+                              const PlanSettings& settings, const CycleOptions& options) {
+  notice_store_changes(store, state);
+  take_newest_issue(store, state, lottery);
+  AppliedCycle applied;
+  applied.decision = decide_feed_cycle(state, lottery, poll, settings);
+  if (options.before_steps) options.before_steps(applied.decision);
+  applied.outcome = run_dispatch(store, state, lottery, applied.decision, options.lay_out_reports);
+  return applied;
 }
 
 }  // namespace plandesk

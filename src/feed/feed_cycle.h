@@ -1,11 +1,14 @@
 #pragma once
-// The decisions of one feed cycle: given a poll of the selected lottery, what
-// the plans tab shows, whether the plan text area is emptied and which plan
-// kinds run. Plain data in, plain data out; `FeedController` (below the
-// windows) and the headless run apply the result.
+// One feed cycle of a lottery: given a poll, what the plans tab shows,
+// whether the plan text area is emptied and which plan kinds run
+// (`decide_feed_cycle`, plain data in and out), and the one way a cycle is
+// applied to the store (`apply_feed_cycle`), which the selected lottery,
+// the lotteries followed in the background and the headless mode all take.
 
 #include <array>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +18,7 @@
 #include "feed/draw_record.h"
 #include "lottery/lottery.h"
 #include "plans/issue_math.h"
+#include "plans/report_document.h"
 #include "settings/plan_settings.h"
 
 namespace plandesk {
@@ -30,7 +34,8 @@ inline constexpr std::string_view no_data_notice = "暂时没有获取到开奖�
 enum class LotteryGroup { cqssc_jxssc, hsssc, pk10, x11x5 };
 LotteryGroup lottery_group(LotteryCode lottery);
 
-// The program-wide state of the feed; nothing of it is saved, but
+// The state of the feed of one lottery or, as one value, of the lotteries a
+// caller shows in turn; nothing of it is saved, but
 // `newest_dispatched` is brought up to the store's newest issues at each
 // cycle (see `apply_feed_cycle`).
 struct FeedState {
@@ -52,6 +57,9 @@ struct FeedState {
     return last_seen_issue[static_cast<std::size_t>(lottery_group(lottery))];
   }
   std::string& newest_dispatched_of(LotteryCode lottery) {
+    return newest_dispatched[static_cast<std::size_t>(lottery)];
+  }
+  const std::string& newest_dispatched_of(LotteryCode lottery) const {
     return newest_dispatched[static_cast<std::size_t>(lottery)];
   }
 };
@@ -106,5 +114,49 @@ struct CycleDecision {
 // forced refresh and the notice flag. Settings are read afresh every cycle.
 CycleDecision decide_feed_cycle(FeedState& state, LotteryCode lottery, const PollResult& poll,
                                 const PlanSettings& settings);
+
+struct DispatchOutcome {
+  // Every kind's report in dispatch order; a kind whose store operations
+  // failed, or whose settings cannot work, gives a line saying so instead.
+  // Never null.
+  std::shared_ptr<ReportDocument> reports = std::make_shared<ReportDocument>();
+  bool failed = false;  // some kind failed: the next usable cycle runs them again
+  // Per step of the decision, in its order: how its plan step and report went.
+  std::vector<StoreStatus> kind_status;
+};
+
+// How a cycle is applied.
+struct CycleOptions {
+  // Lay out the kinds' reports after the steps. Off for a lottery followed
+  // in the background, whose reports no one shows, and for a caller showing
+  // only what a draw changed, which must not wait for the store's ledger.
+  bool lay_out_reports = true;
+  // Called with the decision before any plan step runs: what the store
+  // held before the draw (the headless mode's pending plans) is read here,
+  // so the cycle is decided once.
+  std::function<void(const CycleDecision&)> before_steps;
+};
+
+struct AppliedCycle {
+  CycleDecision decision;
+  DispatchOutcome outcome;  // empty unless the decision dispatched or asked for reports
+};
+
+// One applied poll of `lottery`: the store's outside changes noticed, the
+// newest issue the store records for the lottery taken in (so a reply older
+// than a draw an earlier process or another caller handled changes
+// nothing), the cycle decided and the dispatch it asks for run. Runs on the
+// thread that owns `store`.
+AppliedCycle apply_feed_cycle(PlanStore& store, FeedState& state, LotteryCode lottery, const PollResult& poll,
+                              const PlanSettings& settings, const CycleOptions& options = {});
+
+// Asked before each cycle's decision: when another program changed the store
+// (or a row on screen vanished), the store reads its ledger again and the
+// cycle lays the reports out anew even when no plan step runs.
+void notice_store_changes(PlanStore& store, FeedState& state);
+
+// Brings the state's newest dispatched issue of `lottery` up to the one the
+// store records, when that is newer.
+void take_newest_issue(PlanStore& store, FeedState& state, LotteryCode lottery);
 
 }  // namespace plandesk

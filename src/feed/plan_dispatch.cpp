@@ -22,17 +22,27 @@ DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lot
     std::vector<DrawnIssue> drawn;
     drawn.reserve(decision.draws.size());
     for (const DrawRecord& draw : decision.draws) drawn.push_back({draw.issue, draw.numbers});
-    for (std::size_t i = 0; i < decision.steps.size(); ++i) {
-      const DispatchStep& step = decision.steps[i];
-      if (!step.settings_problem.empty()) continue;
-      const PlanStepInput input{decision.issue, decision.numbers, step.cycle, step.plan_type, step.count};
-      stepped[i] = plan_step(store, input, drawn);
-    }
-    // With every kind switched off no step records the issue: it is
-    // recorded alone, so kinds switched on later take no older reply for
-    // news either. A failure here costs only that; the decision stands.
-    if (decision.steps.empty())
-      store.transaction([&] { return store.note_newest_issue(lottery, decision.issue); });
+    // One durable commit for the draw's kinds: each step a savepoint that
+    // fails alone, the sync of the file paid once.
+    const StoreStatus batch = store.batch([&] {
+      for (std::size_t i = 0; i < decision.steps.size(); ++i) {
+        const DispatchStep& step = decision.steps[i];
+        if (!step.settings_problem.empty()) continue;
+        const PlanStepInput input{decision.issue, decision.numbers, step.cycle, step.plan_type, step.count};
+        const StoreStatus result = plan_step(store, input, drawn);
+        if (!result.ok) stepped[i] = result;
+      }
+      // With every kind switched off no step records the issue: it is
+      // recorded alone, so kinds switched on later take no older reply for
+      // news either. A failure here costs only that; the decision stands.
+      if (decision.steps.empty())
+        store.transaction([&] { return store.note_newest_issue(lottery, decision.issue); });
+      return StoreStatus{};
+    });
+    // Not begun or not committed: no kind's step holds.
+    if (!batch.ok)
+      for (std::size_t i = 0; i < decision.steps.size(); ++i)
+        if (decision.steps[i].settings_problem.empty()) stepped[i] = batch;
   }
 
   for (std::size_t i = 0; i < decision.steps.size(); ++i) {
@@ -54,28 +64,6 @@ DispatchOutcome run_dispatch(PlanStore& store, FeedState& state, LotteryCode lot
   }
   if (outcome.failed) note_dispatch_failed(state, lottery);
   return outcome;
-}
-
-void notice_store_changes(PlanStore& store, FeedState& state) {
-  if (store.take_outside_change()) state.reports_missing = true;
-}
-
-void take_newest_issue(PlanStore& store, FeedState& state, LotteryCode lottery) {
-  const NewestIssueResult stored = store.newest_issue(lottery);
-  // Unreadable, the steps read it again in their transactions and fail.
-  if (!stored.status.ok || !stored.issue) return;
-  std::string& newest = state.newest_dispatched_of(lottery);
-  if (newest.empty() || drawn_before(lottery, newest, *stored.issue)) newest = *stored.issue;
-}
-
-AppliedCycle apply_feed_cycle(PlanStore& store, FeedState& state, LotteryCode lottery, const PollResult& poll,
-                              const PlanSettings& settings, bool lay_out_reports) {
-  notice_store_changes(store, state);
-  take_newest_issue(store, state, lottery);
-  AppliedCycle applied;
-  applied.decision = decide_feed_cycle(state, lottery, poll, settings);
-  applied.outcome = run_dispatch(store, state, lottery, applied.decision, lay_out_reports);
-  return applied;
 }
 
 }  // namespace plandesk

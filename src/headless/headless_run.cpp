@@ -11,7 +11,6 @@
 
 #include "account/saved_credentials.h"
 #include "feed/feed_cycle.h"
-#include "feed/plan_dispatch.h"
 #include "feed/poll_draws.h"
 #include "headless/cycle_output.h"
 #include "headless/lottery_polls.h"
@@ -247,12 +246,18 @@ class HeadlessRun {
 
   ExitCode apply(Followed& one, const PollResult& poll) {
     const LotteryCode lottery = one.lottery;
-    // What the draw changes is known only against the pending plans before it.
-    const PendingBefore before = pending_before(store_, decide_steps_preview(one, poll));
+    // What the draw changes is known only against the pending plans before
+    // it, read once the cycle is decided and before its steps run.
+    PendingBefore before;
+    CycleOptions options;
+    options.lay_out_reports = needs_ledger(options_);
+    if (options_.format == HeadlessOptions::Format::text && !options_.full_report)
+      options.before_steps = [&](const CycleDecision& decided) {
+        before = pending_before(store_, decided.steps);
+      };
     // The steps run to their end even when a stop comes meanwhile: each is
     // one transaction, and the loop ends after them.
-    const auto [decision, outcome] =
-        apply_feed_cycle(store_, one.state, lottery, poll, settings_, needs_ledger(options_));
+    const auto [decision, outcome] = apply_feed_cycle(store_, one.state, lottery, poll, settings_, options);
     if (decision.show_notice) say(one, no_data_notice);
     if (!decision.dispatch && !decision.report_only) return ExitCode::ok;
     ExitCode result = ExitCode::ok;
@@ -310,14 +315,6 @@ class HeadlessRun {
     }
     output_.say("standard output cannot be written (closed, full, or its reader is gone)");
     return ExitCode::output_unwritable;
-  }
-
-  // The kinds the cycle would run, without deciding it: a decision changes
-  // the feed state.
-  std::vector<DispatchStep> decide_steps_preview(const Followed& one, const PollResult& poll) const {
-    if (!poll.usable() || options_.format == HeadlessOptions::Format::json || options_.full_report) return {};
-    FeedState copy = one.state;
-    return decide_feed_cycle(copy, one.lottery, poll, settings_).steps;
   }
 
   HeadlessOptions options_;

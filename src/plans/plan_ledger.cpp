@@ -136,13 +136,17 @@ PlanCounts count_plans(const PlanLedger& ledger) {
 
 KindLedger& PlanLedger::kind(PlanType type) {
   auto& kind = kinds_[type.index()];
-  if (!kind) kind = std::make_shared<KindLedger>();
+  if (!kind)
+    kind = std::make_shared<KindLedger>();
+  else if (kind.use_count() > 1)
+    kind = std::make_shared<KindLedger>(*kind);
   return *kind;
 }
 
 std::shared_ptr<const KindLedger> PlanLedger::shared_kind(PlanType type) {
-  kind(type);
-  return kinds_[type.index()];
+  auto& kind = kinds_[type.index()];
+  if (!kind) kind = std::make_shared<KindLedger>();
+  return kind;
 }
 
 void PlanLedger::retire() {
@@ -151,8 +155,11 @@ void PlanLedger::retire() {
 }
 
 bool PlanLedger::settle(std::int64_t id, RowState state) {
-  for (auto& kind : kinds_)
-    if (kind && kind->settle(id, state)) return true;
+  for (const PlanType type : all_plan_types) {
+    const auto& found = kinds_[type.index()];
+    if (found && std::ranges::any_of(found->pending(), [id](const PendingRow& row) { return row.id == id; }))
+      return kind(type).settle(id, state);
+  }
   return false;
 }
 

@@ -7,6 +7,7 @@
 // so the ledger can trust that every change of the store passes through it.
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -55,9 +56,11 @@ class KindLedger {
   // Counts the changes; with `retired`, tells a report on screen that what
   // it was built from is no longer the store's.
   std::uint64_t revision() const { return revision_; }
-  // Set when the store dropped or replaced the ledger this belongs to.
-  bool retired() const { return retired_; }
-  void retire() { retired_ = true; }
+  // Set when the store dropped or replaced the ledger this belongs to. The
+  // one part of a shared kind the store's thread still changes, so it may
+  // be asked from the thread that shows a report.
+  bool retired() const { return retired_.get(); }
+  void retire() { retired_.set(); }
 
   // A settled row at the end, or a pending row settled after every settled
   // row, updates the statistics in O(1); a row settled or inserted before a
@@ -81,16 +84,31 @@ class KindLedger {
   // One past the position of the last settled row; 0 when none is settled.
   std::size_t settled_end_ = 0;
   std::uint64_t revision_ = 0;
-  bool retired_ = false;
+  // A copy is a ledger of its own, not retired.
+  class RetiredFlag {
+   public:
+    RetiredFlag() = default;
+    RetiredFlag(const RetiredFlag&) {}
+    RetiredFlag& operator=(const RetiredFlag&) { return *this; }
+    void set() { value_.store(true, std::memory_order_release); }
+    bool get() const { return value_.load(std::memory_order_acquire); }
+
+   private:
+    std::atomic<bool> value_{false};
+  };
+  RetiredFlag retired_;
 };
 
 class PlanLedger {
  public:
   // The ledger of a type; an empty one for a type without rows.
   const KindLedger& kind(PlanType type) const;
+  // For a change: a kind that a report holds (shared) is copied first, so
+  // that what is handed out is never changed again and can be read on
+  // another thread. The copy is the kind's packed rows, a few bytes a plan.
   KindLedger& kind(PlanType type);
-  // Shared, so that a report shown on screen never points into a ledger
-  // that was dropped or read again.
+  // Shared, so that a report never points into a ledger that was dropped,
+  // read again or changed since (see `kind`).
   std::shared_ptr<const KindLedger> shared_kind(PlanType type);
   // Marks every kind retired: the ledger is being dropped or replaced.
   void retire();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <utility>
 
 #include "plans/newest_issue_table.h"
@@ -55,6 +56,12 @@ int run(sqlite::Statement& statement) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Runs a statement that returns no rows and resets it for the next run.
+int run_once(sqlite::Statement& statement) {
+  sqlite::StatementUse use(statement);
+  return run(statement);
+}
+
 }  // namespace
 
 std::string format_store_time(std::chrono::system_clock::time_point time) {
@@ -94,6 +101,9 @@ std::unique_ptr<PlanStore::Impl> PlanStore::Impl::create(sqlite::Database db, st
       {&impl->read_row, read_row_sql},
       {&impl->list_pending, list_pending_sql},
       {&impl->data_version, "PRAGMA data_version"},
+      {&impl->savepoint.begin, "SAVEPOINT step"},
+      {&impl->savepoint.commit, "RELEASE step"},
+      {&impl->savepoint.rollback, "ROLLBACK TO step"},
   };
   int rc = impl->transaction.prepare(impl->db);
   // A store that could not take the counts table (read-only) counts rows.
@@ -186,8 +196,13 @@ const std::filesystem::path& PlanStore::path() const {
 
 StoreStatus PlanStore::transaction(const std::function<StoreStatus()>& body) {
   if (impl_->in_transaction) return {false, "计划数据库操作失败：事务不可嵌套"};
-  sqlite::Transaction transaction(impl_->db, impl_->transaction);
-  if (transaction.begin_result() != SQLITE_OK) return impl_->failure(transaction.begin_result());
+  std::optional<sqlite::Transaction> transaction;
+  if (impl_->in_batch) {
+    if (const int rc = run_once(impl_->savepoint.begin); rc != SQLITE_OK) return impl_->failure(rc);
+  } else {
+    transaction.emplace(impl_->db, impl_->transaction);
+    if (transaction->begin_result() != SQLITE_OK) return impl_->failure(transaction->begin_result());
+  }
   impl_->in_transaction = true;
   impl_->counts_vouched = false;
   if (impl_->counts_table) {
@@ -200,13 +215,35 @@ StoreStatus PlanStore::transaction(const std::function<StoreStatus()>& body) {
   ++impl_->generation;
   if (!status.ok) {
     impl_->drop_ledger();
-    return status;  // the guard rolls everything back
+    // A savepoint is undone and left; a transaction's guard rolls it back.
+    if (impl_->in_batch) {
+      run_once(impl_->savepoint.rollback);
+      run_once(impl_->savepoint.commit);
+    }
+    return status;
   }
   // The store's own writes keep the counts right; a failure here only
   // leaves the mark, and the figures are counted again when next read.
   if (impl_->counts_vouched) {
     sqlite::StatementUse use(impl_->counts_vouch);
     run(impl_->counts_vouch);
+  }
+  const int rc = impl_->in_batch ? run_once(impl_->savepoint.commit) : transaction->commit();
+  if (rc != SQLITE_OK) return impl_->failed_change(rc);
+  return status;
+}
+
+StoreStatus PlanStore::batch(const std::function<StoreStatus()>& body) {
+  if (impl_->in_transaction || impl_->in_batch) return {false, "计划数据库操作失败：事务不可嵌套"};
+  sqlite::Transaction transaction(impl_->db, impl_->transaction);
+  if (transaction.begin_result() != SQLITE_OK) return impl_->failure(transaction.begin_result());
+  impl_->in_batch = true;
+  StoreStatus status = body();
+  impl_->in_batch = false;
+  ++impl_->generation;
+  if (!status.ok) {
+    impl_->drop_ledger();
+    return status;  // the guard rolls everything back
   }
   const int rc = transaction.commit();
   if (rc != SQLITE_OK) return impl_->failed_change(rc);
@@ -481,6 +518,15 @@ StoreStatus PlanStore::note_newest_issue(LotteryCode lottery, std::string_view i
   statement.bind_text(2, issue);
   const int rc = run(statement);
   return rc == SQLITE_OK ? StoreStatus{} : impl_->failure(rc);
+}
+
+PlanStore::ReaderAccess PlanStore::reader() {
+  if (!impl_->reader) {
+    OpenStoreResult opened = open_store_reader(impl_->path);
+    if (!opened.store) return {{false, opened.error}, nullptr};
+    impl_->reader = std::move(opened.store);
+  }
+  return {{}, impl_->reader};
 }
 
 bool PlanStore::take_outside_change() {

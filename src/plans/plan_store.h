@@ -2,8 +2,9 @@
 // The plan store: every plan that the plan kinds open, settle and report, as
 // rows of table `jihua` in the SQLite file "mcmcsjk.mdb" of the user's data
 // folder. The rows of all lotteries and kinds share the table and are told
-// apart by `type`. One connection per store, used by one thread; every
-// operation is a cached prepared statement with bound values.
+// apart by `type`. One connection per store, used by one thread at a time
+// (the window's feed keeps it on its store thread); every operation is a
+// cached prepared statement with bound values.
 
 #include <chrono>
 #include <cstdint>
@@ -148,8 +149,16 @@ class PlanStore {
   const std::filesystem::path& path() const;
 
   // Runs `body` as one transaction: committed when it returns ok, rolled
-  // back entirely otherwise (or when the commit fails). Not nestable.
+  // back entirely otherwise (or when the commit fails). Within a `batch` it
+  // is a savepoint of the batch's transaction: rolled back alone, committed
+  // with the batch. Not nestable otherwise.
   StoreStatus transaction(const std::function<StoreStatus()>& body);
+  // Runs `body`, whose `transaction`s are savepoints, as one durable
+  // transaction: the plan steps of a draw's kinds cost one commit (one sync
+  // of the file) together, and a crash leaves all of them or none. A kind
+  // whose savepoint failed leaves the others' changes to be committed. The
+  // batch is rolled back whole when `body` fails or the commit does.
+  StoreStatus batch(const std::function<StoreStatus()>& body);
 
   // The first-added pending plan of `type` whose range holds `issue` on
   // `day`. A plan without a day is taken on any day, and so is every plan
@@ -203,6 +212,18 @@ class PlanStore {
   // One row by id that may be gone for good reason (a pending plan a step
   // pruned): no row, and no error, when it is not there.
   PlanRowResult find_row(std::int64_t id);
+
+  // A read-only connection of this store's own to the same file, opened at
+  // the first call and then shared: what a report handed to another thread
+  // reads its rows through, so that whoever shows it never uses this store
+  // (WAL lets it read while this store writes). Asked on this store's
+  // thread; the reader is then used by one thread at a time. Null, with the
+  // error, when it cannot be opened.
+  struct ReaderAccess {
+    StoreStatus status;
+    std::shared_ptr<PlanStore> reader;
+  };
+  ReaderAccess reader();
 
   // Whether the plans may have changed behind the store since the last
   // call: another program wrote to the file, or a row the ledger named

@@ -43,7 +43,10 @@ class PlanStore::Impl {
   Clock clock;
   sqlite::Database db;
   bool in_transaction = false;
+  bool in_batch = false;
   sqlite::TransactionStatements transaction;
+  // A transaction within a batch: SAVEPOINT, RELEASE, ROLLBACK TO.
+  sqlite::TransactionStatements savepoint;
   sqlite::Statement find_covering;
   sqlite::Statement settle_hit;
   sqlite::Statement settle_miss;
@@ -74,6 +77,8 @@ class PlanStore::Impl {
   bool counts_vouched = false;
   sqlite::Statement data_version;
 
+  // The read-only connection `reader()` hands out, once opened.
+  std::shared_ptr<PlanStore> reader;
   // Present once read; kept exact by every change made through the store.
   std::optional<PlanLedger> ledger;
   // Counts the changes, so that a ledger read elsewhere meanwhile is known

@@ -45,9 +45,10 @@ std::string settled_line(const PlanLine& row, std::string_view kind_name) {
 StoreStatus ReportDocument::add_kind(PlanStore& store, PlanType type, std::string_view kind_name) {
   KindLedgerAccess access = store.kind_ledger(type);
   if (!access.status.ok) return access.status;
+  PlanStore::ReaderAccess reader = store.reader();
+  if (!reader.status.ok) return reader.status;
   KindPart part;
-  part.store = &store;
-  part.revision = access.kind->revision();
+  part.reader = std::move(reader.reader);
   part.type = type;
   part.kind_name = kind_name;
   part.ledger = std::move(access.kind);
@@ -93,22 +94,19 @@ ReportDocument::RowLine ReportDocument::locate(const KindPart& part, std::size_t
   return {index - extra, 0, nullptr};
 }
 
-bool ReportDocument::outdated(const KindPart& part) {
-  return part.ledger->retired() || part.ledger->revision() != part.revision;
-}
-
 const PlanRow* ReportDocument::row(const KindPart& part, std::size_t position) const {
   if (position >= part.ledger->size()) return nullptr;
   const std::int64_t id = part.ledger->id_at(position);
   if (const auto found = rows_.find(id); found != rows_.end()) return &found->second;
-  PlanRowResult read = part.store->read_row(id);
-  if (!read.status.ok) return nullptr;
+  PlanRowResult read = part.reader->find_row(id);
+  if (!read.status.ok || !read.row) return nullptr;
   if (rows_.size() >= cached_rows) rows_.clear();
   return &rows_.emplace(id, std::move(*read.row)).first->second;
 }
 
 std::string ReportDocument::kind_line(const KindPart& part, std::size_t index) const {
-  if (outdated(part)) return {};
+  // The plans were cleared or read again: nothing stale is shown.
+  if (part.ledger->retired()) return {};
   const RowLine at = locate(part, index);
   if (at.pending) return at.pending->lines[at.line];
   if (at.position >= part.rows) return {};
@@ -120,7 +118,7 @@ void ReportDocument::append_kind_lines(const KindPart& part, std::size_t first, 
                                        std::string& out, std::string_view line_end) const {
   const std::size_t from_row = locate(part, first).position;
   const std::size_t to_row = std::min(locate(part, last - 1).position + 1, part.rows);
-  if (outdated(part) || to_row <= from_row + rows_read_one_by_one) {
+  if (part.ledger->retired() || to_row <= from_row + rows_read_one_by_one) {
     for (std::size_t index = first; index < last; ++index) {
       out += kind_line(part, index);
       out += line_end;
@@ -138,7 +136,7 @@ void ReportDocument::append_kind_lines(const KindPart& part, std::size_t first, 
   std::size_t position = 0;
   std::size_t line = 0;  // the first line of the row at `position`
   auto pending = part.pending.begin();
-  part.store->visit_plans(part.type, [&](const PlanLine& row) {
+  part.reader->visit_plans(part.type, [&](const PlanLine& row) {
     const bool open = pending != part.pending.end() && pending->position == position;
     const std::size_t lines = open ? pending->lines.size() : 1;
     if (position >= from_row && position < to_row) {

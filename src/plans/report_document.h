@@ -7,9 +7,15 @@
 // is read only when the line is shown or copied. Joined with "\r\n" after
 // every line, the lines are byte for byte the report built from every row.
 //
-// A document describes the store as it was when it was built; the owner
-// replaces it after every change of the store (a draw, clearing the plans).
-// Lines asked of an outdated document are empty. The store must outlive it.
+// A document is a value: it is built on the store's thread (`add_kind`,
+// which reads the ledger and the open plans there) and then handed to
+// whoever shows it, on one other thread at a time. It keeps no reference
+// to the store: the rows behind its lines are read through the store's
+// read-only reader (`PlanStore::reader`), and the ledger it lays the lines
+// out from is a snapshot the store no longer changes (a kind's ledger is
+// copied before a change while a document holds it). A row gone from the
+// file since (the plans cleared) gives an empty line; the owner replaces the
+// document after every change of the store.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +37,9 @@ class ReportDocument {
  public:
   ReportDocument() = default;
 
-  // Adds the report of `type` under its kind name. A failure to read the
-  // ledger adds nothing and is returned.
+  // Adds the report of `type` under its kind name, on the store's thread.
+  // A failure to read the ledger or to open the reader adds nothing and is
+  // returned.
   StoreStatus add_kind(PlanStore& store, PlanType type, std::string_view kind_name);
   // Adds lines of text (UTF-8) with "\r\n" line ends; a last line without
   // one gets one.
@@ -58,8 +65,7 @@ class ReportDocument {
     std::vector<std::string> lines;
   };
   struct KindPart {
-    PlanStore* store = nullptr;
-    std::uint64_t revision = 0;
+    std::shared_ptr<PlanStore> reader;  // read-only, the document's to use
     PlanType type = PlanType::cqssc_single;
     std::string kind_name;
     std::shared_ptr<const KindLedger> ledger;
@@ -81,7 +87,6 @@ class ReportDocument {
     const PendingLines* pending = nullptr;
   };
   static RowLine locate(const KindPart& part, std::size_t index);
-  static bool outdated(const KindPart& part);
   std::string kind_line(const KindPart& part, std::size_t index) const;
   void append_kind_lines(const KindPart& part, std::size_t first, std::size_t last, std::string& out,
                          std::string_view line_end) const;

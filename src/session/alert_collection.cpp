@@ -24,16 +24,32 @@ std::string issue_span(std::int64_t first, std::int64_t last) {
 
 }  // namespace
 
+AlertWishes alert_wishes(const Preferences& preferences) {
+  AlertWishes wishes;
+  for (const PlanType type : all_plan_types)
+    wishes[type.index()] = {preferences.kind_alerts(type), preferences.last_alerted_plan(type)};
+  return wishes;
+}
+
 std::vector<AlertMessage> collect_alerts(PlanStore& store, LotteryCode lottery,
                                          std::span<const DispatchStep> steps, Preferences& preferences) {
+  AlertWishes wishes = alert_wishes(preferences);
+  std::vector<AlertMessage> alerts = collect_alerts(store, lottery, steps, wishes);
+  for (const AlertMessage& alert : alerts) preferences.set_last_alerted_plan(alert.plan_type, alert.plan_id);
+  return alerts;
+}
+
+std::vector<AlertMessage> collect_alerts(PlanStore& store, LotteryCode lottery,
+                                         std::span<const DispatchStep> steps, AlertWishes& wishes) {
   std::vector<AlertMessage> alerts;
   for (const auto& step : steps) {
     const PlanType type = step.plan_type;
-    const auto wanted = preferences.kind_alerts(type);
+    KindAlertWish& wish = wishes[type.index()];
+    const auto wanted = wish.wanted;
     if (wanted.miss_threshold == 0 && !wanted.hit_alerts) continue;
     const auto access = store.kind_ledger(step.plan_type);
     if (!access.status.ok || !access.kind) continue;
-    const AlertPolicy policy{wanted.miss_threshold, wanted.hit_alerts, preferences.last_alerted_plan(type)};
+    const AlertPolicy policy{wanted.miss_threshold, wanted.hit_alerts, wish.last_alerted};
     const auto event = find_alert(*access.kind, policy);
     if (!event) continue;
     const auto kind_name = plan_kind_name(step.plan_type);
@@ -53,8 +69,9 @@ std::vector<AlertMessage> collect_alerts(PlanStore& store, LotteryCode lottery,
       }
       body = hit_alert_text(kind_name, row.row ? row.row->zjqihao : std::string("?"), following);
     }
-    preferences.set_last_alerted_plan(type, event->plan_id);
-    alerts.push_back({type, std::string(lottery_name(lottery)) + " 计划提醒", std::move(body)});
+    wish.last_alerted = event->plan_id;
+    alerts.push_back(
+        {type, std::string(lottery_name(lottery)) + " 计划提醒", std::move(body), event->plan_id});
   }
   return alerts;
 }

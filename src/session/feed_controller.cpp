@@ -3,9 +3,11 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "feed/plan_dispatch.h"
 #include "feed/poll_draws.h"
+#include "session/alert_collection.h"
 #include "settings/live_plan_settings.h"
+#include "settings/preferences.h"
+#include "statistics/open_plans.h"
 
 namespace plandesk {
 namespace {
@@ -18,7 +20,35 @@ std::size_t index_of(LotteryCode lottery) {
   return static_cast<std::size_t>(lottery);
 }
 
+std::optional<StoredPlans> stored_plans_of(PlanStore& store) {
+  if (!store.has_ledger()) return std::nullopt;
+  const LedgerAccess ledger = store.ledger();
+  if (!ledger.status.ok) return std::nullopt;
+  StoredPlans stored{};
+  for (const PlanType type : all_plan_types) stored[type.index()] = ledger.ledger->kind(type).size();
+  return stored;
+}
+
 }  // namespace
+
+// Used on the store thread only.
+struct FeedController::StoreSide {
+  explicit StoreSide(PlanStore& plan_store) : store(plan_store) {}
+  PlanStore& store;
+  std::array<FeedState, all_lotteries.size()> states{};
+  // The plans alerted here, newer than the preferences may say yet.
+  AlertWishes alerted{};
+  bool alerted_known = false;
+};
+
+// A cycle as the store thread hands it back.
+struct FeedController::CycleWork {
+  PublishedCycle cycle;
+  FeedState state;
+  bool on_screen = false;
+  bool poll_current = false;  // not drawn before what the lottery took
+  PollResult poll;
+};
 
 FeedController::FeedController(ServiceContext service, PlanStore& store, const LivePlanSettings& settings,
                                Preferences& preferences, QObject* parent)
@@ -27,10 +57,12 @@ FeedController::FeedController(ServiceContext service, PlanStore& store, const L
       store_(store),
       settings_(settings),
       preferences_(preferences),
-      ledger_load_(this, &pool_) {
-  // One poll per lottery and the ledger's load: nothing ever waits for a
-  // thread behind a poll that hangs.
-  pool_.setMaxThreadCount(static_cast<int>(all_lotteries.size()) + 1);
+      store_side_(std::make_unique<StoreSide>(store)) {
+  // One poll per lottery: nothing ever waits for a thread behind a poll
+  // that hangs.
+  pool_.setMaxThreadCount(static_cast<int>(all_lotteries.size()));
+  store_thread_.setMaxThreadCount(1);
+  store_thread_.setExpiryTimeout(-1);
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("时钟1"));
   timer_->setInterval(feed_cycle_interval);
@@ -47,30 +79,27 @@ FeedController::FeedController(ServiceContext service, PlanStore& store, const L
 FeedController::~FeedController() = default;
 
 void FeedController::start_ledger_load() {
-  if (store_.has_ledger()) return;
-  ledger_loading_ = true;
-  ledger_load_.run([path = store_.path()] { return load_plan_ledger(path); },
-                   [this, generation = store_.generation()](LedgerLoadResult loaded) {
-                     // A ledger that could not be read, or that a change of the
-                     // store has outdated meanwhile, is read again when needed.
-                     if (loaded.ok) store_.adopt_ledger(std::move(loaded.ledger), generation);
-                     ledger_loading_ = false;
-                     if (held_poll_) {
-                       auto [lottery, poll] = std::move(*held_poll_);
-                       held_poll_.reset();
-                       receive_poll(lottery, poll);
-                     }
-                     // Background replies were not waited for: poll again now.
-                     if (follow_all_) background_tick();
-                   });
-}
-
-void FeedController::receive_poll(LotteryCode lottery, const PollResult& poll) {
-  if (ledger_loading_) {
-    held_poll_.emplace(lottery, poll);
-    return;
-  }
-  apply_poll(lottery, poll);
+  // The first work of the store thread: every cycle asked for meanwhile
+  // waits behind it there, not here.
+  ledger_loading_ = !store_.has_ledger();
+  run_off_ui_thread(
+      this,
+      [side = store_side_.get()] {
+        PlanStore& store = side->store;
+        if (!store.has_ledger()) {
+          // A ledger that could not be read is read again when needed.
+          LedgerLoadResult loaded = load_plan_ledger(store.path());
+          if (loaded.ok) store.adopt_ledger(std::move(loaded.ledger), store.generation());
+        }
+        return stored_plans_of(store);
+      },
+      [this](const std::optional<StoredPlans>& stored) {
+        ledger_loading_ = false;
+        if (stored) stored_plans_ = stored;
+        // Background replies were not waited for: poll again now.
+        if (follow_all_) background_tick();
+      },
+      &store_thread_);
 }
 
 bool FeedController::poll_in_flight() const {
@@ -78,34 +107,16 @@ bool FeedController::poll_in_flight() const {
 }
 
 void FeedController::select_lottery(LotteryCode lottery) {
-  note_selection(state_, lottery);
-  held_poll_.reset();
+  selected_ = lottery;
+  // Only the lottery now selected starts afresh at its next cycle.
+  selection_pending_.fill(false);
+  selection_pending_[index_of(lottery)] = true;
   shown_issue_.clear();
   emit lottery_selected(lottery);
-  if (follow_all_) show_followed_at_once(lottery);
+  // A lottery followed in the background has its last draws at hand: they
+  // are applied at once, as its poll will be.
+  if (follow_all_ && last_polls_[index_of(lottery)]) apply_cycle(lottery, *last_polls_[index_of(lottery)]);
   start_poll(lottery);
-}
-
-void FeedController::show_followed_at_once(LotteryCode lottery) {
-  const auto& last = last_polls_[index_of(lottery)];
-  if (!last || ledger_loading_) return;
-  const PlanSettings& settings = settings_.current();
-  CycleDecision decision;
-  decision.report_only = true;
-  decision.steps = dispatch_steps(lottery, settings);
-  decision.issue = last->draws.front().issue;
-  DispatchOutcome outcome = run_dispatch(store_, state_, lottery, decision);
-  PublishedCycle cycle;
-  cycle.lottery = lottery;
-  cycle.display = draw_display(lottery, *last);
-  cycle.reports = std::move(outcome.reports);
-  cycle.issue = decision.issue;
-  cycle.steps = decision.steps;
-  shown_issue_ = decision.issue;
-  cycle.statistics = statistics_rows(store_, lottery, settings, decision.issue);
-  // The reports are on screen: the first poll need not lay them out again.
-  state_.reports_missing = false;
-  emit cycle_applied(cycle);
 }
 
 void FeedController::set_follow_all(bool on) {
@@ -118,7 +129,7 @@ std::vector<LotteryCode> FeedController::background_lotteries() const {
   std::vector<LotteryCode> lotteries;
   if (!follow_all_) return lotteries;
   for (const LotteryCode lottery : all_lotteries)
-    if (lottery != state_.selected_lottery && !dispatch_steps(lottery, settings_.current()).empty())
+    if (lottery != selected_ && !dispatch_steps(lottery, settings_.current()).empty())
       lotteries.push_back(lottery);
   return lotteries;
 }
@@ -132,49 +143,8 @@ void FeedController::background_tick() {
   for (const LotteryCode lottery : background_lotteries()) start_poll(lottery);
 }
 
-void FeedController::apply_background_poll(LotteryCode lottery, const PollResult& poll) {
-  // A ledger still being read is not waited for: the next background poll
-  // comes soon enough.
-  if (ledger_loading_) return;
-  const std::size_t at = index_of(lottery);
-  if (poll.usable()) last_polls_[at] = poll;
-  FeedState& state = background_states_[at];
-  state.selected_lottery = lottery;
-  // Whoever handled a newer draw of the lottery, the selection or the
-  // background, an older reply changes nothing.
-  for (std::size_t i = 0; i < all_lotteries.size(); ++i)
-    if (drawn_before(all_lotteries[i], state.newest_dispatched[i], state_.newest_dispatched[i]))
-      state.newest_dispatched[i] = state_.newest_dispatched[i];
-  const PlanSettings& settings = settings_.current();
-  auto [decision, outcome] = apply_feed_cycle(store_, state, lottery, poll, settings);
-  // A background cycle never lays out reports for a screen; it only steps.
-  state.reports_missing = false;
-  if (decision.dispatch) state_.newest_dispatched_of(lottery) = decision.issue;
-
-  PublishedCycle cycle;
-  cycle.lottery = lottery;
-  cycle.background = true;
-  cycle.problem = poll.problem;
-  if (decision.dispatch) {
-    cycle.issue = decision.issue;
-    cycle.steps = decision.steps;
-    cycle.dispatched = !outcome.failed;
-    complete_cycle(cycle, settings);
-  }
-  emit cycle_applied(cycle);
-}
-
-void FeedController::complete_cycle(PublishedCycle& cycle, const PlanSettings& settings) {
-  cycle.statistics = statistics_rows(store_, cycle.lottery, settings, cycle.issue);
-  if (!cycle.dispatched) return;
-  // Each event is recorded as raised before it is published, so it is
-  // raised once only, whatever becomes of its delivery.
-  cycle.alerts = collect_alerts(store_, cycle.lottery, cycle.steps, preferences_);
-  cycle.newest_predictions = newest_predictions(store_, cycle.lottery, cycle.steps);
-}
-
 void FeedController::tick() {
-  if (state_.selected_lottery) start_poll(*state_.selected_lottery);
+  if (selected_) start_poll(*selected_);
 }
 
 void FeedController::set_service_context(ServiceContext service) {
@@ -195,55 +165,148 @@ void FeedController::start_poll(LotteryCode lottery) {
 }
 
 void FeedController::route_poll(LotteryCode lottery, const PollResult& poll) {
-  if (lottery == state_.selected_lottery) return receive_poll(lottery, poll);
-  if (followed_in_background(lottery)) return apply_background_poll(lottery, poll);
+  if (lottery == selected_) return apply_cycle(lottery, poll);
+  // A ledger still being read is not waited for in the background: the
+  // next background poll comes soon enough.
+  if (followed_in_background(lottery) && !ledger_loading_) return apply_cycle(lottery, poll);
   emit poll_dropped();
 }
 
 void FeedController::apply_poll(LotteryCode lottery, const PollResult& poll) {
-  const PlanSettings& settings = settings_.current();
-  auto [decision, outcome] = apply_feed_cycle(store_, state_, lottery, poll, settings);
-  if (poll.usable() && !drawn_before(lottery, poll.draws.front().issue, state_.newest_dispatched_of(lottery)))
-    last_polls_[index_of(lottery)] = poll;
+  if (lottery == selected_ || followed_in_background(lottery)) return apply_cycle(lottery, poll);
+  emit poll_dropped();
+}
 
-  PublishedCycle cycle;
-  cycle.lottery = lottery;
-  cycle.problem = poll.problem;
-  cycle.show_notice = decision.show_notice;
-  cycle.display = std::move(decision.display);
-  if (decision.dispatch || decision.report_only) {
-    cycle.reports = std::move(outcome.reports);
-    cycle.issue = decision.issue;
-    cycle.steps = decision.steps;
-    cycle.dispatched = decision.dispatch && !outcome.failed;
-    shown_issue_ = decision.issue;
-    complete_cycle(cycle, settings);
+void FeedController::apply_cycle(LotteryCode lottery, const PollResult& poll) {
+  const bool on_screen = lottery == selected_;
+  const bool selection = std::exchange(selection_pending_[index_of(lottery)], false);
+  ++cycles_in_flight_;
+  // Everything the store thread needs is copied: the settings and the
+  // preferences as they stand now, the reply.
+  run_off_ui_thread(
+      this,
+      [side = store_side_.get(), lottery, poll, on_screen, selection, settings = settings_.current(),
+       wishes = alert_wishes(preferences_)] {
+        PlanStore& store = side->store;
+        FeedState& state = side->states[index_of(lottery)];
+        if (selection) note_selection(state, lottery);
+        CycleOptions options;
+        // No one shows a background lottery's reports: it only steps.
+        options.lay_out_reports = on_screen;
+        auto [decision, outcome] = apply_feed_cycle(store, state, lottery, poll, settings, options);
+        if (!on_screen) state.reports_missing = false;
+
+        CycleWork work;
+        work.on_screen = on_screen;
+        work.poll_current = poll.usable() && !drawn_before(lottery, poll.draws.front().issue,
+                                                           state.newest_dispatched_of(lottery));
+        if (work.poll_current) work.poll = poll;
+        PublishedCycle& cycle = work.cycle;
+        cycle.lottery = lottery;
+        cycle.background = !on_screen;
+        cycle.problem = poll.problem;
+        if (on_screen) {
+          cycle.show_notice = decision.show_notice;
+          cycle.display = std::move(decision.display);
+        }
+        if (decision.dispatch || (on_screen && decision.report_only)) {
+          if (on_screen) cycle.reports = std::move(outcome.reports);
+          cycle.issue = decision.issue;
+          cycle.steps = decision.steps;
+          cycle.dispatched = decision.dispatch && !outcome.failed;
+          cycle.statistics = statistics_rows(store, lottery, settings, cycle.issue);
+          cycle.open_plans = open_plans(store, lottery, settings);
+          cycle.stored_plans = stored_plans_of(store);
+          if (cycle.dispatched) {
+            // What this thread alerted may not be in the preferences yet.
+            AlertWishes current = wishes;
+            if (side->alerted_known)
+              for (std::size_t i = 0; i < current.size(); ++i)
+                if (side->alerted[i].last_alerted &&
+                    (!current[i].last_alerted || *current[i].last_alerted < *side->alerted[i].last_alerted))
+                  current[i].last_alerted = side->alerted[i].last_alerted;
+            cycle.alerts = collect_alerts(store, lottery, cycle.steps, current);
+            side->alerted = current;
+            side->alerted_known = true;
+            cycle.newest_predictions = newest_predictions(store, lottery, cycle.steps);
+          }
+        }
+        work.state = state;
+        return work;
+      },
+      [this](CycleWork work) { publish(std::move(work)); }, &store_thread_);
+}
+
+void FeedController::publish(CycleWork work) {
+  --cycles_in_flight_;
+  PublishedCycle& cycle = work.cycle;
+  const LotteryCode lottery = cycle.lottery;
+  published_states_[index_of(lottery)] = work.state;
+  if (work.poll_current) last_polls_[index_of(lottery)] = std::move(work.poll);
+  if (cycle.stored_plans) stored_plans_ = cycle.stored_plans;
+  // Each event is recorded as raised before it is published, so it is
+  // raised once only, whatever becomes of its delivery.
+  for (const AlertMessage& alert : cycle.alerts)
+    preferences_.set_last_alerted_plan(alert.plan_type, alert.plan_id);
+  if (work.on_screen && lottery != selected_) {
+    // Another lottery was selected while this cycle was applied: it counts
+    // as a background one, and nothing of it reaches the screen.
+    cycle.background = true;
+    cycle.show_notice = false;
+    cycle.display.reset();
+    cycle.reports.reset();
   }
+  if (cycle.reports) shown_issue_ = cycle.issue;
   emit cycle_applied(cycle);
 }
 
-std::optional<PlanCounts> FeedController::plan_counts() {
-  if (!store_.has_ledger()) return std::nullopt;
-  const LedgerAccess ledger = store_.ledger();
-  if (!ledger.status.ok) return std::nullopt;
-  return count_plans(*ledger.ledger);
+std::optional<PlanCounts> FeedController::plan_counts() const {
+  if (!stored_plans_) return std::nullopt;
+  PlanCounts counts;
+  std::optional<LotteryCode> counted;
+  for (const PlanType type : all_plan_types) {
+    const std::size_t plans = (*stored_plans_)[type.index()];
+    if (plans == 0) continue;
+    counts.plans += plans;
+    // The types of a lottery stand next to each other.
+    if (counted != type.lottery()) ++counts.lotteries;
+    counted = type.lottery();
+  }
+  return counts;
 }
 
-StoreStatus FeedController::clear_all_plans() {
-  const StoreStatus cleared = clear_plans(store_);
-  if (!cleared.ok) return cleared;
-  std::vector<LotteryStatistics> statistics;
-  const PlanSettings& settings = settings_.current();
-  if (state_.selected_lottery)
-    statistics.push_back({*state_.selected_lottery, shown_issue_,
-                          statistics_rows(store_, *state_.selected_lottery, settings, shown_issue_)});
+void FeedController::clear_all_plans(std::function<void(const StoreStatus&)> done) {
+  // The lotteries followed now, the selected one first, with the draws
+  // their figures are for.
+  std::vector<std::pair<LotteryCode, std::string>> followed;
+  if (selected_) followed.emplace_back(*selected_, shown_issue_);
   for (const LotteryCode lottery : background_lotteries()) {
     const auto& last = last_polls_[index_of(lottery)];
-    const std::string issue = last ? last->draws.front().issue : std::string();
-    statistics.push_back({lottery, issue, statistics_rows(store_, lottery, settings, issue)});
+    followed.emplace_back(lottery, last ? last->draws.front().issue : std::string());
   }
-  emit plans_cleared(statistics);
-  return cleared;
+  struct Cleared {
+    StoreStatus status;
+    std::vector<LotteryStatistics> statistics;
+  };
+  run_off_ui_thread(
+      this,
+      [side = store_side_.get(), followed, settings = settings_.current()] {
+        Cleared cleared;
+        cleared.status = clear_plans(side->store);
+        if (!cleared.status.ok) return cleared;
+        for (const auto& [lottery, issue] : followed)
+          cleared.statistics.push_back(
+              {lottery, issue, statistics_rows(side->store, lottery, settings, issue)});
+        return cleared;
+      },
+      [this, done = std::move(done)](const Cleared& cleared) {
+        if (cleared.status.ok) {
+          stored_plans_ = StoredPlans{};
+          emit plans_cleared(cleared.statistics);
+        }
+        if (done) done(cleared.status);
+      },
+      &store_thread_);
 }
 
 }  // namespace plandesk

@@ -2,9 +2,14 @@
 // What one applied poll of the feed tells whoever shows it: the plans tab
 // (draw, notice, reports), the statistics tab (its rows), the alerts (new
 // events, already recorded as raised), the tray (the newest predictions) and
-// the status line (why a poll gave nothing). The views only show it; none of
-// them reaches back into the feed or the store for it.
+// the status line (why a poll gave nothing), the copy and export buttons (the
+// open plans, how many plans are stored). The views only show it; none of
+// them reaches back into the feed or the store for it. It is built on the
+// feed's store thread and handed over whole; its report reads rows through
+// a read-only reader of its own.
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,9 +21,13 @@
 #include "lottery/lottery.h"
 #include "plans/report_document.h"
 #include "session/alert_collection.h"
+#include "statistics/open_plans.h"
 #include "statistics/statistics_rows.h"
 
 namespace plandesk {
+
+// How many plans the store holds of each type (by `PlanType::index()`).
+using StoredPlans = std::array<std::size_t, plan_type_count>;
 
 struct PublishedCycle {
   LotteryCode lottery = LotteryCode::cqssc;
@@ -39,6 +48,10 @@ struct PublishedCycle {
   // After a dispatch: the alerts it raised and the tray's newest predictions.
   std::vector<AlertMessage> alerts;
   std::optional<std::string> newest_predictions;
+  // With new reports: the open plan of each switched-on kind, to copy.
+  std::optional<OpenPlansResult> open_plans;
+  // The plans stored per type, when the ledger is in memory.
+  std::optional<StoredPlans> stored_plans;
 };
 
 // A lottery's statistics as the tab lists them: its name, its newest draw

@@ -189,7 +189,7 @@ MainWindow::MainWindow(Session& session, MainWindowDeps deps, QWidget* parent)
     deps.save_dialog = own_save_dialog_.get();
   }
   export_actions_ = new PlanExportActions(
-      {session.store(), feed, session.live_settings(), deps.messages, *deps.save_dialog, deps.clock},
+      {session.store().path(), feed, session.live_settings(), deps.messages, *deps.save_dialog, deps.clock},
       *plans_);
   connect(export_actions_, &PlanExportActions::note, status_line_, &ConnectionStatusLine::show_note);
 }
@@ -235,7 +235,7 @@ void MainWindow::select_lottery(LotteryCode lottery) {
 void MainWindow::follow_lotteries_changed() {
   const FeedController& feed = session_.feed();
   std::vector<LotteryCode> followed;
-  if (feed.state().selected_lottery) followed.push_back(*feed.state().selected_lottery);
+  if (feed.selected_lottery()) followed.push_back(*feed.selected_lottery());
   const auto background = feed.background_lotteries();
   followed.insert(followed.end(), background.begin(), background.end());
   // What is no longer followed leaves the tooltip and the status line.
@@ -256,11 +256,12 @@ void MainWindow::ask_to_clear_plans() {
                    .arg(counts->plans);
   messages_.confirm(plans_, question, [this](bool accepted) {
     if (!accepted) return;
-    const StoreStatus cleared = session_.feed().clear_all_plans();
-    if (!cleared.ok)
-      messages_.show(
-          plans_, MessageIcon::warning,
-          QStringLiteral("清空计划失败，计划保持不变。\n%1").arg(QString::fromStdString(cleared.error)));
+    session_.feed().clear_all_plans([this](const StoreStatus& cleared) {
+      if (!cleared.ok)
+        messages_.show(
+            plans_, MessageIcon::warning,
+            QStringLiteral("清空计划失败，计划保持不变。\n%1").arg(QString::fromStdString(cleared.error)));
+    });
   });
 }
 

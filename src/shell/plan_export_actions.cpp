@@ -50,11 +50,16 @@ constexpr int progress_interval_ms = 100;
 // the window reads the count and asks it to stop.
 struct PlanExportActions::ExportJob {
   std::atomic<std::int64_t> rows{0};
+  // The rows to write, as the worker counted them over its own connection
+  // before writing; -1 until then.
+  std::atomic<std::int64_t> total{-1};
   std::stop_source stop;
 };
 
 PlanExportActions::PlanExportActions(PlanExportDeps deps, PlansTab& tab)
     : QObject(&tab), deps_(deps), tab_(tab) {
+  connect(&deps_.feed, &FeedController::cycle_applied, this, &PlanExportActions::take_cycle);
+  connect(&deps_.feed, &FeedController::plans_cleared, this, &PlanExportActions::plans_cleared);
   // Between the newest draw and "清空计划重新开始", above the plan text.
   auto* copy_button = new QPushButton(QStringLiteral("复制计划"), &tab);
   copy_button->setObjectName(QStringLiteral("复制计划按钮"));
@@ -138,6 +143,19 @@ ExportFileResult write_export_file(const std::filesystem::path& store_file,
                                    const std::function<void()>& piece_written_hook) {
   const OpenStoreResult reader = open_store_reader(store_file);
   if (!reader.store) return {0, to_qt(reader.error)};
+  // Counted from the store's counts and its pending plans, not by reading
+  // every row: what the progress is measured against.
+  std::int64_t total = 0;
+  for (const PlanType type : types) {
+    const SettledCounts settled = reader.store->count_settled(type);
+    const PendingListResult pending = reader.store->list_pending(type);
+    if (!settled.status.ok || !pending.status.ok) {
+      total = -1;
+      break;
+    }
+    total += settled.settled + static_cast<std::int64_t>(pending.plans.size());
+  }
+  if (total >= 0) job.total = total;
   if (workbook_sheet)
     return write_workbook_file(*reader.store, types, path, *workbook_sheet, job, piece_written_hook);
   return write_csv_file(*reader.store, types, path, job, piece_written_hook);
@@ -153,26 +171,33 @@ bool is_workbook(const QString& path, int filter) {
 
 }  // namespace
 
+void PlanExportActions::take_cycle(const PublishedCycle& cycle) {
+  if (cycle.stored_plans) stored_plans_ = cycle.stored_plans;
+  if (!cycle.open_plans || !cycle.open_plans->status.ok) return;
+  Followed& followed = followed_[static_cast<std::size_t>(cycle.lottery)];
+  followed.open_plans = cycle.open_plans->plans;
+  followed.newest_issue = cycle.issue;
+}
+
+void PlanExportActions::plans_cleared() {
+  for (Followed& followed : followed_) followed.open_plans.clear();
+  stored_plans_ = StoredPlans{};
+}
+
 void PlanExportActions::copy_plans() {
-  const auto& state = deps_.feed.state();
-  if (!state.selected_lottery) {
+  const auto selected = deps_.feed.selected_lottery();
+  if (!selected) {
     deps_.messages.show(&tab_, MessageIcon::information, QStringLiteral("请先选择彩种。"));
     return;
   }
   // The selected lottery first, then those followed in the background.
-  std::vector<LotteryCode> lotteries = {*state.selected_lottery};
+  std::vector<LotteryCode> lotteries = {*selected};
   for (const LotteryCode other : deps_.feed.background_lotteries()) lotteries.push_back(other);
   std::string text;
   for (const LotteryCode lottery : lotteries) {
-    const auto found = open_plans(deps_.store, lottery, deps_.settings.current());
-    if (!found.status.ok) {
-      deps_.messages.show(&tab_, MessageIcon::warning,
-                          QStringLiteral("读取计划失败，没有复制。\n%1").arg(to_qt(found.status.error)));
-      return;
-    }
+    const Followed& followed = followed_[static_cast<std::size_t>(lottery)];
     const std::string part =
-        open_plans_text(lottery_caption(lottery).toStdString(),
-                        state.newest_dispatched[static_cast<std::size_t>(lottery)], found.plans);
+        open_plans_text(lottery_caption(lottery).toStdString(), followed.newest_issue, followed.open_plans);
     if (part.empty()) continue;
     if (!text.empty()) text += "\n\n";
     text += part;
@@ -186,7 +211,7 @@ void PlanExportActions::copy_plans() {
 }
 
 void PlanExportActions::export_plans() {
-  const auto selected = deps_.feed.state().selected_lottery;
+  const auto selected = deps_.feed.selected_lottery();
   // The file is named for what it holds and the day it was written, so
   // exports of several days or lotteries sit side by side; the dialog gives
   // it the extension of the type chosen.
@@ -219,7 +244,7 @@ PlanExportActions::~PlanExportActions() {
 }
 
 void PlanExportActions::write_export(const QString& path, bool selected_only, bool workbook) {
-  const auto selected = deps_.feed.state().selected_lottery;
+  const auto selected = deps_.feed.selected_lottery();
   std::vector<PlanType> types;
   for (const PlanType type : all_plan_types)
     if (!selected_only || type.lottery() == selected) types.push_back(type);
@@ -227,14 +252,12 @@ void PlanExportActions::write_export(const QString& path, bool selected_only, bo
   std::optional<std::string> workbook_sheet;
   if (workbook) workbook_sheet = selected_only && selected ? std::string(lottery_name(*selected)) : "全部";
 
-  // The total comes from the ledger when it is in memory; the store is not
-  // scanned for it. Without it the dialog shows that work goes on.
+  // The total comes from the last published cycle at first, and from the
+  // worker's count once it has made it. Without either the dialog shows
+  // that work goes on.
   std::int64_t total = 0;
-  if (deps_.store.has_ledger()) {
-    const LedgerAccess ledger = deps_.store.ledger();
-    if (ledger.status.ok)
-      for (const PlanType type : types) total += static_cast<std::int64_t>(ledger.ledger->kind(type).size());
-  }
+  if (stored_plans_)
+    for (const PlanType type : types) total += static_cast<std::int64_t>((*stored_plans_)[type.index()]);
 
   // Years of plans take seconds to write: the export reads them over a
   // connection of its own on a worker, and the window goes on meanwhile.
@@ -257,7 +280,7 @@ void PlanExportActions::write_export(const QString& path, bool selected_only, bo
 
   run_off_ui_thread(
       this,
-      [file = deps_.store.path(), types, path, workbook_sheet, job = job_, hook = piece_written_hook_] {
+      [file = deps_.store_file, types, path, workbook_sheet, job = job_, hook = piece_written_hook_] {
         return write_export_file(file, types, path, workbook_sheet, *job, hook);
       },
       [this, path](const ExportFileResult& result) {
@@ -282,6 +305,8 @@ void PlanExportActions::show_progress() {
   if (!progress_ || !job_ || progress_->wasCanceled()) return;
   // Plans added since the total was taken are written too.
   const std::int64_t rows = job_->rows;
+  if (const std::int64_t total = job_->total; total > 0 && total != progress_->maximum())
+    progress_->setMaximum(static_cast<int>(std::min<std::int64_t>(total, INT_MAX)));
   if (progress_->maximum() > 0)
     progress_->setValue(static_cast<int>(std::min<std::int64_t>(rows, progress_->maximum())));
   else

@@ -5,13 +5,24 @@
 // a chat, "导出计划" writes stored plans (of every lottery or of the
 // selected one, as the user chooses in the save dialog) to a CSV file or an
 // Excel workbook, on a worker, with a progress dialog whose "取消" ends it
-// and leaves no file.
+// and leaves no file. They take what they show from the feed's published
+// cycles (the open plans, the newest issues, how many plans are stored),
+// never from the store or the feed's state; the export reads the file over
+// a read-only connection of its own on its worker. Everything here but that
+// worker runs on the user-interface thread.
 
 #include <QObject>
+#include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "lottery/lottery.h"
 #include "promotion/date_time_clock.h"
+#include "session/published_cycle.h"
 
 class QProgressDialog;
 class QPushButton;
@@ -21,14 +32,13 @@ namespace plandesk {
 
 class FeedController;
 class MessageBox;
-class PlanStore;
 class PlansTab;
 class SaveDialog;
 class LivePlanSettings;
 
 struct PlanExportDeps {
-  PlanStore& store;
-  const FeedController& feed;        // the selected and followed lotteries, their newest issues
+  std::filesystem::path store_file;  // read by the export over its own connection
+  const FeedController& feed;        // the selected and followed lotteries and their cycles
   const LivePlanSettings& settings;  // the kinds switched on now
   MessageBox& messages;
   SaveDialog& save_dialog;
@@ -57,6 +67,8 @@ class PlanExportActions : public QObject {
   void note(const QString& text);
 
  private:
+  void take_cycle(const PublishedCycle& cycle);
+  void plans_cleared();
   void write_export(const QString& path, bool selected_only, bool workbook);
   void show_progress();
   void export_finished();
@@ -69,6 +81,14 @@ class PlanExportActions : public QObject {
   QTimer* progress_timer_ = nullptr;
   std::function<void()> piece_written_hook_;
   int last_filter_ = 0;  // the file type chosen last, offered first the next time
+  // As the cycles last published them, per lottery: the open plans and the
+  // newest issue they are for; and the plans stored per type.
+  struct Followed {
+    std::vector<OpenPlan> open_plans;
+    std::string newest_issue;
+  };
+  std::array<Followed, all_lotteries.size()> followed_;
+  std::optional<StoredPlans> stored_plans_;
 };
 
 }  // namespace plandesk

@@ -96,7 +96,7 @@ class StartUpTest : public ::testing::Test {
     return issue;
   }
   std::string last_seen_cqssc() const {
-    FeedState state = feed().state();
+    FeedState state = feed().state_of(LotteryCode::cqssc);
     return state.last_seen(LotteryCode::cqssc);
   }
   QString plan_text() const { return main_window()->findChild<PlansTab*>()->plan_text(); }

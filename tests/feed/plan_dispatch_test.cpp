@@ -394,15 +394,45 @@ TEST(PlanDispatch, AStoreChangedByAnotherProgramIsReadAgain) {
   EXPECT_EQ(outcome.reports->text(), plan_report(store, T(1001), "后一定位").text);
   EXPECT_NE(outcome.reports->text().find("共执行计划1个"), std::string::npos) << outcome.reports->text();
 
-  // A row that vanishes under a document on screen drops the ledger rather
-  // than leaving it counting the row.
+  // A row that vanishes under a document on screen leaves its line empty;
+  // the document reads through its own reader and never touches the store,
+  // whose next cycle drops the ledger rather than leave it counting the row.
   run_sql(file, "DELETE FROM jihua WHERE jieguo='中'");
   const auto laid_out = run_dispatch(store, state, LotteryCode::cqssc, decision);
   EXPECT_TRUE(laid_out.reports->line(0).empty());
-  EXPECT_FALSE(store.has_ledger());
   state.reports_missing = false;
   notice_store_changes(store, state);
   EXPECT_TRUE(state.reports_missing);
+  EXPECT_FALSE(store.has_ledger());
+}
+
+// A caller that needs the store as it was before a draw (the headless
+// mode's pending plans) reads it once the cycle is decided: the hook sees
+// the decision the steps then run, and a store not yet stepped.
+TEST(PlanDispatch, TheCycleIsDecidedOnceAndSeenBeforeItsSteps) {
+  TempDir dir;
+  auto opened = open_store(dir.path());
+  ASSERT_TRUE(opened.store) << opened.error;
+  PlanStore& store = *opened.store;
+  FeedState state;
+  note_selection(state, LotteryCode::cqssc);
+  int calls = 0;
+  std::vector<int> seen_steps;
+  std::size_t pending_seen = 99;
+  CycleOptions options;
+  options.before_steps = [&](const CycleDecision& decided) {
+    ++calls;
+    for (const DispatchStep& step : decided.steps) seen_steps.push_back(step.plan_type.code());
+    pending_seen = store.list_pending(PlanType::cqssc_single).plans.size();
+  };
+  const auto applied = apply_feed_cycle(store, state, LotteryCode::cqssc, reply_up_to(LotteryCode::cqssc, 40),
+                                        default_plan_settings(), options);
+  ASSERT_TRUE(applied.decision.dispatch);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(seen_steps, (std::vector<int>{1001, 1002, 1003, 1004}));
+  EXPECT_EQ(pending_seen, 0u) << "the hook runs before the first step";
+  EXPECT_EQ(store.list_pending(PlanType::cqssc_single).plans.size(), 1u);
+  EXPECT_FALSE(state.forced_refresh) << "the decision changed the state once, as the steps took it";
 }
 
 }  // namespace

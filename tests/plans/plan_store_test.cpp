@@ -340,6 +340,43 @@ TEST_F(PlanStoreTest, TransactionsDoNotNest) {
   EXPECT_TRUE(store_->transaction([] { return StoreStatus{}; }).ok);
 }
 
+// A draw's kinds step in one batch: a kind whose step fails is undone
+// alone, the others are committed together; a batch that fails is undone
+// whole; and batches, like transactions, do not nest.
+TEST_F(PlanStoreTest, ABatchCommitsItsKindsTogetherAndUndoesAFailedOneAlone) {
+  const auto add = [&](int type, std::int64_t first) {
+    return store_->transaction([&] { return store_->open_plan({type_of(type), first, first + 2, "1", {}}); });
+  };
+  const StoreStatus failed{false, "计划数据库操作失败：测试"};
+  const auto batch = store_->batch([&] {
+    EXPECT_TRUE(add(1001, 1).ok);
+    const auto undone = store_->transaction([&] {
+      EXPECT_TRUE(store_->open_plan({type_of(1002), 1, 3, "大", {}}).ok);
+      return failed;
+    });
+    EXPECT_FALSE(undone.ok);
+    EXPECT_TRUE(add(1003, 1).ok);
+    EXPECT_FALSE(store_->batch([] { return StoreStatus{}; }).ok) << "no nesting";
+    return StoreStatus{};
+  });
+  ASSERT_TRUE(batch.ok) << batch.error;
+  EXPECT_EQ(plans(1001).size(), 1u);
+  EXPECT_EQ(plans(1002).size(), 0u);
+  EXPECT_EQ(plans(1003).size(), 1u);
+  ASSERT_TRUE(store_->ledger().status.ok);
+  EXPECT_EQ(store_->ledger().ledger->kind(type_of(1003)).size(), 1u) << "the ledger follows the batch";
+
+  const auto before = table_rows(file());
+  EXPECT_FALSE(store_
+                   ->batch([&] {
+                     EXPECT_TRUE(add(1004, 1).ok);
+                     return failed;
+                   })
+                   .ok);
+  EXPECT_EQ(table_rows(file()), before);
+  EXPECT_TRUE(store_->batch([] { return StoreStatus{}; }).ok);
+}
+
 // Whether a read-only file keeps this process from writing it: root
 // writes any file on POSIX.
 bool read_only_binds(const fs::path& dir) {

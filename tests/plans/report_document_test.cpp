@@ -205,6 +205,20 @@ TEST_F(ReportDocumentTest, AnOutdatedDocumentShowsNothingStale) {
   for (std::size_t i = 0; i < shown.line_count(); ++i) EXPECT_EQ(shown.line(i), "") << i;
 }
 
+// A document is a value handed to the thread that shows it: the store's
+// next draws do not change it, and it reads its rows through its own
+// reader, so it outlives the store it was built from.
+TEST_F(ReportDocumentTest, ADocumentStaysWholeThroughLaterDrawsAndWithoutItsStore) {
+  std::mt19937 random(5);
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(draw(random).ok);
+  std::string expected;
+  const ReportDocument shown = document(expected);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(draw(random).ok);
+  EXPECT_EQ(shown.text(), expected) << "the draws after it leave it as it was built";
+  store_.reset();
+  EXPECT_EQ(shown.text(), expected) << "its rows come through its own reader";
+}
+
 // The client reads the ledger on a worker at start; the store takes it only
 // if nothing changed meanwhile and no ledger was read on the spot since.
 TEST_F(ReportDocumentTest, ALedgerReadElsewhereIsTakenOnlyWhileCurrent) {

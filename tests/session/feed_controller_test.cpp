@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "plans/plan_step.h"
 #include "settings/live_plan_settings.h"
 #include "settings/preferences.h"
+#include "sqlite/sqlite_db.h"
 #include "support/engine/plan_list.h"
 #include "support/eventually.h"
 #include "support/feed_server.h"
@@ -98,6 +101,34 @@ TEST_F(FeedSessionTest, PublishesEverythingTheViewsShowOfACycle) {
   EXPECT_FALSE(same.dispatched);
 }
 
+// The store's work runs on a thread of its own: a store that waits for a
+// lock held by another program (or a slow disk) holds up the draw, never
+// the thread the controller lives on, whose events go on being handled.
+TEST_F(FeedSessionTest, AStoreThatWaitsNeverHoldsUpTheControllersThread) {
+  sqlite::Database other;
+  ASSERT_EQ(other.open(store_->path(), SQLITE_OPEN_READWRITE), SQLITE_OK);
+  ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+  QTimer release;
+  release.setSingleShot(true);
+  QObject::connect(&release, &QTimer::timeout, [&] { other.exec("COMMIT"); });
+  release.start(2500);  // after the store's own wait for the lock has ended
+
+  QElapsedTimer since_last;
+  since_last.start();
+  qint64 longest_gap = 0;
+  QTimer beat;
+  QObject::connect(&beat, &QTimer::timeout,
+                   [&] { longest_gap = std::max(longest_gap, since_last.restart()); });
+  beat.start(10);
+  server_.set_reply(LotteryCode::cqssc, feed_reply(LotteryCode::cqssc, 80));
+  const std::size_t before = cycles_.size();
+  feed_->select_lottery(LotteryCode::cqssc);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cycles_.size() > before; }, 10000));
+  EXPECT_LT(longest_gap, 1000) << "the thread waited for the store";
+  EXPECT_FALSE(cycles_.back().dispatched) << "the store stayed locked past its wait";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !release.isActive(); }, 5000));
+}
+
 TEST_F(FeedSessionTest, TakesThePlanSettingsAsTheyStandAtEachDraw) {
   PlanSettings every_digit = settings_.current();
   every_digit[SettingsKind::ssc_single].count = "10";  // the plan hits at its first draw
@@ -136,8 +167,7 @@ TEST_F(FeedSessionTest, AnOlderReplyThanAnotherProcessSteppedChangesNothing) {
   const auto open_after = store_->list_pending(PlanType::cqssc_single).plans;
   ASSERT_EQ(open_after.size(), 1u);
   EXPECT_EQ(open_after[0].plan.id, open_before[0].plan.id);
-  EXPECT_EQ(feed_->state().newest_dispatched[static_cast<std::size_t>(LotteryCode::cqssc)],
-            issue_text(LotteryCode::cqssc, 84));
+  EXPECT_EQ(feed_->newest_issue(LotteryCode::cqssc), issue_text(LotteryCode::cqssc, 84));
 }
 
 TEST_F(FeedSessionTest, AnUnusablePollPublishesItsProblemAndTheNotice) {
@@ -204,7 +234,10 @@ TEST_F(FeedSessionTest, ClearingPublishesTheStatisticsAsTheyNowStand) {
   ASSERT_GE(feed_->plan_counts().value_or(PlanCounts{}).plans, 4u);
 
   QSignalSpy cleared(feed_.get(), &FeedController::plans_cleared);
-  ASSERT_TRUE(feed_->clear_all_plans().ok);
+  std::optional<StoreStatus> done;
+  feed_->clear_all_plans([&](const StoreStatus& status) { done = status; });
+  eventually([&] { return done.has_value(); });
+  ASSERT_TRUE(done && done->ok);
   ASSERT_EQ(cleared.count(), 1);
   const auto statistics = cleared.at(0).at(0).value<std::vector<LotteryStatistics>>();
   ASSERT_EQ(statistics.size(), 1u) << "only the selected lottery is followed";

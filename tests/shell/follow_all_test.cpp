@@ -136,10 +136,16 @@ TEST_F(FollowAllTest, CopyTakesTheSelectedLotteryAndEveryFollowedOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.following ? "following all" : "the selected only");
     switch_following(c.following);
-    if (c.following) ASSERT_EVENTUALLY_TRUE(!plans(4001).empty() && !plans(5001).empty());
-    QGuiApplication::clipboard()->clear();
-    QTest::mouseClick(copy, Qt::LeftButton);
-    const QString text = QGuiApplication::clipboard()->text();
+    const auto copied = [&] {
+      QGuiApplication::clipboard()->clear();
+      QTest::mouseClick(copy, Qt::LeftButton);
+      return QGuiApplication::clipboard()->text();
+    };
+    // The followed lotteries' plans come with their published cycles.
+    if (c.following)
+      ASSERT_EVENTUALLY_TRUE(copied().contains(QStringLiteral("北京PK10")) &&
+                             copied().contains(QStringLiteral("山东11选5")));
+    const QString text = copied();
     EXPECT_TRUE(text.startsWith(QStringLiteral("重庆时时彩"))) << text.toStdString();
     for (const QString& caption : c.copied) EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
     for (const QString& caption : c.not_copied) EXPECT_FALSE(text.contains(caption)) << caption.toStdString();
@@ -153,8 +159,8 @@ TEST_F(FollowAllTest, SelectingAFollowedLotteryShowsItsReportBeforeItsPoll) {
 
   server.hold(L::pk10);
   window->select_lottery(L::pk10);
-  QApplication::processEvents();
-  EXPECT_TRUE(plan_text().contains(QStringLiteral("第1名定位共执行计划"))) << plan_text().toStdString();
+  // Its last draws are applied at once on the store thread, its poll held.
+  ASSERT_EVENTUALLY_TRUE(plan_text().contains(QStringLiteral("第1名定位共执行计划")));
   EXPECT_TRUE(plan_text().contains(QStringLiteral("第3名定位共执行计划")));
   EXPECT_TRUE(label_text("标签3").contains(QString::fromStdString(issue_text(L::pk10, 500))));
   server.release();
@@ -195,7 +201,8 @@ TEST_F(FollowAllTest, SwitchedOffOnlyTheSelectedLotteryIsPolled) {
   for (const L lottery : {L::jxssc, L::hsssc, L::pk10, L::x11x5})
     ASSERT_EVENTUALLY_EQ(server.requests(lottery), 1);
   switch_following(false);
-  ASSERT_EVENTUALLY_TRUE(!session->feed().poll_in_flight());
+  // The background cycles are published after their polls come back.
+  ASSERT_EVENTUALLY_TRUE(!session->feed().poll_in_flight() && !session->feed().cycle_in_flight());
   const int before = server.total_requests();
   session->feed().background_tick();
   tick_and_wait();

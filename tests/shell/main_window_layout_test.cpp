@@ -190,7 +190,7 @@ TEST_F(MainWindowLayout, TicksBeforeTheFirstSelectionDoNothing) {
   EXPECT_FALSE(session->feed().poll_in_flight());
   QTest::qWait(1);
   EXPECT_EQ(server.total_requests(), 0);
-  EXPECT_FALSE(session->feed().state().selected_lottery);
+  EXPECT_FALSE(session->feed().selected_lottery());
   // The timer itself runs from the session's creation on, before any
   // window shows it.
   const auto other = dir.path() / "other";

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "platform/path_text.h"
@@ -37,7 +38,10 @@ TEST_F(PlanStoreWindow, ClearingRemovesEveryPlanOfEveryLottery) {
   EXPECT_EQ(plan_text(), shown);
 
   messages.accept_questions = true;
+  // The plans are deleted on the feed's store thread.
+  QSignalSpy cleared(&session->feed(), &FeedController::plans_cleared);
   QTest::mouseClick(find<QPushButton>("按钮2"), Qt::LeftButton);
+  ASSERT_TRUE(cleared.count() > 0 || cleared.wait());
   EXPECT_EQ(messages.questions, (QStringList{question, question}));
   EXPECT_EQ(plan_text(), "");
   for (int type : {1001, 1002, 1003, 1004, 4001, 4002, 4003}) EXPECT_TRUE(plans(type).empty()) << type;

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -113,7 +114,9 @@ TEST_F(StatisticsTabTest, DrawsFillTheRowsAndHitsAndMissesMoveTheFigures) {
 
   // Clearing the plans empties the figures; the next draw opens new plans.
   messages.accept_questions = true;
+  QSignalSpy cleared(&session->feed(), &FeedController::plans_cleared);
   session->feed().clear_all_plans();
+  ASSERT_TRUE(cleared.wait());
   EXPECT_EQ(figures(2), (QStringList{"0", "0", "0", "—", "1.0%", "0", "0", "0"}));
   EXPECT_EQ(cell(2, 1), "");
   EXPECT_EQ(letters(chart.statistics().recent()), "");

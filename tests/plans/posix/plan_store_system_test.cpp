@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <thread>
+#include <vector>
 
 #include "plans/plan_step.h"
 #include "plans/plan_store.h"
@@ -107,6 +108,45 @@ TEST(PlanStoreCrash, KilledStepsLeaveWholeStepsOnly) {
         EXPECT_EQ(plan.jieguo, "等开") << "round " << round;
       }
     }
+  }
+}
+
+// A draw's kinds are one durable commit: a process killed at any moment
+// leaves every kind stepped on the same draws. With a cycle of one issue
+// each step settles the plan of its issue and opens the next, so each kind
+// holds one row per draw it stepped.
+TEST(PlanStoreCrash, KilledBatchesLeaveEveryKindOnTheSameDraw) {
+  TempDir dir;
+  const int kinds[] = {3001, 3002, 3003, 3004};
+  for (int round = 0; round < 6; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto opened = open_store(dir.path());
+      if (!opened.store) ::_exit(2);
+      const std::int64_t first = 1'000'000 * (round + 1);
+      for (std::int64_t issue = first; issue < first + 500'000; ++issue)
+        opened.store->batch([&] {
+          for (const int kind : kinds)
+            plan_step(*opened.store, {std::to_string(issue), "12345", 1, type_of(kind), 5});
+          return StoreStatus{};
+        });
+      ::_exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30 + 15 * round));
+    ::kill(child, SIGKILL);
+    int wait_status = 0;
+    ASSERT_EQ(::waitpid(child, &wait_status, 0), child);
+
+    auto opened = open_store(dir.path());
+    ASSERT_TRUE(opened.store) << opened.error;
+    std::vector<std::size_t> rows;
+    for (const int kind : kinds) {
+      const auto listed = list_plans(*opened.store, type_of(kind));
+      ASSERT_TRUE(listed.status.ok) << listed.status.error;
+      rows.push_back(listed.plans.size());
+    }
+    EXPECT_EQ(rows, std::vector<std::size_t>(4, rows[0])) << "round " << round;
   }
 }
 
