@@ -30,6 +30,7 @@
 #include <string>
 #include <thread>
 
+#include "cqssc_polls.h"
 #include "feed/dispatch_table.h"
 #include "feed/feed_cycle.h"
 #include "lottery/plan_type.h"
@@ -47,6 +48,9 @@
 
 namespace plandesk {
 namespace {
+
+using bench::cqssc_types;
+using bench::poll_of;
 
 // ---- A disk whose syncs take as long as the case says.
 
@@ -146,26 +150,6 @@ void register_slow_sync_disk() {
 }
 
 // ---- The store and the draws.
-
-constexpr PlanType cqssc_types[] = {PlanType::cqssc_single, PlanType::cqssc_big_small,
-                                    PlanType::cqssc_two_digit, PlanType::cqssc_three_digit};
-
-std::string issue_of(long long serial) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "2015%04lld%03lld", 101 + serial / 120 % 9000, serial % 120 + 1);
-  return buffer;
-}
-
-PollResult poll_of(long long serial) {
-  PollResult poll;
-  poll.match_count = 50;
-  for (int i = 0; i < 50; ++i) {
-    char numbers[8];
-    std::snprintf(numbers, sizeof numbers, "%05lld", (serial - i) * 7919 % 100000);
-    poll.draws.push_back({issue_of(serial - i), numbers});
-  }
-  return poll;
-}
 
 struct FilledStore {
   std::filesystem::path dir;

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "cqssc_polls.h"
 #include "feed/dispatch_table.h"
 #include "feed/draw_record.h"
 #include "lottery/plan_type.h"
@@ -45,32 +46,14 @@
 namespace plandesk {
 namespace {
 
-constexpr PlanType cqssc_types[] = {PlanType::cqssc_single, PlanType::cqssc_big_small,
-                                    PlanType::cqssc_two_digit, PlanType::cqssc_three_digit};
+using bench::cqssc_types;
+using bench::poll_of;
 
 class SilentMessageBox final : public MessageBox {
  public:
   void show(QWidget*, MessageIcon, const QString&) override {}
   void confirm(QWidget*, const QString&, std::function<void(bool)> answered) override { answered(false); }
 };
-
-std::string issue_of(long long serial) {
-  // Day issues 1 to 120 on consecutive days, as cqssc numbers them.
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "2015%04lld%03lld", 101 + serial / 120 % 9000, serial % 120 + 1);
-  return buffer;
-}
-
-PollResult poll_of(long long serial) {
-  PollResult poll;
-  poll.match_count = 50;
-  for (int i = 0; i < 50; ++i) {
-    char numbers[8];
-    std::snprintf(numbers, sizeof numbers, "%05lld", (serial - i) * 7919 % 100000);
-    poll.draws.push_back({issue_of(serial - i), numbers});
-  }
-  return poll;
-}
 
 // A store in a fresh folder with `count` settled plans spread over the four
 // cqssc kinds, each as its plan step would have left it.

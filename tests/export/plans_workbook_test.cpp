@@ -16,6 +16,7 @@
 #include "plans/file_size_limit.h"
 #include "plans/plan_csv.h"
 #include "store_fixture.h"
+#include "support/csv_rows.h"
 #include "support/xlsx_reader.h"
 
 namespace plandesk::testing {
@@ -24,42 +25,6 @@ namespace {
 // The spreadsheet's name of a cell: column letter and row number.
 std::string reference(std::size_t column, std::size_t row) {
   return std::string(1, static_cast<char>('A' + column)) + std::to_string(row + 1);
-}
-
-// The rows of a CSV text, each split into its fields (quotes undone).
-std::vector<std::vector<std::string>> csv_rows(std::string_view csv) {
-  std::vector<std::vector<std::string>> rows;
-  std::vector<std::string> row;
-  std::string field;
-  bool quoted = false;
-  if (csv.starts_with("\xEF\xBB\xBF")) csv.remove_prefix(3);
-  for (std::size_t i = 0; i < csv.size(); ++i) {
-    const char c = csv[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
-        field += c;
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      row.push_back(std::move(field));
-      field.clear();
-    } else if (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') {
-      row.push_back(std::move(field));
-      field.clear();
-      rows.push_back(std::move(row));
-      row.clear();
-      ++i;
-    } else {
-      field += c;
-    }
-  }
-  return rows;
 }
 
 class PlansWorkbook : public StoreTest {

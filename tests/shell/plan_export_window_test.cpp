@@ -11,16 +11,20 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <optional>
 #include <semaphore>
+#include <string>
+#include <vector>
 
 #include "lottery/lottery.h"
 #include "shell/plan_export_actions.h"
 #include "shell/plans_tab.h"
 #include "shell/window_fixture.h"
+#include "support/csv_rows.h"
 #include "support/eventually.h"
 #include "support/xlsx_reader.h"
 
@@ -48,41 +52,6 @@ class PlanExportWindow : public WindowTest {
   }
   QString path_in_dir(const char* name) const { return QString::fromStdString((dir.path() / name).string()); }
   PlanExportActions* actions() const { return window->plans_tab().findChild<PlanExportActions*>(); }
-  // The rows of a CSV text, each split into its fields (quotes undone).
-  static std::vector<QStringList> csv_rows(const QByteArray& csv) {
-    std::vector<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    const QString text = QString::fromUtf8(csv).remove(QChar(0xFEFF));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      const QChar c = text[i];
-      if (quoted) {
-        if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-          field += c;
-          ++i;
-        } else if (c == '"') {
-          quoted = false;
-        } else {
-          field += c;
-        }
-      } else if (c == '"') {
-        quoted = true;
-      } else if (c == ',') {
-        row << field;
-        field.clear();
-      } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-        row << field;
-        field.clear();
-        rows.push_back(row);
-        row.clear();
-        ++i;
-      } else {
-        field += c;
-      }
-    }
-    return rows;
-  }
 };
 
 TEST_F(PlanExportWindow, CopyPutsTheOpenPlansOfTheSelectedLotteryOnTheClipboard) {
@@ -217,31 +186,36 @@ TEST_F(PlanExportWindow, TheExportReadsAsAHistoryOfEveryLottery) {
   click("导出计划按钮");
   ASSERT_EVENTUALLY_TRUE(!messages.shown.empty());
 
-  const auto rows = csv_rows(read_file(path_in_dir("history.csv")));
+  const auto rows = csv_rows(read_file(path_in_dir("history.csv")).toStdString());
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0].join(','),
-            QStringLiteral("彩种,计划,类型代码,起始期号,结束期号,结果,中奖期号,开奖号码,预测号码,预测时间"));
+  const auto joined = [](const std::vector<std::string>& row, std::size_t count, char separator) {
+    std::string text;
+    for (std::size_t i = 0; i < std::min(count, row.size()); ++i)
+      text += (i ? std::string(1, separator) : "") + row[i];
+    return text;
+  };
+  EXPECT_EQ(joined(rows[0], 10, ','),
+            "彩种,计划,类型代码,起始期号,结束期号,结果,中奖期号,开奖号码,预测号码,预测时间");
   int hits = 0;
   for (std::size_t i = 1; i < rows.size(); ++i) {
-    const QStringList& row = rows[i];
-    ASSERT_EQ(row.size(), 10) << row.join('|').toStdString();
-    const auto type = PlanType::from_code(row[2].toInt());
-    ASSERT_TRUE(type) << row.join('|').toStdString();
-    const auto name = lottery_name(type->lottery());
-    EXPECT_EQ(row[0], QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-    const QString first = row[3], last = row[4], hit = row[6];
-    EXPECT_EQ(first.size(), last.size()) << row.join('|').toStdString();
-    EXPECT_TRUE(first.size() >= 7) << "a short form: " << row.join('|').toStdString();
-    if (!hit.isEmpty()) {
+    const std::vector<std::string>& row = rows[i];
+    const std::string whole = joined(row, row.size(), '|');
+    ASSERT_EQ(row.size(), 10u) << whole;
+    const auto type = PlanType::from_code(std::stoi(row[2]));
+    ASSERT_TRUE(type) << whole;
+    EXPECT_EQ(row[0], lottery_name(type->lottery()));
+    const std::string &first = row[3], &last = row[4], &hit = row[6];
+    EXPECT_EQ(first.size(), last.size()) << whole;
+    EXPECT_TRUE(first.size() >= 7) << "a short form: " << whole;
+    if (!hit.empty()) {
       ++hits;
-      EXPECT_EQ(hit.size(), first.size()) << row.join('|').toStdString();
-      EXPECT_TRUE(first <= hit && hit <= last) << row.join('|').toStdString();
+      EXPECT_EQ(hit.size(), first.size()) << whole;
+      EXPECT_TRUE(first <= hit && hit <= last) << whole;
     }
-    EXPECT_FALSE(row[8].endsWith(' ')) << row.join('|').toStdString();
+    EXPECT_FALSE(row[8].ends_with(' ')) << whole;
   }
   EXPECT_GE(hits, 4) << "the single-position and pair plans of both lotteries hit";
-  EXPECT_EQ(rows[1].mid(0, 7).join(','),
-            QStringLiteral("重庆时时彩,后一定位,1001,20150301081,20150301083,中,20150301081"));
+  EXPECT_EQ(joined(rows[1], 7, ','), "重庆时时彩,后一定位,1001,20150301081,20150301083,中,20150301081");
 }
 
 TEST_F(PlanExportWindow, ALongExportShowsItsProgressAndACancelLeavesTheEarlierFile) {
