@@ -258,6 +258,12 @@ void FeedController::publish(CycleWork work) {
   }
   if (cycle.reports) shown_issue_ = cycle.issue;
   emit cycle_applied(cycle);
+  // The lottery was selected while this cycle stepped it in the background,
+  // before any of its draws were at hand: its screen comes from them now,
+  // as it would have at the selection, rather than wait for its own poll.
+  const std::size_t index = index_of(lottery);
+  if (!work.on_screen && lottery == selected_ && selection_pending_[index] && last_polls_[index])
+    apply_cycle(lottery, *last_polls_[index]);
 }
 
 std::optional<PlanCounts> FeedController::plan_counts() const {
