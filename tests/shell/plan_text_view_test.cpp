@@ -42,7 +42,9 @@ TEST_F(PlanTextView, SelectAllAndCopyGivesTheWholeReports) {
   QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
   // The view ends its last line without a line end.
-  QString expected = rebuilt_reports(*store);
+  const auto own = reader();
+  ASSERT_TRUE(own);
+  QString expected = rebuilt_reports(*own);
   expected.chop(1);
   EXPECT_EQ(QApplication::clipboard()->text(), expected);
 }
@@ -56,7 +58,9 @@ TEST_F(PlanTextView, DraggingOverTheFirstLineCopiesItsStart) {
   QTest::mousePress(area->viewport(), Qt::LeftButton, {}, QPoint(1, middle));
   QTest::mouseMove(area->viewport(), QPoint(area->viewport()->width() - 2, middle));
   QTest::mouseRelease(area->viewport(), Qt::LeftButton, {}, QPoint(area->viewport()->width() - 2, middle));
-  const QString first_line = rebuilt_reports(*store).section('\n', 0, 0);
+  const auto own = reader();
+  ASSERT_TRUE(own);
+  const QString first_line = rebuilt_reports(*own).section('\n', 0, 0);
   ASSERT_FALSE(area->selected_text().isEmpty());
   EXPECT_TRUE(first_line.startsWith(area->selected_text())) << area->selected_text().toStdString();
   EXPECT_TRUE(area->selected_text().startsWith(QStringLiteral("081→083期")))

@@ -89,9 +89,17 @@ std::vector<PlanRecord> WindowTest::plans(int type) const {
   const auto plan_type = PlanType::from_code(type);
   EXPECT_TRUE(plan_type) << type << " is no plan type";
   if (!plan_type) return {};
-  auto listed = list_plans(*store, *plan_type);
+  const auto own = reader();
+  if (!own) return {};
+  auto listed = list_plans(*own, *plan_type);
   EXPECT_TRUE(listed.status.ok) << listed.status.error;
   return listed.plans;
+}
+
+std::unique_ptr<PlanStore> WindowTest::reader() const {
+  auto opened = open_store_reader(store->path());
+  EXPECT_TRUE(opened.store) << opened.error;
+  return std::move(opened.store);
 }
 
 void WindowTest::set_box(const char* name, const char* text) const {

@@ -64,7 +64,11 @@ class WindowTest : public ::testing::Test {
   // The history list, as its view shows it.
   int history_row_count() const;
   QString history_text(int row, int column) const;
+  // A type's stored plans, read over a connection of the test's own: the
+  // session's store belongs to its store thread, which may be at work.
   std::vector<PlanRecord> plans(int type) const;
+  // A read-only connection of the test's own to the session's store file.
+  std::unique_ptr<PlanStore> reader() const;
   // Five-digit `numbers`, their last digit moved on where their last two
   // are the prediction of the open one-pair plan of `type`: a draw that
   // plan misses.
