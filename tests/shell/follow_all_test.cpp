@@ -56,12 +56,15 @@ TEST_F(FollowAllTest, ABackgroundDrawSettlesPlansOffScreenAndMovesNothingThere) 
   switch_following(true);
   ASSERT_EVENTUALLY_TRUE(!plans(4001).empty());
   ASSERT_EVENTUALLY_TRUE(!plans(5001).empty());
+  // A cycle is published once its plans are committed, a moment later.
+  ASSERT_EVENTUALLY_TRUE(!session->feed().poll_in_flight() && !session->feed().cycle_in_flight());
   const QString shown = plan_text();
   const QString issue = label_text("标签3");
 
   server.set_reply(L::pk10, feed_reply(L::pk10, 501));
   session->feed().background_tick();
   ASSERT_EVENTUALLY_EQ(plans(4001).front().jieguo, std::string("中"));
+  ASSERT_EVENTUALLY_TRUE(!session->feed().poll_in_flight() && !session->feed().cycle_in_flight());
   EXPECT_EQ(plans(4001).front().zjqihao, std::optional<std::string>(issue_text(L::pk10, 501)));
   EXPECT_EQ(plan_text(), shown) << "the plans tab shows only the selected lottery";
   EXPECT_EQ(label_text("标签3"), issue);
